@@ -1,0 +1,2 @@
+// Placeholder entry point; the real program (options, window, first scene) follows.
+int main() { return 0; }

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets everything up (first time only), builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs the whole test suite.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/setup.sh" test
+cd "$root"
+ctest --preset test

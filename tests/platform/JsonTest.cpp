@@ -1,0 +1,54 @@
+#include "platform/json/Json.h"
+
+#include <gtest/gtest.h>
+
+using engine::JsonNode;
+
+TEST(Json, LenientIntegerConversions) {
+    struct Case { const char* text; int32_t value; } cases[] = {
+        {R"({"v":12})", 12},      {R"({"v":"12"})", 12},   {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
+        {R"({"v":3.9})", 3},      {R"({"v":"3.9"})", 0},   {R"({"v":true})", 1},  {R"({"v":null})", 0},
+        {R"({"w":1})", 0},        {R"({"v":9999999999})", 2147483647},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonNode::Parse(c.text)["v"].AsInt(), c.value) << c.text;
+}
+
+TEST(Json, FloatsAndTextReadWithoutLocale) {
+    auto n = JsonNode::Parse(R"({"a":0.75,"b":"2.5","c":"x","d":"abc"})");
+    EXPECT_FLOAT_EQ(n["a"].AsFloat(), 0.75f);
+    EXPECT_FLOAT_EQ(n["b"].AsFloat(), 2.5f);
+    EXPECT_FLOAT_EQ(n["c"].AsFloat(), 0.f);
+    EXPECT_EQ(n["d"].AsString(), "abc");
+    EXPECT_EQ(n["a"].AsString(), "0.75");
+}
+
+TEST(Json, MembersKeepDocumentOrder) {
+    auto n = JsonNode::Parse(R"({"z":1,"a":2,"m":[5,6,7]})");
+    EXPECT_EQ(n.MemberNames(), (std::vector<std::string>{"z", "a", "m"}));
+    EXPECT_EQ(n.Count(), 3);
+    EXPECT_EQ(n["m"].Count(), 3);
+    EXPECT_EQ(n["m"][2].AsInt(), 7);
+    EXPECT_TRUE(n["m"][3].IsNone());
+    EXPECT_EQ(n[1].AsInt(), 2);
+}
+
+TEST(Json, RefusesUnreadableAndHostileTexts) {
+    std::string error;
+    EXPECT_TRUE(JsonNode::Parse("{\"a\":", &error).IsNone());
+    EXPECT_FALSE(error.empty());
+    std::string deep(JsonNode::kMaxDepth + 1, '[');
+    deep += std::string(JsonNode::kMaxDepth + 1, ']');
+    EXPECT_TRUE(JsonNode::Parse(deep).IsNone());
+    std::string fine(JsonNode::kMaxDepth, '[');
+    fine += std::string(JsonNode::kMaxDepth, ']');
+    EXPECT_FALSE(JsonNode::Parse(fine).IsNone());
+    // Brackets inside strings do not count as nesting.
+    EXPECT_FALSE(JsonNode::Parse("{\"a\":\"" + std::string(200, '[') + "\"}").IsNone());
+}
+
+TEST(Json, QuoteEscapesWhatJsonRequires) {
+    EXPECT_EQ(engine::json::Quote("PiggyBank"), "\"PiggyBank\"");
+    EXPECT_EQ(engine::json::Quote("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
+    auto back = JsonNode::Parse("{\"k\":" + engine::json::Quote("say \"hi\"\\") + "}");
+    EXPECT_EQ(back["k"].AsString(), "say \"hi\"\\");
+}
