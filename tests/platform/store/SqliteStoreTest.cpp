@@ -1,0 +1,104 @@
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::SqliteStore;
+
+namespace {
+
+class SqliteStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("brittle-store-" + std::to_string(::getpid()) + "-" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "store.sqlite").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::string path;
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopening) {
+    {
+        SqliteStore store(path);
+        EXPECT_FALSE(store.HasKey("Profile.Info"));
+        EXPECT_EQ(store.GetText("Profile.Info"), std::nullopt);
+        store.SetText("Profile.Info", R"({"fr":1,"c":0,"li":0})");
+        store.SetText("Profile.Info", R"({"fr":1,"c":120,"li":3})");
+        store.SetText("Language", "");
+        store.SetText("Quote's \"key\"", "value; DROP TABLE kv; --");
+    }
+    SqliteStore store(path);
+    EXPECT_EQ(store.GetText("Profile.Info"), R"({"fr":1,"c":120,"li":3})");
+    EXPECT_TRUE(store.HasKey("Language"));
+    EXPECT_EQ(store.GetText("Language"), "");
+    EXPECT_EQ(store.GetText("Quote's \"key\""), "value; DROP TABLE kv; --");
+    store.DeleteKey("Language");
+    EXPECT_FALSE(store.HasKey("Language"));
+    EXPECT_TRUE(store.movedAsidePath().empty());
+}
+
+TEST_F(SqliteStoreTest, ValueSetRightBeforeSigkillIsKept) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteStore store(path);
+        store.SetText("Profile.Levels", R"({"lvs":[{"s":1,"t":12}]})");
+        char byte = 1;
+        // Tell the parent the set has returned, then wait to be killed without any clean-up.
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+        for (;;) ::pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    SqliteStore store(path);
+    EXPECT_EQ(store.GetText("Profile.Levels"), R"({"lvs":[{"s":1,"t":12}]})");
+}
+
+TEST_F(SqliteStoreTest, CorruptFileIsMovedAsideAndAFreshOneStarts) {
+    const std::string junk = "this is not a database, just the remains of a bad copy" + std::string(5000, 'x');
+    std::ofstream(path, std::ios::binary) << junk;
+    std::vector<std::string> errors;
+    engine::Log::SetCapture([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    SqliteStore store(path);
+    engine::Log::SetCapture({});
+
+    ASSERT_FALSE(store.movedAsidePath().empty());
+    EXPECT_TRUE(fs::exists(store.movedAsidePath()));
+    EXPECT_EQ(fs::file_size(store.movedAsidePath()), junk.size());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(store.movedAsidePath()), std::string::npos);
+
+    store.SetText("Language", "en");
+    EXPECT_EQ(store.GetText("Language"), "en");
+}
+
+TEST_F(SqliteStoreTest, UnwritableFolderKeepsTheGameGoing) {
+    SqliteStore store((dir / "missing-folder" / "store.sqlite").string());
+    store.SetText("Language", "en");  // must not crash; nothing can be kept
+    EXPECT_FALSE(store.HasKey("Language"));
+}
+
+}  // namespace
