@@ -1,0 +1,143 @@
+#include "app/Options.h"
+
+#include "platform/json/Json.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace brittle {
+namespace {
+
+bool ParseCount(const std::string& text, int64_t& out, int64_t min) {
+    return engine::ParseInt(text, out) && out >= min;
+}
+
+bool ParseNumbers(const std::string& text, char separator, std::vector<double>& out, std::size_t count) {
+    out.clear();
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find(separator, start);
+        double v = 0;
+        if (!engine::ParseFloat(text.substr(start, end - start), v)) return false;
+        out.push_back(v);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out.size() == count;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: brittle [options]\n"
+           "  --headless               no window, no GL, no audio device; fixed frame time\n"
+           "  --offscreen              real GL rendering without a display\n"
+           "  --frames N               quit after N frames\n"
+           "  --data-dir DIR           where the store, the analytics queue and the log live\n"
+           "  --content-dir DIR        where the game's content is (default: next to the program)\n"
+           "  --seed N                 seed of the engine's random numbers\n"
+           "  --screen WxH             pretend to be a phone of that size in pixels\n"
+           "  --safe-area X,Y,W,H      pretend the phone's safe area is this rectangle in pixels\n"
+           "  --input FILE             scripted input: lines 'FRAME tap X Y', 'FRAME down X Y',\n"
+           "                           'FRAME up X Y', 'FRAME key NAME'\n"
+           "  --screenshot FILE        write a PNG of frame N (--screenshot-frame N, default the last)\n"
+           "  --screenshot-frame N\n"
+           "  --autoplay               a bot plays; one JSON line per decided level (--levels N)\n"
+           "  --levels N\n"
+           "  --language CODE          switch the language after start-up\n"
+           "  --view OBJECT_ID         show one breakable object for content authors\n"
+           "  --show-window NAME       open a window by name after start-up\n"
+           "  --help                   this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+
+    using Flag = std::function<void()>;
+    using Value = std::function<bool(const std::string&)>;
+    const std::map<std::string, Flag> flags = {
+        {"--headless", [&] { o.headless = true; }},
+        {"--offscreen", [&] { o.offscreen = true; }},
+        {"--autoplay", [&] { o.autoplay = true; }},
+        {"--help", [&] { o.help = true; }},
+    };
+    auto text = [](std::string& field) {
+        return Value([&field](const std::string& v) { field = v; return !v.empty(); });
+    };
+    auto count = [](std::optional<int64_t>& field, int64_t min) {
+        return Value([&field, min](const std::string& v) {
+            int64_t n = 0;
+            if (!ParseCount(v, n, min)) return false;
+            field = n;
+            return true;
+        });
+    };
+    const std::map<std::string, Value> values = {
+        {"--frames", count(o.frames, 1)},
+        {"--data-dir", text(o.dataDir)},
+        {"--content-dir", text(o.contentDir)},
+        {"--seed", [&](const std::string& v) {
+             int64_t n = 0;
+             if (!ParseCount(v, n, 0)) return false;
+             o.seed = uint64_t(n);
+             return true;
+         }},
+        {"--screen", [&](const std::string& v) {
+             std::vector<double> n;
+             if (!ParseNumbers(v, 'x', n, 2) || n[0] < 1 || n[1] < 1 || n[0] > 16384 || n[1] > 16384 ||
+                 n[0] != int(n[0]) || n[1] != int(n[1]))
+                 return false;
+             o.screen = std::pair(int(n[0]), int(n[1]));
+             return true;
+         }},
+        {"--safe-area", [&](const std::string& v) {
+             std::vector<double> n;
+             if (!ParseNumbers(v, ',', n, 4) || n[2] <= 0 || n[3] <= 0 || n[0] < 0 || n[1] < 0) return false;
+             o.safeArea = ScreenRect{float(n[0]), float(n[1]), float(n[2]), float(n[3])};
+             return true;
+         }},
+        {"--input", text(o.inputFile)},
+        {"--screenshot", text(o.screenshotFile)},
+        {"--screenshot-frame", count(o.screenshotFrame, 1)},
+        {"--levels", count(o.levels, 1)},
+        {"--language", text(o.language)},
+        {"--view", text(o.viewObject)},
+        {"--show-window", text(o.showWindow)},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
+            f->second();
+            continue;
+        }
+        auto v = values.find(name);
+        if (v == values.end()) {
+            result.error = "unknown option '" + args[i] + "' (try --help)";
+            return result;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + name + " needs a value (try --help)";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (!v->second(value)) {
+            result.error = "option " + name + ": '" + value + "' is not a valid value (try --help)";
+            return result;
+        }
+    }
+    if (o.headless && o.offscreen) result.error = "--headless and --offscreen exclude each other";
+    return result;
+}
+
+}  // namespace brittle

@@ -1,0 +1,36 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+using brittle::ParseOptions;
+
+TEST(Options, ReadsEveryKindOfValue) {
+    auto r = ParseOptions({"--headless", "--frames", "10", "--data-dir", "/tmp/d", "--seed=42", "--screen",
+                           "1080x2340", "--safe-area", "0,80,1080,2200", "--screenshot-frame", "3", "--view",
+                           "PiggyBank"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 10);
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.screen, std::pair(1080, 2340));
+    ASSERT_TRUE(r.options.safeArea);
+    EXPECT_EQ(r.options.safeArea->y, 80);
+    EXPECT_EQ(r.options.safeArea->height, 2200);
+    EXPECT_EQ(r.options.screenshotFrame, 3);
+    EXPECT_EQ(r.options.viewObject, "PiggyBank");
+}
+
+TEST(Options, RejectsBadCommandLinesWithOneLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},        {"--frames"},           {"--frames", "ten"},        {"--frames", "0"},
+        {"--frames", "-3"}, {"--seed", "1.5"},      {"--screen", "1080"},       {"--screen", "0x100"},
+        {"--screen", "10x10x10"}, {"--safe-area", "1,2,3"}, {"--safe-area", "a,b,c,d"}, {"--data-dir", ""},
+        {"--headless", "--offscreen"}, {"--help=yes"}, {"stray"},
+    };
+    for (const auto& args : bad) {
+        auto r = ParseOptions(args);
+        EXPECT_FALSE(r.error.empty()) << args[0];
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
