@@ -120,7 +120,8 @@ TEST(HindiGsubTable, GroupsCodesAndMeanings) {
     }
     std::set<char32_t> described;
     for (const auto& glyph : brittle::HindiGlyphs()) {
-        EXPECT_TRUE(described.insert(glyph.code).second) << std::hex << uint32_t(glyph.code) << " is described twice";
+        EXPECT_TRUE(described.insert(glyph.code).second)
+            << std::hex << uint32_t(glyph.code) << " is described twice";
         EXPECT_FALSE(glyph.meaning.empty());
     }
     EXPECT_EQ(used, described);

@@ -96,18 +96,20 @@ TEST_F(LocalizingTest, NextLanguageWraps) {
     EXPECT_EQ(Localizing::defaultLanguage(), "en");
 }
 
-TEST_F(LocalizingTest, SystemLanguageKnowsNineLanguages) {
+TEST_F(LocalizingTest, DeviceAndSystemLanguages) {
     struct Case {
         std::optional<std::string> device;
+        const char* android;
         const char* system;
     } cases[] = {
-        {"zh", "zh"}, {"en", "en"}, {"fr", "fr"},       {"de", "de"}, {"ja", "ja"},
-        {"ko", "ko"}, {"pt", "pt"}, {"ru", "ru"},       {"es", "es"}, {"ZH", "zh"},
-        {"hi", ""},   {"it", ""},   {std::nullopt, ""},
+        {"zh", "zh", "zh"},     {"en", "en", "en"}, {"fr", "fr", "fr"}, {"de", "de", "de"},
+        {"ja", "ja", "ja"},     {"ko", "ko", "ko"}, {"pt", "pt", "pt"}, {"ru", "ru", "ru"},
+        {"es", "es", "es"},     {"ZH", "zh", "zh"}, {"hi", "hi", ""},   {"it", "it", ""},
+        {std::nullopt, "", ""},
     };
     for (const auto& c : cases) {
         engine::DeviceLanguage::SetForTests(c.device);
+        EXPECT_EQ(Localizing::GetAndroidLanguage(), c.android) << c.device.value_or("(fails)");
         EXPECT_EQ(Localizing::GetSystemLanguage(), c.system) << c.device.value_or("(fails)");
-        EXPECT_EQ(Localizing::GetAndroidLanguage(), c.device ? Localizing::GetAndroidLanguage() : "");
     }
 }
