@@ -9,7 +9,9 @@ std::string ContentProblem(std::string_view file, int entry, std::string_view wh
     return fmt::format("{}: entry {}: {}", file, entry, what);
 }
 
-std::string ResourceFileName(std::string_view resource) { return std::string(resource) + ".json"; }
+std::string ResourceFileName(std::string_view resource) {
+    return std::string(resource) + ".json";
+}
 
 std::string DescribeValue(const engine::JsonNode& node) {
     constexpr std::size_t kMaxChars = 40;

@@ -4,11 +4,11 @@
 // (counted from 0, as positions in the catalogue are) and what is wrong, for example
 //   levels.json: entry 7: "kind" is "bomb", not a level kind
 
-#include "platform/json/Json.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/json/Json.h"
 
 namespace brittle {
 

@@ -1,10 +1,10 @@
 #include "game/core/Info.h"
 
-#include "platform/resources/TextResources.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
+
+#include "platform/resources/TextResources.h"
 
 namespace brittle {
 
@@ -58,19 +58,23 @@ void CheckContentRules(ContentProblems& problems) {
         const LevelInfo& level = Info::levels[i];
         const int entry = static_cast<int>(i);
         if (!level.objectId.empty() && !Info::GetObject(level.objectId))
-            problems.push_back(ContentProblem(levelsFile, entry,
-                fmt::format("\"object\" is {}, which objects.json does not have",
-                            engine::json::Quote(level.objectId))));
+            problems.push_back(
+                ContentProblem(levelsFile, entry,
+                               fmt::format("\"object\" is {}, which objects.json does not have",
+                                           engine::json::Quote(level.objectId))));
         if (level.treasureId.empty()) continue;
         const bool hidesGem = level.kind == LevelKind::Bomb || level.kind == LevelKind::Fragile;
         if (hidesGem && !HasId(Info::gems, level.treasureId))
-            problems.push_back(ContentProblem(levelsFile, entry,
+            problems.push_back(ContentProblem(
+                levelsFile, entry,
                 fmt::format("\"treasure\" is {}, which gems.json does not have (a {} level hides a gem)",
                             engine::json::Quote(level.treasureId), LevelKindName(level.kind))));
         if (!hidesGem && !HasId(Info::treasures, level.treasureId))
-            problems.push_back(ContentProblem(levelsFile, entry,
-                fmt::format("\"treasure\" is {}, which treasures.json does not have (a {} level hides a treasure)",
-                            engine::json::Quote(level.treasureId), LevelKindName(level.kind))));
+            problems.push_back(ContentProblem(
+                levelsFile, entry,
+                fmt::format(
+                    "\"treasure\" is {}, which treasures.json does not have (a {} level hides a treasure)",
+                    engine::json::Quote(level.treasureId), LevelKindName(level.kind))));
     }
 }
 
@@ -86,7 +90,8 @@ ContentProblems Info::Init() {
     for (int i = 0; i < levelList.Count(); ++i) {
         ContentProblems entryProblems;
         levels[static_cast<std::size_t>(i)].ParseJSON(levelList[i], &entryProblems);
-        for (const auto& what : entryProblems) problems.push_back(ContentProblem(ResourceFileName("levels"), i, what));
+        for (const auto& what : entryProblems)
+            problems.push_back(ContentProblem(ResourceFileName("levels"), i, what));
     }
 
     objects = ReadNamedRecords<ObjectInfo>("objects", fileProblems);

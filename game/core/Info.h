@@ -4,15 +4,15 @@
 // afterwards. Each array has the entries of its resource's array in the same order; the order matters (the
 // profile keeps level progress by position, the level order names levels and objects by position).
 
+#include <string_view>
+#include <vector>
+
 #include "game/core/ContentProblems.h"
 #include "game/core/GemInfo.h"
 #include "game/core/HammerInfo.h"
 #include "game/core/LevelInfo.h"
 #include "game/core/ObjectInfo.h"
 #include "game/core/TreasureInfo.h"
-
-#include <string_view>
-#include <vector>
 
 namespace brittle {
 

@@ -1,8 +1,8 @@
 #include "game/core/LevelInfo.h"
 
-#include "game/core/MyUtils.h"
-
 #include <fmt/format.h>
+
+#include "game/core/MyUtils.h"
 
 namespace brittle {
 
@@ -31,7 +31,8 @@ engine::Color ReadColor(const engine::JsonNode& entry, const char* member, Check
 
 std::string ReadId(const engine::JsonNode& entry, const char* member, Checker& check) {
     const engine::JsonNode node = entry[member];
-    if (node.IsNone()) check.Fail(fmt::format("\"{}\" is missing", member));
+    if (node.IsNone())
+        check.Fail(fmt::format("\"{}\" is missing", member));
     else if (node.AsString().empty())
         check.Fail(fmt::format("\"{}\" is {}, not an id", member, DescribeValue(node)));
     return node.AsString();

@@ -1,13 +1,13 @@
 #pragma once
 // One level of the catalogue, read from an entry of the "levels" resource. Read-only after start-up.
 
+#include <cstdint>
+#include <string>
+
 #include "game/core/ContentProblems.h"
 #include "game/core/LevelKind.h"
 #include "platform/core/Math.h"
 #include "platform/json/Json.h"
-
-#include <cstdint>
-#include <string>
 
 namespace brittle {
 

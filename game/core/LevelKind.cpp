@@ -6,7 +6,8 @@
 namespace brittle {
 
 namespace {
-constexpr std::array<std::string_view, kLevelKindCount> kNames = {"Regular", "Bomb", "Time", "Chain", "Fragile"};
+constexpr std::array<std::string_view, kLevelKindCount> kNames = {"Regular", "Bomb", "Time", "Chain",
+                                                                  "Fragile"};
 
 std::optional<LevelKind> FromValue(int64_t value) {
     if (value < 0 || value >= kLevelKindCount) return std::nullopt;
@@ -33,7 +34,8 @@ std::optional<LevelKind> ReadLevelKind(const engine::JsonNode& node) {
     if (node.IsNumber()) {
         const double value = node.AsDouble();
         if (value != std::floor(value)) return std::nullopt;
-        return FromValue(static_cast<int64_t>(value < -1 ? -1 : (value > kLevelKindCount ? kLevelKindCount : value)));
+        return FromValue(
+            static_cast<int64_t>(value < -1 ? -1 : (value > kLevelKindCount ? kLevelKindCount : value)));
     }
     return std::nullopt;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // A level's rule: what wins and what loses.
 
-#include "platform/json/Json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "platform/json/Json.h"
 
 namespace brittle {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Small colour and number helpers shared by the game. All are pure functions.
 
-#include "platform/core/Math.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/core/Math.h"
 
 namespace brittle {
 

@@ -2,10 +2,10 @@
 // The shape shared by the catalogue's hammers, treasures and gems: an id and a localized name, read from a
 // named entry {"id": ..., "name": {LANGUAGE: TEXT, ...}}.
 
+#include <string>
+
 #include "game/localization/LocalizedString.h"
 #include "platform/json/Json.h"
-
-#include <string>
 
 namespace brittle {
 

@@ -2,10 +2,10 @@
 // One breakable object of the catalogue, read from an entry of the "objects" resource. Its id is also the
 // name of its template "Objects/" + id. Read-only after start-up.
 
+#include <string>
+
 #include "game/localization/LocalizedString.h"
 #include "platform/json/Json.h"
-
-#include <string>
 
 namespace brittle {
 

@@ -8,9 +8,13 @@ void GemProfile::SetCount(int32_t value) {
     OnChange.Invoke(*this);
 }
 
-void GemProfile::Clear() { mCount = 0; }
+void GemProfile::Clear() {
+    mCount = 0;
+}
 
-void GemProfile::UpdateFromJSON(const engine::JsonNode& jsonNode) { mCount = jsonNode["c"].AsInt(); }
+void GemProfile::UpdateFromJSON(const engine::JsonNode& jsonNode) {
+    mCount = jsonNode["c"].AsInt();
+}
 
 std::string GemProfile::GetJSON() const {
     std::string out = "{\"id\":";

@@ -2,12 +2,12 @@
 // The player's gem record: how many times it was found. Form: {"id":"ID","c":COUNT}, the id found by the
 // profile when it loads.
 
+#include <cstdint>
+#include <string>
+
 #include "game/core/GemInfo.h"
 #include "game/core/Notification.h"
 #include "platform/json/Json.h"
-
-#include <cstdint>
-#include <string>
 
 namespace brittle {
 

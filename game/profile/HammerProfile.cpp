@@ -8,7 +8,9 @@ void HammerProfile::SetState(HammerState value) {
     OnChange.Invoke(*this);
 }
 
-void HammerProfile::Clear() { mState = HammerState::ForSale; }
+void HammerProfile::Clear() {
+    mState = HammerState::ForSale;
+}
 
 void HammerProfile::UpdateFromJSON(const engine::JsonNode& jsonNode) {
     mState = static_cast<HammerState>(jsonNode["s"].AsInt());

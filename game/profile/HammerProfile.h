@@ -1,12 +1,12 @@
 #pragma once
 // The player's hammer record. Form: {"id":"ID","s":STATE}, the id found by the profile when it loads.
 
+#include <string>
+
 #include "game/core/HammerInfo.h"
 #include "game/core/Notification.h"
 #include "game/profile/HammerState.h"
 #include "platform/json/Json.h"
-
-#include <string>
 
 namespace brittle {
 

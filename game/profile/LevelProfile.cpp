@@ -20,7 +20,9 @@ void LevelProfile::SetCompleted(int32_t newTime) {
     OnChange.Invoke(*this);
 }
 
-void LevelProfile::Clear() { mState = LevelState::Uncompleted; }
+void LevelProfile::Clear() {
+    mState = LevelState::Uncompleted;
+}
 
 void LevelProfile::UpdateFromJSON(const engine::JsonNode& jsonNode) {
     mState = static_cast<LevelState>(jsonNode["s"].AsInt());

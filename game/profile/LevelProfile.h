@@ -2,13 +2,13 @@
 // The player's progress in one catalogue level. Stored by position in the level list, so its form has no id:
 //   {"s":STATE,"t":TIME}     e.g. {"s":1,"t":37} for a level won in 37 seconds, {"s":0,"t":0} never won.
 
+#include <cstdint>
+#include <string>
+
 #include "game/core/LevelInfo.h"
 #include "game/core/Notification.h"
 #include "game/profile/LevelState.h"
 #include "platform/json/Json.h"
-
-#include <cstdint>
-#include <string>
 
 namespace brittle {
 
@@ -28,8 +28,8 @@ public:
     void SetState(LevelState value);
     void SetTime(int32_t value);
 
-    // A win in newTime seconds: Completed; time becomes the smaller of the old and the new one, or the new one
-    // when none was recorded (0). OnChange is raised once, whether or not anything changed.
+    // A win in newTime seconds: Completed; time becomes the smaller of the old and the new one, or the new
+    // one when none was recorded (0). OnChange is raised once, whether or not anything changed.
     void SetCompleted(int32_t newTime);
     // Back to Uncompleted, time kept; no notification.
     void Clear();

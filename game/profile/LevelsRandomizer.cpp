@@ -1,5 +1,10 @@
 #include "game/profile/LevelsRandomizer.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "game/core/GameSettings.h"
 #include "game/core/Info.h"
 #include "game/profile/Profile.h"
@@ -9,11 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/resources/TextResources.h"
 #include "platform/store/KeyValueStore.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace brittle {
 
@@ -26,8 +26,8 @@ struct OpeningLevel {
     LevelKind kind;
 };
 constexpr OpeningLevel kOpening[] = {
-    {"PiggyBank", LevelKind::Regular},        {"BoxWooden", LevelKind::Bomb},
-    {"ColumnAntique", LevelKind::Time},       {"ChristmasTreeToy", LevelKind::Fragile},
+    {"PiggyBank", LevelKind::Regular},  {"BoxWooden", LevelKind::Bomb},
+    {"ColumnAntique", LevelKind::Time}, {"ChristmasTreeToy", LevelKind::Fragile},
     {"Flacon", LevelKind::Chain},
 };
 
@@ -36,8 +36,10 @@ bool Contains(const std::vector<int32_t>& values, int32_t value) {
 }
 
 void Report(ContentProblems* problems, std::string problem) {
-    if (problems) problems->push_back(std::move(problem));
-    else engine::Log::Error("{}", problem);
+    if (problems)
+        problems->push_back(std::move(problem));
+    else
+        engine::Log::Error("{}", problem);
 }
 
 }  // namespace
@@ -80,8 +82,9 @@ bool LevelsRandomizer::Load() {
     for (int i = 0; i < ids.Count(); ++i) {
         const int32_t position = ids[i].AsInt();
         if (position < 0 || position >= levelCount) {
-            engine::Log::Warning("Stored level order names position {}, outside the {} levels; drawing a new order",
-                                 position, levelCount);
+            engine::Log::Warning(
+                "Stored level order names position {}, outside the {} levels; drawing a new order", position,
+                levelCount);
             return false;
         }
         order.push_back(position);
@@ -118,14 +121,20 @@ void LevelsRandomizer::LoadFromFile(ContentProblems* problems) {
         const std::string objectId = entry["object"].AsString();
         const auto kind = ReadLevelKind(entry["kind"]);
         if (!kind) {
-            Report(problems, ContentProblem(file, i,
-                fmt::format("\"kind\" is {}, not a level kind", DescribeValue(entry["kind"]))));
+            const engine::JsonNode kindNode = entry["kind"];
+            Report(problems,
+                   ContentProblem(file, i,
+                                  kindNode.IsNone() ? std::string("\"kind\" is missing")
+                                                    : fmt::format("\"kind\" is {}, not a level kind",
+                                                                  DescribeValue(kindNode))));
             continue;
         }
         const int position = Profile::GetLevelIndex(objectId, *kind);
         if (position < 0) {
-            Report(problems, ContentProblem(file, i,
-                fmt::format("no level has object {} and kind {}", engine::json::Quote(objectId), LevelKindName(*kind))));
+            Report(problems,
+                   ContentProblem(file, i,
+                                  fmt::format("no level has object {} and kind {}",
+                                              engine::json::Quote(objectId), LevelKindName(*kind))));
             continue;
         }
         indexes.push_back(position);
@@ -146,24 +155,26 @@ void LevelsRandomizer::Save() {
 void LevelsRandomizer::Randomize(ContentProblems* problems) {
     indexes.clear();
     const auto objectCount = static_cast<int32_t>(Info::objects.size());
-    // ceil(2n / 3), computed in single precision as the game always has.
-    Randomizer objects(objectCount,
-                       static_cast<int32_t>(std::ceil(static_cast<float>(objectCount + objectCount) / 3.0f)));
+    Randomizer objects(objectCount, ObjectMemorySize(objectCount));
     Randomizer kinds(kLevelKindCount, static_cast<int32_t>(std::ceil(kLevelKindCount * 0.5f)));
 
     std::vector<SortingLevel> working;
     working.reserve(Profile::levels.size());
     for (const auto& level : Profile::levels)
-        working.push_back({level->info.objectId, Info::GetOnjectIndex(level->info.objectId), level->info.kind, false});
+        working.push_back(
+            {level->info.objectId, Info::GetOnjectIndex(level->info.objectId), level->info.kind, false});
 
     for (const OpeningLevel& opening : kOpening) {
         auto it = std::find_if(working.begin(), working.end(), [&](const SortingLevel& s) {
             return s.objectName == opening.objectId && s.kind == opening.kind;
         });
         if (it == working.end()) {
-            Report(problems, ContentProblem(ResourceFileName("levels"), -1,
-                fmt::format("has no level with object {} and kind {}, which the level order opens with",
-                            engine::json::Quote(opening.objectId), LevelKindName(opening.kind))));
+            Report(
+                problems,
+                ContentProblem(
+                    ResourceFileName("levels"), -1,
+                    fmt::format("has no level with object {} and kind {}, which the level order opens with",
+                                engine::json::Quote(opening.objectId), LevelKindName(opening.kind))));
             continue;
         }
         it->sorted = true;
@@ -192,14 +203,20 @@ void LevelsRandomizer::Randomize(ContentProblems* problems) {
         if (candidates.empty()) collect(true, false);
         if (candidates.empty()) collect(false, false);
 
-        SortingLevel& chosen = working[candidates[static_cast<std::size_t>(RandomIndex(static_cast<int>(candidates.size())))]];
+        SortingLevel& chosen =
+            working[candidates[static_cast<std::size_t>(RandomIndex(static_cast<int>(candidates.size())))]];
         chosen.sorted = true;
         indexes.push_back(static_cast<int32_t>(&chosen - working.data()));
         if (Contains(freeObjects, chosen.objectIndex)) objects.RegisterIndex(chosen.objectIndex);
-        if (Contains(freeKinds, static_cast<int32_t>(chosen.kind))) kinds.RegisterIndex(static_cast<int32_t>(chosen.kind));
+        if (Contains(freeKinds, static_cast<int32_t>(chosen.kind)))
+            kinds.RegisterIndex(static_cast<int32_t>(chosen.kind));
     }
 
     engine::Log::Info("{}", OrderText(indexes));
+}
+
+int32_t LevelsRandomizer::ObjectMemorySize(int32_t objectCount) {
+    return static_cast<int32_t>(std::ceil(static_cast<float>(objectCount + objectCount) / 3.0f));
 }
 
 std::string LevelsRandomizer::OrderText(const std::vector<int32_t>& order) {

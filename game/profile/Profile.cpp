@@ -162,9 +162,15 @@ int Profile::GetLevelIndex(std::string_view objectId, LevelKind kind) {
     return -1;
 }
 
-HammerProfile* Profile::GetHammer(std::string_view id) { return FindById(hammers, id); }
-TreasureProfile* Profile::GetTreasure(std::string_view id) { return FindById(treasures, id); }
-GemProfile* Profile::GetGem(std::string_view id) { return FindById(gems, id); }
+HammerProfile* Profile::GetHammer(std::string_view id) {
+    return FindById(hammers, id);
+}
+TreasureProfile* Profile::GetTreasure(std::string_view id) {
+    return FindById(treasures, id);
+}
+GemProfile* Profile::GetGem(std::string_view id) {
+    return FindById(gems, id);
+}
 
 int Profile::GetTreasureMaxCount(std::string_view id) {
     int count = 0;
@@ -173,7 +179,9 @@ int Profile::GetTreasureMaxCount(std::string_view id) {
     return count;
 }
 
-int Profile::GetGemMaxCount(std::string_view id) { return GetTreasureMaxCount(id); }
+int Profile::GetGemMaxCount(std::string_view id) {
+    return GetTreasureMaxCount(id);
+}
 
 void Profile::SaveInfo() {
     std::string out = "{\"fr\":";
@@ -186,14 +194,30 @@ void Profile::SaveInfo() {
     engine::Store().SetText(Key(INFO_VAR_NAME), out);
 }
 
-void Profile::SaveLevels() { engine::Store().SetText(Key(LEVELS_VAR_NAME), StoredList("lvs", levels)); }
-void Profile::SaveHammers() { engine::Store().SetText(Key(HAMMERS_VAR_NAME), StoredList("hms", hammers)); }
-void Profile::SaveTreasures() { engine::Store().SetText(Key(TREASURES_VAR_NAME), StoredList("trs", treasures)); }
-void Profile::SaveGems() { engine::Store().SetText(Key(GEMS_VAR_NAME), StoredList("gms", gems)); }
+void Profile::SaveLevels() {
+    engine::Store().SetText(Key(LEVELS_VAR_NAME), StoredList("lvs", levels));
+}
+void Profile::SaveHammers() {
+    engine::Store().SetText(Key(HAMMERS_VAR_NAME), StoredList("hms", hammers));
+}
+void Profile::SaveTreasures() {
+    engine::Store().SetText(Key(TREASURES_VAR_NAME), StoredList("trs", treasures));
+}
+void Profile::SaveGems() {
+    engine::Store().SetText(Key(GEMS_VAR_NAME), StoredList("gms", gems));
+}
 
-void Profile::OnLevelChange(LevelProfile&) { SaveLevels(); }
-void Profile::OnHammerChange(HammerProfile&) { SaveHammers(); }
-void Profile::OnTreasureChange(TreasureProfile&) { SaveTreasures(); }
-void Profile::OnGemChange(GemProfile&) { SaveGems(); }
+void Profile::OnLevelChange(LevelProfile&) {
+    SaveLevels();
+}
+void Profile::OnHammerChange(HammerProfile&) {
+    SaveHammers();
+}
+void Profile::OnTreasureChange(TreasureProfile&) {
+    SaveTreasures();
+}
+void Profile::OnGemChange(GemProfile&) {
+    SaveGems();
+}
 
 }  // namespace brittle

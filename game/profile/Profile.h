@@ -4,14 +4,19 @@
 // store the moment it happens, one key per part; there is no separate save step.
 //
 //   key                  value                                      written when
-//   "Profile.Info"       {"fr":FR,"c":COINS,"li":INDEX}             coins or isFirstRun change; the index steps
-//   "Profile.Levels"     {"lvs":[LEVEL,...]}                        a level record changes
+//   "Profile.Info"       {"fr":FR,"c":COINS,"li":INDEX}             coins or isFirstRun change; the index
+//   steps "Profile.Levels"     {"lvs":[LEVEL,...]}                        a level record changes
 //   "Profile.Hammers"    {"hms":[HAMMER,...]}                       a hammer record changes
 //   "Profile.Treasures"  {"trs":[TREASURE,...]}                     a treasure record changes
 //   "Profile.Gems"       {"gms":[GEM,...]}                          a gem record changes
 //
 // FR is 1 when isFirstRun is true, else 0; the record forms are those of the record classes; an empty list
 // is written as []. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "game/core/ContentProblems.h"
 #include "game/core/LevelKind.h"
@@ -20,11 +25,6 @@
 #include "game/profile/HammerProfile.h"
 #include "game/profile/LevelProfile.h"
 #include "game/profile/TreasureProfile.h"
-
-#include <cstdint>
-#include <memory>
-#include <string_view>
-#include <vector>
 
 namespace brittle {
 

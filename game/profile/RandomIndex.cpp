@@ -27,6 +27,8 @@ int RandomIndex(int count) {
     return value;
 }
 
-void SetRandomIndexSource(std::function<int(int count)> source) { Source() = std::move(source); }
+void SetRandomIndexSource(std::function<int(int count)> source) {
+    Source() = std::move(source);
+}
 
 }  // namespace brittle

@@ -1,8 +1,8 @@
 #include "game/profile/Randomizer.h"
 
-#include "game/profile/RandomIndex.h"
-
 #include <algorithm>
+
+#include "game/profile/RandomIndex.h"
 
 namespace brittle {
 
@@ -17,18 +17,22 @@ void Randomizer::RegisterIndex(int32_t index) {
 std::vector<int32_t> Randomizer::GetFreeIndexes() const {
     std::vector<int32_t> free;
     for (int32_t value = 0; value < capacity; ++value)
-        if (std::find(lastIndexes.begin(), lastIndexes.end(), value) == lastIndexes.end()) free.push_back(value);
+        if (std::find(lastIndexes.begin(), lastIndexes.end(), value) == lastIndexes.end())
+            free.push_back(value);
     return free;
 }
 
 int32_t Randomizer::GetNextIndex(const std::vector<int32_t>& freeIndexes) {
     if (freeIndexes.empty()) return -1;
-    const int32_t value = freeIndexes[static_cast<std::size_t>(RandomIndex(static_cast<int>(freeIndexes.size())))];
+    const int32_t value =
+        freeIndexes[static_cast<std::size_t>(RandomIndex(static_cast<int>(freeIndexes.size())))];
     RegisterIndex(value);
     return value;
 }
 
-int32_t Randomizer::GetNextIndex() { return GetNextIndex(GetFreeIndexes()); }
+int32_t Randomizer::GetNextIndex() {
+    return GetNextIndex(GetFreeIndexes());
+}
 
 std::string Randomizer::GetJSON() const {
     std::string out = "{\"c\":";

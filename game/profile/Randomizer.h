@@ -2,19 +2,19 @@
 // A memory of recently used values from 0 to capacity - 1: the level order uses one for objects and one for
 // kinds, so that neither comes back too soon.
 
-#include "platform/json/Json.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/json/Json.h"
 
 namespace brittle {
 
 class Randomizer {
 public:
-    int32_t capacity = 0;                // how many distinct values there are
-    int32_t storedCapacity = 0;          // how many of the most recent values are remembered
-    std::vector<int32_t> lastIndexes;    // the remembered values, oldest first
+    int32_t capacity = 0;              // how many distinct values there are
+    int32_t storedCapacity = 0;        // how many of the most recent values are remembered
+    std::vector<int32_t> lastIndexes;  // the remembered values, oldest first
 
     Randomizer() = default;
     // A storedCapacity of -1 means capacity / 2, rounded down.

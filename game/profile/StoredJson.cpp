@@ -11,7 +11,8 @@ engine::JsonNode ReadStoredJson(std::string_view key) {
     std::string error;
     engine::JsonNode node = engine::JsonNode::Parse(*text, &error);
     if (node.IsNone())
-        engine::Log::Warning("Stored value of \"{}\" is not readable ({}); using the defaults instead", key, error);
+        engine::Log::Warning("Stored value of \"{}\" is not readable ({}); using the defaults instead", key,
+                             error);
     return node;
 }
 

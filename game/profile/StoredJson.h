@@ -1,10 +1,10 @@
 #pragma once
 // Reading the profile's stored values back from the key/value store.
 
-#include "platform/json/Json.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/json/Json.h"
 
 namespace brittle {
 

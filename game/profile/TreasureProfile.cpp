@@ -8,9 +8,13 @@ void TreasureProfile::SetCount(int32_t value) {
     OnChange.Invoke(*this);
 }
 
-void TreasureProfile::Clear() { mCount = 0; }
+void TreasureProfile::Clear() {
+    mCount = 0;
+}
 
-void TreasureProfile::UpdateFromJSON(const engine::JsonNode& jsonNode) { mCount = jsonNode["c"].AsInt(); }
+void TreasureProfile::UpdateFromJSON(const engine::JsonNode& jsonNode) {
+    mCount = jsonNode["c"].AsInt();
+}
 
 std::string TreasureProfile::GetJSON() const {
     std::string out = "{\"id\":";

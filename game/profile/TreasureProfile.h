@@ -2,12 +2,12 @@
 // The player's treasure record: how many times it was found. Form: {"id":"ID","c":COUNT}, the id found by the
 // profile when it loads.
 
-#include "game/core/TreasureInfo.h"
-#include "game/core/Notification.h"
-#include "platform/json/Json.h"
-
 #include <cstdint>
 #include <string>
+
+#include "game/core/Notification.h"
+#include "game/core/TreasureInfo.h"
+#include "platform/json/Json.h"
 
 namespace brittle {
 

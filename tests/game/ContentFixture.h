@@ -2,9 +2,6 @@
 // Test helpers for the game's content and store: a temporary content root with text resources written by the
 // test, a fresh memory store, and compact builders for catalogue resources.
 
-#include "platform/resources/TextResources.h"
-#include "platform/store/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/resources/TextResources.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace brittle::test {
 
@@ -36,7 +36,8 @@ public:
 
     // Writes <root>/resources/<name>.json.
     void Write(std::string_view name, std::string_view text) const {
-        std::ofstream out(std::filesystem::path(mDir) / "resources" / (std::string(name) + ".json"), std::ios::binary);
+        std::ofstream out(std::filesystem::path(mDir) / "resources" / (std::string(name) + ".json"),
+                          std::ios::binary);
         out << text;
     }
     void Remove(std::string_view name) const {
@@ -78,8 +79,9 @@ inline std::string LevelsJson(const std::vector<LevelSpec>& levels) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const auto& l = levels[i];
         if (i) out += ',';
-        out += "{\"kind\":\"" + l.kind + "\",\"coins\":" + std::to_string(l.coins) + ",\"object\":\"" + l.object +
-               "\",\"treasure\":\"" + l.treasure + "\",\"hammer\":\"Hammer\",\"back\":\"1A2B3C\",\"rim\":\"FFFFFF\"}";
+        out += "{\"kind\":\"" + l.kind + "\",\"coins\":" + std::to_string(l.coins) + ",\"object\":\"" +
+               l.object + "\",\"treasure\":\"" + l.treasure +
+               "\",\"hammer\":\"Hammer\",\"back\":\"1A2B3C\",\"rim\":\"FFFFFF\"}";
     }
     return out + "]}";
 }

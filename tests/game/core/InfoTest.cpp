@@ -1,9 +1,9 @@
-#include "game/ContentFixture.h"
-#include "game/core/Info.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "game/ContentFixture.h"
+#include "game/core/Info.h"
 
 using namespace brittle;
 using brittle::test::ContentRoot;
@@ -23,18 +23,20 @@ ContentProblems InitWithLevels(const ContentRoot& root, const std::string& level
     return Info::Init();
 }
 
-constexpr const char* kTail = R"("object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")";
-constexpr const char* kGemTail = R"("object":"BoxWooden","treasure":"Ruby","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")";
+constexpr const char* kTail =
+    R"("object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")";
+constexpr const char* kGemTail =
+    R"("object":"BoxWooden","treasure":"Ruby","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")";
 
 }  // namespace
 
 TEST(Info, ReadsEveryFieldOfTheFiveResources) {
     ContentRoot root;
-    const ContentProblems problems = InitWithLevels(root,
-        std::string(R"({"kind":"Regular","coins":25,)") + kTail + "}," +
-        R"({"kind":"Bomb","hits":7,"coins":"12",)" + kGemTail + "}," +
-        R"({"kind":1,"time":"oops","coins":"x",)" + kGemTail + "}," +
-        R"({"kind":"2","time":12.5,)" + kTail + "}");
+    const ContentProblems problems =
+        InitWithLevels(root, std::string(R"({"kind":"Regular","coins":25,)") + kTail + "}," +
+                                 R"({"kind":"Bomb","hits":7,"coins":"12",)" + kGemTail + "}," +
+                                 R"({"kind":1,"time":"oops","coins":"x",)" + kGemTail + "}," +
+                                 R"({"kind":"2","time":12.5,)" + kTail + "}");
     ASSERT_TRUE(problems.empty()) << problems.front();
     ASSERT_EQ(Info::levels.size(), 4u);
 
@@ -82,13 +84,19 @@ TEST(Info, LookupsFindTheFirstEqualIdExactly) {
 }
 
 TEST(Info, ReportsEachBrokenLevelEntryWithFileEntryAndFault) {
-    struct Case { std::string entry; std::string problem; } cases[] = {
+    struct Case {
+        std::string entry;
+        std::string problem;
+    } cases[] = {
         {R"({"kind":"bomb",)" + std::string(kTail) + "}",
          R"(levels.json: entry 1: "kind" is "bomb", not a level kind)"},
         {"{" + std::string(kTail) + "}", R"(levels.json: entry 1: "kind" is missing)"},
-        {R"({"kind":7,)" + std::string(kTail) + "}", R"(levels.json: entry 1: "kind" is 7, not a level kind)"},
-        {R"({"kind":"9",)" + std::string(kTail) + "}", R"(levels.json: entry 1: "kind" is "9", not a level kind)"},
-        {R"({"kind":1.5,)" + std::string(kTail) + "}", R"(levels.json: entry 1: "kind" is 1.5, not a level kind)"},
+        {R"({"kind":7,)" + std::string(kTail) + "}",
+         R"(levels.json: entry 1: "kind" is 7, not a level kind)"},
+        {R"({"kind":"9",)" + std::string(kTail) + "}",
+         R"(levels.json: entry 1: "kind" is "9", not a level kind)"},
+        {R"({"kind":1.5,)" + std::string(kTail) + "}",
+         R"(levels.json: entry 1: "kind" is 1.5, not a level kind)"},
         {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"Hammer","rim":"FF8000"})",
          R"(levels.json: entry 1: "back" is missing)"},
         {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3","rim":"FF8000"})",
@@ -123,7 +131,11 @@ TEST(Info, ReportsEachBrokenLevelEntryWithFileEntryAndFault) {
 }
 
 TEST(Info, ReportsMissingUnreadableAndEmptyResources) {
-    struct Case { const char* resource; const char* text; std::string problem; } cases[] = {
+    struct Case {
+        const char* resource;
+        const char* text;
+        std::string problem;
+    } cases[] = {
         {"objects", nullptr, "objects.json: missing (the resource cannot be read)"},
         {"gems", "{\"gems\":[", "gems.json: not JSON"},
         {"treasures", R"({"treasure":[]})", R"(treasures.json: has no array "treasures")"},
@@ -134,8 +146,10 @@ TEST(Info, ReportsMissingUnreadableAndEmptyResources) {
     for (const auto& c : cases) {
         ContentRoot root;
         ASSERT_TRUE(InitWithLevels(root, std::string(R"({"kind":"Regular",)") + kTail + "}").empty());
-        if (c.text) root.Write(c.resource, c.text);
-        else root.Remove(c.resource);
+        if (c.text)
+            root.Write(c.resource, c.text);
+        else
+            root.Remove(c.resource);
         const ContentProblems problems = Info::Init();
         ASSERT_FALSE(problems.empty()) << c.resource;
         EXPECT_EQ(problems.front().rfind(c.problem, 0), 0u) << problems.front();
@@ -163,5 +177,6 @@ TEST(LevelKind, NamesAndValuesRoundTrip) {
         EXPECT_EQ(ParseLevelKind(std::to_string(v)), kind);
     }
     EXPECT_EQ(LevelKindName(LevelKind::Fragile), "Fragile");
-    for (const char* bad : {"bomb", "BOMB", " Bomb", "", "5", "-1", "1.0"}) EXPECT_FALSE(ParseLevelKind(bad)) << bad;
+    for (const char* bad : {"bomb", "BOMB", " Bomb", "", "5", "-1", "1.0"})
+        EXPECT_FALSE(ParseLevelKind(bad)) << bad;
 }

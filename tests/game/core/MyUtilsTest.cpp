@@ -1,12 +1,15 @@
+#include <gtest/gtest.h>
+
 #include "game/core/GameSettings.h"
 #include "game/core/MyUtils.h"
-
-#include <gtest/gtest.h>
 
 using brittle::MyUtils;
 
 TEST(MyUtils, HexToColorReadsSixDigitsAndIgnoresTheRest) {
-    struct Case { const char* text; float r, g, b; } cases[] = {
+    struct Case {
+        const char* text;
+        float r, g, b;
+    } cases[] = {
         {"FF8000", 1.f, 128 / 255.f, 0.f},
         {"ff8000cc", 1.f, 128 / 255.f, 0.f},  // an alpha pair is ignored: alpha stays 1
         {"1A2B3C", 26 / 255.f, 43 / 255.f, 60 / 255.f},
@@ -40,9 +43,13 @@ TEST(MyUtils, ColorToHexFloorsEachChannel) {
 }
 
 TEST(MyUtils, RoundToGoesToTheEvenNeighbourAtHalf) {
-    struct Case { float value; int digits; float expected; } cases[] = {
-        {0.125f, 2, 0.12f}, {0.375f, 2, 0.38f}, {-2.5f, 0, -2.f}, {2.5f, 0, 2.f}, {3.5f, 0, 4.f},
-        {0.756f, 2, 0.76f}, {1234.5678f, 1, 1234.6f}, {0.3333f, 0, 0.f},
+    struct Case {
+        float value;
+        int digits;
+        float expected;
+    } cases[] = {
+        {0.125f, 2, 0.12f}, {0.375f, 2, 0.38f}, {-2.5f, 0, -2.f},         {2.5f, 0, 2.f},
+        {3.5f, 0, 4.f},     {0.756f, 2, 0.76f}, {1234.5678f, 1, 1234.6f}, {0.3333f, 0, 0.f},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(MyUtils::RoundTo(c.value, c.digits), c.expected) << c.value;
     const engine::Vector3 v = MyUtils::RoundTo(engine::Vector3(0.125f, 0.375f, -1.006f), 2);
@@ -52,11 +59,13 @@ TEST(MyUtils, RoundToGoesToTheEvenNeighbourAtHalf) {
 }
 
 TEST(MyUtils, GetUnitsChoosesThePluralForm) {
-    struct Case { int n; const char* form; } cases[] = {
-        {11, "five"}, {12, "five"}, {14, "five"}, {111, "five"}, {19, "five"},
-        {2, "two"},   {3, "two"},   {4, "two"},   {22, "two"},   {104, "two"},
-        {1, "one"},   {21, "one"},  {101, "one"},
-        {0, "five"},  {5, "five"},  {25, "five"}, {-1, "five"}, {-2, "five"}, {-21, "five"},
+    struct Case {
+        int n;
+        const char* form;
+    } cases[] = {
+        {11, "five"}, {12, "five"}, {14, "five"}, {111, "five"}, {19, "five"},  {2, "two"},   {3, "two"},
+        {4, "two"},   {22, "two"},  {104, "two"}, {1, "one"},    {21, "one"},   {101, "one"}, {0, "five"},
+        {5, "five"},  {25, "five"}, {-1, "five"}, {-2, "five"},  {-21, "five"},
     };
     for (const auto& c : cases) EXPECT_EQ(MyUtils::GetUnits(c.n, "one", "two", "five"), c.form) << c.n;
 }

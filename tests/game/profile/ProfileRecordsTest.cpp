@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "game/profile/GemProfile.h"
 #include "game/profile/HammerProfile.h"
 #include "game/profile/LevelProfile.h"
 #include "game/profile/TreasureProfile.h"
-
-#include <gtest/gtest.h>
 
 using namespace brittle;
 
@@ -47,13 +47,14 @@ TEST(ProfileRecords, SetCompletedKeepsTheBestTimeAndAlwaysNotifies) {
     LevelProfile level;
     int raised = 0;
     level.OnChange.Add([&](LevelProfile&) { ++raised; });
-    struct Step { int newTime; int expectedTime; } steps[] = {
-        {0, 0},    // a time of 0 counts as none recorded
-        {25, 25},  // so the next win sets it
-        {37, 25},  // slower: kept
-        {30, 25},
-        {12, 12},
-        {12, 12},  // nothing changed, still notified
+    struct Step {
+        int newTime;
+        int expectedTime;
+    } steps[] = {
+        {0, 0},                        // a time of 0 counts as none recorded
+        {25, 25},                      // so the next win sets it
+        {37, 25},                      // slower: kept
+        {30, 25}, {12, 12}, {12, 12},  // nothing changed, still notified
     };
     for (const auto& s : steps) {
         level.SetCompleted(s.newTime);
