@@ -76,7 +76,7 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
         return;
     }
     for (int i = 0; i < entries.Count(); ++i) {
-        const int number = i + 1;
+        const int number = i;  // counted from 0, like every content check
         engine::JsonNode entry = entries[i];
         if (!entry.IsObject()) {
             problems.push_back(fmt::format("{}: entry {}: not an object", file, number));

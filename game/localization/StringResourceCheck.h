@@ -1,7 +1,7 @@
 #pragma once
 // The content rules of the string resources, checked without building anything, so start-up can name
-// every fault at once and refuse to go on. Each problem is one line that names the file, the entry (1 for
-// the first of the "strings" array) and what is wrong:
+// every fault at once and refuse to go on. Each problem is one line that names the file, the entry (counted
+// from 0, the position in its array) and what is wrong:
 //   strings.json: entry 12: no "key"
 //   strings-gdpr.json: entry 2: key "GDPR_Title" is already used by strings.json entry 40
 //

@@ -39,10 +39,10 @@ TEST_F(StringsTest, BrokenContentIsReportedNotFatal) {
     engine::Log::SetCapture({});
     ASSERT_EQ(Strings::Problems().size(), 1u);
     EXPECT_EQ(Strings::Problems()[0],
-              "strings.json: entry 2: key \"OK\" is already used by strings.json entry 1");
+              "strings.json: entry 1: key \"OK\" is already used by strings.json entry 0");
     EXPECT_EQ(Strings::Get("OK").GetValue("en"), "OK") << "the first entry stays";
     ASSERT_FALSE(logged.empty());
-    EXPECT_NE(logged.back().find("entry 2"), std::string::npos);
+    EXPECT_NE(logged.back().find("entry 1"), std::string::npos);
 }
 
 TEST(StringResourceCheck, NamesFileEntryAndFault) {
@@ -58,11 +58,11 @@ TEST(StringResourceCheck, NamesFileEntryAndFault) {
         {good, std::nullopt, {"strings-gdpr.json: missing"}},
         {good,
          R"({"strings":[{"key":"A","ru":"а"}]})",
-         {"strings-gdpr.json: entry 1: key \"A\" is already used by strings.json entry 1"}},
+         {"strings-gdpr.json: entry 0: key \"A\" is already used by strings.json entry 0"}},
         {R"({"languages":["en"],"strings":[{"key":"A","en":"a"},{"en":"b"},7,{"key":"C","en":3}]})",
          gdpr,
-         {"strings.json: entry 2: no \"key\"", "strings.json: entry 3: not an object",
-          "strings.json: entry 4: the \"en\" text is not a string"}},
+         {"strings.json: entry 1: no \"key\"", "strings.json: entry 2: not an object",
+          "strings.json: entry 3: the \"en\" text is not a string"}},
         {"{\"languages\":[\"en\"],\n\"strings\":[{\"key\":\"A\",\"en\":\"caf\xE9\"}]}",
          gdpr,
          {"strings.json: invalid UTF-8 at byte 52 (line 2)"}},
