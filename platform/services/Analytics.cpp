@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
 
@@ -23,10 +25,8 @@ std::string QueueFileAnalytics::Timestamp() const {
     const int millis = int((ms % 1000 + 1000) % 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
-    return text;
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
 }
 
 void QueueFileAnalytics::GameStarted(std::string_view levelText) {

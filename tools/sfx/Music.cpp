@@ -218,7 +218,7 @@ Buffer Menu() {
         {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}},
         {{0, 1.8, 0}, {2, 1.8, 7}},
         "E5:1 G5:1 C6:1.5 B5:0.5 A5:2 E5:2 F5:1 A5:1 C6:1 A5:1 G5:1.5 F5:0.5 D5:2",
-        0.16, false, {}, false, false, 101};
+        0.21, false, {}, false, false, 101};
     return Render(song);
 }
 
@@ -237,7 +237,7 @@ Buffer Level1() {
         "G5:0.5 A5:0.5 B5:1 E5:2 "
         "C5:0.5 E5:0.5 G5:1 A5:1 G5:1 "
         "F#5:1 E5:1 D5:2",
-        0.13, true, {0, 2}, true, true, 102};
+        0.17, true, {0, 2}, true, true, 102};
     return Render(song);
 }
 
@@ -255,7 +255,7 @@ Buffer Level2() {
         "F5:0.5 A5:0.5 C6:1 A5:1 F5:1 "
         "E5:0.5 G5:0.5 C6:1 G5:1 E5:1 "
         "D5:1 B4:1 D5:1 E5:1",
-        0.13, true, {0, 1.5, 2, 3}, true, true, 103};
+        0.17, true, {0, 1.5, 2, 3}, true, true, 103};
     return Render(song);
 }
 
