@@ -95,15 +95,15 @@ void NullAudioBackend::Update(double gameDeltaSeconds) {
 }
 
 std::shared_ptr<const AudioClip> NullAudioBackend::Decode(const std::string& path, const std::string& name) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &bytes)) {
         Log::Warning("Audio: cannot load clip \"{}\" from {}: {}", name, path, SDL_GetError());
         return nullptr;
     }
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    const double length = frameBytes > 0 && spec.freq > 0 ? double(bytes / frameBytes) / spec.freq : 0.0;
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
+    const double length = frameBytes > 0 && wavFormat.freq > 0 ? double(bytes / frameBytes) / wavFormat.freq : 0.0;
     std::shared_ptr<void> pcm(data, [](void* p) { SDL_FreeWAV(static_cast<Uint8*>(p)); });
     return std::make_shared<const AudioClip>(name, length, std::move(pcm));
 }
