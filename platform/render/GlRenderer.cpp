@@ -426,6 +426,13 @@ void GlRenderer::Render(const FrameDesc& frame) {
     mLightColor = Vector3(frame.light.color.r, frame.light.color.g, frame.light.color.b) * frame.light.intensity;
     mAmbient = Vector3(frame.ambient.r, frame.ambient.g, frame.ambient.b);
     RenderShadowMap(frame);
+    // The screen starts black, so a frame without a camera shows nothing stale.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraDesc* camera : CamerasInDrawOrder(frame)) RenderCamera(frame, *camera);
     DrawOverlays(frame);
     glBindVertexArray(0);

@@ -5,7 +5,38 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <vector>
+#endif
+
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still allocated;
+// the driver's own allocations then have no module name and no suppression can match them. Sanitizer builds keep
+// the driver loaded to the end, so tests/lsan.supp names its leaks.
+void KeepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* error) {
     auto fail = [error](std::string reason) -> std::unique_ptr<Window> {
@@ -56,6 +87,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     if (!epoxy_is_desktop_gl() || version < desc.glMajor * 10 + desc.glMinor)
         return fail(fmt::format("no OpenGL {}.{} core context: the driver gives version {}.{}", desc.glMajor,
                                 desc.glMinor, version / 10, version % 10));
+    KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
     const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
