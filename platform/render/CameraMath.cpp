@@ -36,7 +36,8 @@ Matrix4 CameraViewProjection(const CameraDesc& camera, int targetWidth, int targ
            CameraViewMatrix(camera.position, camera.rotation);
 }
 
-Ray ScreenPointToRay(const CameraDesc& camera, const Vector2& screenPoint, int targetWidth, int targetHeight) {
+Ray ScreenPointToRay(const CameraDesc& camera, const Vector2& screenPoint, int targetWidth,
+                     int targetHeight) {
     PixelRect r = CameraPixelRect(camera, targetWidth, targetHeight);
     float nx = (screenPoint.x - static_cast<float>(r.x)) / static_cast<float>(r.width) * 2.0f - 1.0f;
     float ny = (screenPoint.y - static_cast<float>(r.y)) / static_cast<float>(r.height) * 2.0f - 1.0f;
@@ -48,7 +49,8 @@ Ray ScreenPointToRay(const CameraDesc& camera, const Vector2& screenPoint, int t
     return Ray{a, glm::normalize(b - a)};
 }
 
-Vector3 WorldToScreenPoint(const CameraDesc& camera, const Vector3& world, int targetWidth, int targetHeight) {
+Vector3 WorldToScreenPoint(const CameraDesc& camera, const Vector3& world, int targetWidth,
+                           int targetHeight) {
     PixelRect r = CameraPixelRect(camera, targetWidth, targetHeight);
     Vector4 clip = CameraViewProjection(camera, targetWidth, targetHeight) * Vector4(world, 1.0f);
     Vector3 ndc = Vector3(clip) / clip.w;
@@ -57,6 +59,8 @@ Vector3 WorldToScreenPoint(const CameraDesc& camera, const Vector3& world, int t
             static_cast<float>(r.y) + (ndc.y + 1.0f) * 0.5f * static_cast<float>(r.height), -eye.z};
 }
 
-Vector3 ForwardOf(const Quaternion& rotation) { return glm::normalize(rotation) * Vector3(0.0f, 0.0f, 1.0f); }
+Vector3 ForwardOf(const Quaternion& rotation) {
+    return glm::normalize(rotation) * Vector3(0.0f, 0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -55,8 +55,8 @@ struct CameraDesc {
     NormalizedRect viewport;
     ClearFlags clearFlags = ClearFlags::SolidColor;
     Color background{0.19f, 0.30f, 0.47f, 1.0f};
-    uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: layer n is drawn
-    float depth = 0.0f;                  // cameras draw in increasing depth; equal depths keep their order
+    uint32_t cullingMask = 0xFFFFFFFFu;     // bit n set: layer n is drawn
+    float depth = 0.0f;                     // cameras draw in increasing depth; equal depths keep their order
     const RenderTexture* target = nullptr;  // null: the screen
     std::vector<ImageEffect> imageEffects;
 };
@@ -93,9 +93,10 @@ struct ParticleInstance {
 // Sprites (camera-facing squares, textured or a soft round dot) or small meshes, one per particle.
 struct ParticleBatch {
     std::vector<ParticleInstance> particles;
-    const Texture* texture = nullptr;    // sprites: null draws a soft round dot
-    const Mesh* mesh = nullptr;          // set: each particle draws this mesh
-    const Material* material = nullptr;  // meshes: null draws the lit shader; "_Color" is multiplied per particle
+    const Texture* texture = nullptr;  // sprites: null draws a soft round dot
+    const Mesh* mesh = nullptr;        // set: each particle draws this mesh
+    const Material* material =
+        nullptr;  // meshes: null draws the lit shader; "_Color" is multiplied per particle
     int layer = 0;
     bool additive = false;  // sprites: add light instead of blending over
 };
@@ -131,7 +132,8 @@ public:
     virtual ~ImageEffectContext() = default;
     // A scratch render texture (RGBA8, bilinear, no depth) valid until the callback returns; sizes below one
     // pixel are raised to one.
-    virtual RenderTexture* GetTemporary(int width, int height, TextureFilter filter = TextureFilter::Bilinear) = 0;
+    virtual RenderTexture* GetTemporary(int width, int height,
+                                        TextureFilter filter = TextureFilter::Bilinear) = 0;
     // Draws source over the whole destination through the material's shader ("_MainTex" is the source);
     // a null material copies. A null destination is the camera's output.
     virtual void Blit(const Texture& source, const RenderTexture* destination, const Material* material) = 0;

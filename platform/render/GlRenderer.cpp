@@ -107,7 +107,8 @@ private:
     void WarnOnce(const std::string& key, const std::string& message);
     void SetState(Blend blend, bool depthTest, bool depthWrite, bool cull);
     void SetFrameUniforms(const Program& p, const Matrix4& viewProj, const Vector3& cameraPos);
-    void SetMaterialUniforms(const Program& p, const Material& m, const Color* colorFactor, const Texture* mainTex);
+    void SetMaterialUniforms(const Program& p, const Material& m, const Color* colorFactor,
+                             const Texture* mainTex);
     void DrawMesh(const Program& p, const Material& m, const GlMesh& mesh, const Matrix4& model,
                   const Color* colorFactor);
     bool IsBlended(const Program& p, const Material& m) const;
@@ -194,7 +195,8 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                           reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
                           reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
@@ -203,7 +205,8 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
                           reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
                           reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
@@ -239,7 +242,8 @@ void GlRenderer::EnsureShadowMap(int size) {
     if (mShadowTexture) glDeleteTextures(1, &mShadowTexture);
     glGenTextures(1, &mShadowTexture);
     glBindTexture(GL_TEXTURE_2D, mShadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     ApplySampling(TextureFilter::Point, TextureWrap::Clamp);
@@ -302,8 +306,8 @@ bool GlRenderer::RegisterShader(const ShaderSource& source, std::string* error) 
     program.kind = fullScreen ? ProgramKind::FullScreen : ProgramKind::Mesh;
     program.blended = !fullScreen && source.blended;
     std::string reason;
-    if (!BuildProgram(mHeader, fullScreen ? FullScreenVertexSource() : source.vertex, source.fragment, program,
-                      &reason)) {
+    if (!BuildProgram(mHeader, fullScreen ? FullScreenVertexSource() : source.vertex, source.fragment,
+                      program, &reason)) {
         if (error) *error = "shader " + source.name + ": " + reason;
         return false;
     }
@@ -337,10 +341,16 @@ void GlRenderer::SetState(Blend blend, bool depthTest, bool depthWrite, bool cul
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     }
-    if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
-    if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The view matrix's z flip mirrors winding: counter-clockwise-from-outside mesh triangles reach the screen
     // clockwise.
@@ -356,7 +366,8 @@ void GlRenderer::SetFrameUniforms(const Program& p, const Matrix4& viewProj, con
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(mShadowMatrix));
     glUniform1i(p.shadowMode, mShadowMode);
     glUniform1f(p.shadowStrength, mShadowStrength);
-    glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(mShadowSize), 1.0f / static_cast<float>(mShadowSize));
+    glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(mShadowSize),
+                1.0f / static_cast<float>(mShadowSize));
     glUniform4f(p.background, mBackground.r, mBackground.g, mBackground.b, mBackground.a);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, mShadowTexture);
@@ -377,20 +388,30 @@ void GlRenderer::SetMaterialUniforms(const Program& p, const Material& m, const 
         }
         if (u.type == GL_FLOAT || u.type == GL_INT) {
             float v = m.HasFloat(u.name) ? m.GetFloat(u.name) : p.defaults.GetFloat(u.name, 0.0f);
-            if (u.type == GL_FLOAT) glUniform1f(u.location, v);
-            else glUniform1i(u.location, static_cast<int>(std::lround(v)));
+            if (u.type == GL_FLOAT)
+                glUniform1f(u.location, v);
+            else
+                glUniform1i(u.location, static_cast<int>(std::lround(v)));
             continue;
         }
         Vector4 v(0.0f);
-        if (m.HasColor(u.name)) v = m.GetColor(u.name).ToVector();
-        else if (m.HasVector(u.name)) v = m.GetVector(u.name);
-        else if (u.name == "_MaskColor") v = mBackground.ToVector();  // the ground fades into the background
-        else if (p.defaults.HasColor(u.name)) v = p.defaults.GetColor(u.name).ToVector();
-        else v = p.defaults.GetVector(u.name);
+        if (m.HasColor(u.name))
+            v = m.GetColor(u.name).ToVector();
+        else if (m.HasVector(u.name))
+            v = m.GetVector(u.name);
+        else if (u.name == "_MaskColor")
+            v = mBackground.ToVector();  // the ground fades into the background
+        else if (p.defaults.HasColor(u.name))
+            v = p.defaults.GetColor(u.name).ToVector();
+        else
+            v = p.defaults.GetVector(u.name);
         if (colorFactor && u.name == "_Color") v *= colorFactor->ToVector();
-        if (u.type == GL_FLOAT_VEC4) glUniform4fv(u.location, 1, glm::value_ptr(v));
-        else if (u.type == GL_FLOAT_VEC3) glUniform3fv(u.location, 1, glm::value_ptr(v));
-        else if (u.type == GL_FLOAT_VEC2) glUniform2fv(u.location, 1, glm::value_ptr(v));
+        if (u.type == GL_FLOAT_VEC4)
+            glUniform4fv(u.location, 1, glm::value_ptr(v));
+        else if (u.type == GL_FLOAT_VEC3)
+            glUniform3fv(u.location, 1, glm::value_ptr(v));
+        else if (u.type == GL_FLOAT_VEC2)
+            glUniform2fv(u.location, 1, glm::value_ptr(v));
     }
 }
 
@@ -423,7 +444,8 @@ void GlRenderer::Render(const FrameDesc& frame) {
     mScreenWidth = frame.screenWidth;
     mScreenHeight = frame.screenHeight;
     mLightDir = ForwardOf(frame.light.rotation);
-    mLightColor = Vector3(frame.light.color.r, frame.light.color.g, frame.light.color.b) * frame.light.intensity;
+    mLightColor =
+        Vector3(frame.light.color.r, frame.light.color.g, frame.light.color.b) * frame.light.intensity;
     mAmbient = Vector3(frame.ambient.r, frame.ambient.g, frame.ambient.b);
     RenderShadowMap(frame);
     // The screen starts black, so a frame without a camera shows nothing stale.
@@ -470,7 +492,8 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
     Matrix4 view = glm::lookAt(center - dir * (2.0f * radius), center, up);
     Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 4.0f * radius);
     Matrix4 lightViewProj = proj * view;
-    Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    Matrix4 toTexture =
+        glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
     mShadowMatrix = toTexture * lightViewProj;
     mShadowMode = frame.light.shadows == ShadowMode::Hard ? 1 : 2;
     mShadowStrength = std::clamp(frame.light.shadowStrength, 0.0f, 1.0f);
@@ -549,8 +572,8 @@ void GlRenderer::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) 
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFramebuffer);
             glDisable(GL_SCISSOR_TEST);
             const PixelRect& r = output.rect;
-            glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, r.width, r.height, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
+            glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, r.width, r.height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
@@ -574,10 +597,13 @@ void GlRenderer::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) 
         for (size_t i = 0; i < effects.size(); ++i) {
             const RenderTexture* destination = nullptr;
             if (i + 1 < effects.size())
-                destination = AcquireTemporary(output.rect.width, output.rect.height, false, TextureFilter::Bilinear);
+                destination =
+                    AcquireTemporary(output.rect.width, output.rect.height, false, TextureFilter::Bilinear);
             ++mStats.imageEffectPasses;
-            if (effects[i]->material) Blit(*source, destination, effects[i]->material, output);
-            else effects[i]->callback(context, *source, destination);
+            if (effects[i]->material)
+                Blit(*source, destination, effects[i]->material, output);
+            else
+                effects[i]->callback(context, *source, destination);
             source = destination;
         }
         for (Temporary& t : mTemporaries) t.inUse = false;
@@ -627,7 +653,8 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
         glUseProgram(p->id);
         SetFrameUniforms(*p, viewProj, camera.position);
         for (const ParticleInstance& particle : batch.particles) {
-            Matrix4 model = glm::translate(Matrix4(1.0f), particle.position) * glm::mat4_cast(particle.rotation) *
+            Matrix4 model = glm::translate(Matrix4(1.0f), particle.position) *
+                            glm::mat4_cast(particle.rotation) *
                             glm::scale(Matrix4(1.0f), Vector3(particle.size));
             DrawMesh(*p, material, *mesh, model, &particle.color);
         }
@@ -668,10 +695,10 @@ void GlRenderer::DrawSprites(const ParticleBatch& batch, const CameraDesc& camer
     glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->NativeHandle() : mWhite->NativeHandle());
     glBindVertexArray(mSpriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, mSpriteVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SpriteVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++mStats.drawCalls;
     mStats.particlesDrawn += static_cast<int>(batch.particles.size());
@@ -693,8 +720,11 @@ void GlRenderer::Blit(const Texture& source, const RenderTexture* destination, c
     const Program* p = &mPrograms.at("@Copy");
     if (material) {
         const Program* found = FindProgram(material->Shader());
-        if (found && found->kind == ProgramKind::FullScreen) p = found;
-        else if (found) WarnOnce("pass:" + material->Shader(), "shader " + material->Shader() + " is not a full-screen shader; the pass copies");
+        if (found && found->kind == ProgramKind::FullScreen)
+            p = found;
+        else if (found)
+            WarnOnce("pass:" + material->Shader(),
+                     "shader " + material->Shader() + " is not a full-screen shader; the pass copies");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(rect.x, rect.y, rect.width, rect.height);
@@ -717,7 +747,8 @@ void GlRenderer::DrawOverlays(const FrameDesc& frame) {
     glViewport(0, 0, mScreenWidth, mScreenHeight);
     SetState(Blend::Alpha, false, false, false);
     glUseProgram(p.id);
-    Matrix4 projection = glm::ortho(0.0f, static_cast<float>(mScreenWidth), 0.0f, static_cast<float>(mScreenHeight));
+    Matrix4 projection =
+        glm::ortho(0.0f, static_cast<float>(mScreenWidth), 0.0f, static_cast<float>(mScreenHeight));
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(mOverlayVao);
@@ -744,9 +775,11 @@ void GlRenderer::DrawOverlays(const FrameDesc& frame) {
                 WarnOnce("overlay", "an overlay batch has indices past its vertices; not drawn");
                 continue;
             }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
                          batch.indices.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size() / 3 * 3), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size() / 3 * 3), GL_UNSIGNED_INT,
+                           nullptr);
         }
         ++mStats.drawCalls;
         ++mStats.overlayBatches;

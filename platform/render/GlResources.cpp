@@ -9,9 +9,13 @@
 namespace engine::gl {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-int BytesPerPixel(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1 : 4; }
+int BytesPerPixel(TextureFormat format) {
+    return format == TextureFormat::Alpha8 ? 1 : 4;
+}
 
 }  // namespace
 
@@ -38,27 +42,32 @@ GlMesh::GlMesh(const MeshData& data, const Bounds& bounds, ContextToken context)
         Vector2 uv = data.uvs.empty() ? Vector2(0.5f) : data.uvs[i];
         v.uv[0] = uv.x, v.uv[1] = uv.y;
         Color c = data.colors.empty() ? Color(1, 1, 1, 1) : data.colors[i];
-        v.color[0] = ToByte(c.r), v.color[1] = ToByte(c.g), v.color[2] = ToByte(c.b), v.color[3] = ToByte(c.a);
+        v.color[0] = ToByte(c.r), v.color[1] = ToByte(c.g), v.color[2] = ToByte(c.b),
+        v.color[3] = ToByte(c.a);
     }
     glGenVertexArrays(1, &mVao);
     glGenBuffers(1, &mVbo);
     glGenBuffers(1, &mIbo);
     glBindVertexArray(mVao);
     glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
 }
 
@@ -89,10 +98,11 @@ GlTexture::GlTexture(const TextureDesc& desc, const void* pixels, ContextToken c
     if (pixels) {
         const uint8_t* src = static_cast<const uint8_t*>(pixels);
         for (int y = 0; y < desc.height; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(desc.height - 1 - y) * row], src + static_cast<size_t>(y) * row, row);
+            std::memcpy(&flipped[static_cast<size_t>(desc.height - 1 - y) * row],
+                        src + static_cast<size_t>(y) * row, row);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, desc.width, desc.height, 0, alpha ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, desc.width, desc.height, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
 }
 
 GlTexture::~GlTexture() {

@@ -233,7 +233,9 @@ GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        if (error) *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + OneLine(log);
+        if (error)
+            *error =
+                std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + OneLine(log);
         glDeleteShader(shader);
         return 0;
     }
@@ -244,11 +246,12 @@ GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
 
 std::string VersionHeader(bool desktop) {
     if (desktop) return "#version 330 core\n";
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+           "sampler2DShadow;\n";
 }
 
-bool BuildProgram(const std::string& header, const std::string& vertex, const std::string& fragment, Program& out,
-                  std::string* error) {
+bool BuildProgram(const std::string& header, const std::string& vertex, const std::string& fragment,
+                  Program& out, std::string* error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
@@ -343,6 +346,8 @@ const std::vector<BuiltInSource>& BuiltInSources() {
     return sources;
 }
 
-const char* FullScreenVertexSource() { return kFullScreenVertex; }
+const char* FullScreenVertexSource() {
+    return kFullScreenVertex;
+}
 
 }  // namespace engine::gl

@@ -19,7 +19,8 @@
 namespace engine {
 
 Color32 Image::At(int x, int y) const {
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -37,8 +38,8 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string* error) 
         if (error) *error = "image data too large";
         return false;
     }
-    stbi_uc* decoded = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h,
-                                             &channels, 4);
+    stbi_uc* decoded = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w,
+                                             &h, &channels, 4);
     if (!decoded) {
         if (error) *error = std::string("cannot decode image: ") + stbi_failure_reason();
         return false;

@@ -26,7 +26,9 @@ public:
     void SetColor(const std::string& name, const Color& value) { mColors[name] = value; }
     void SetFloat(const std::string& name, float value) { mFloats[name] = value; }
     void SetVector(const std::string& name, const Vector4& value) { mVectors[name] = value; }
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { mTextures[name] = std::move(texture); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+        mTextures[name] = std::move(texture);
+    }
 
     bool HasColor(const std::string& name) const { return mColors.count(name) != 0; }
     bool HasFloat(const std::string& name) const { return mFloats.count(name) != 0; }

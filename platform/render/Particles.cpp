@@ -35,7 +35,8 @@ int ParticleSystem::Emit(const ParticleBurstDesc& desc, const Vector3& position)
     for (int i = 0; i < count; ++i) {
         Particle p;
         p.position = position;
-        p.velocity = RandomDirection(desc.direction, desc.coneAngle) * RandomRange(desc.minSpeed, desc.maxSpeed);
+        p.velocity =
+            RandomDirection(desc.direction, desc.coneAngle) * RandomRange(desc.minSpeed, desc.maxSpeed);
         p.lifetime = std::max(RandomRange(desc.minLifetime, desc.maxLifetime), 1e-3f);
         p.spinAxis = RandomDirection(Vector3(0, 1, 0), 180.0f);
         p.spin = RandomRange(-desc.maxSpin, desc.maxSpin);
@@ -74,6 +75,8 @@ void ParticleSystem::FillBatch(ParticleBatch& batch) const {
     }
 }
 
-void ParticleSystem::Clear() { mParticles.clear(); }
+void ParticleSystem::Clear() {
+    mParticles.clear();
+}
 
 }  // namespace engine

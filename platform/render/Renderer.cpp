@@ -13,8 +13,8 @@ std::shared_ptr<Texture> Renderer::CreateTexture(const Image& image, TextureFilt
     return CreateTexture(desc, image.pixels.data());
 }
 
-std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path, std::string* error, TextureFilter filter,
-                                               TextureWrap wrap) {
+std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path, std::string* error,
+                                               TextureFilter filter, TextureWrap wrap) {
     Image image;
     if (!LoadImageFile(path, image, error)) return nullptr;
     return CreateTexture(image, filter, wrap);
@@ -29,7 +29,8 @@ bool CheckMeshData(const MeshData& data, std::string* error) {
     size_t n = data.positions.size();
     if (data.normals.size() != n) return fail("mesh needs one normal per position");
     if (!data.uvs.empty() && data.uvs.size() != n) return fail("mesh uvs must be empty or one per position");
-    if (!data.colors.empty() && data.colors.size() != n) return fail("mesh colours must be empty or one per position");
+    if (!data.colors.empty() && data.colors.size() != n)
+        return fail("mesh colours must be empty or one per position");
     if (data.indices.size() % 3 != 0) return fail("mesh index count is not a multiple of three");
     for (uint32_t index : data.indices)
         if (index >= n) return fail("mesh index out of range");

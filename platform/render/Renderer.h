@@ -58,8 +58,8 @@ public:
     virtual std::shared_ptr<Mesh> CreateMesh(const MeshData& data) = 0;
     // pixels: tightly packed rows of the format, top row first; null leaves the texture transparent black.
     virtual std::shared_ptr<Texture> CreateTexture(const TextureDesc& desc, const void* pixels) = 0;
-    virtual std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height, bool depth,
-                                                               TextureFilter filter = TextureFilter::Bilinear) = 0;
+    virtual std::shared_ptr<RenderTexture> CreateRenderTexture(
+        int width, int height, bool depth, TextureFilter filter = TextureFilter::Bilinear) = 0;
     std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter = TextureFilter::Bilinear,
                                            TextureWrap wrap = TextureWrap::Clamp);
     // Null with a one-line reason when the file is missing or not a picture.

@@ -55,8 +55,9 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string(desc.offscreen ? "cannot start offscreen video: " : "cannot open a display: ") +
-                    SDL_GetError());
+        return fail(
+            std::string(desc.offscreen ? "cannot start offscreen video: " : "cannot open a display: ") +
+            SDL_GetError());
 
     std::unique_ptr<Window> window(new Window());
     window->mOffscreen = desc.offscreen;
@@ -80,7 +81,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     if (!window->mWindow) return fail(std::string("cannot open the window: ") + SDL_GetError());
     window->mContext = SDL_GL_CreateContext(window->mWindow);
     if (!window->mContext)
-        return fail(fmt::format("no OpenGL {}.{} core context: {}", desc.glMajor, desc.glMinor, SDL_GetError()));
+        return fail(
+            fmt::format("no OpenGL {}.{} core context: {}", desc.glMajor, desc.glMinor, SDL_GetError()));
     if (SDL_GL_MakeCurrent(window->mWindow, window->mContext) != 0)
         return fail(std::string("cannot use the OpenGL context: ") + SDL_GetError());
     int version = epoxy_gl_version();
@@ -91,7 +93,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
     const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    window->mGlDescription = fmt::format("OpenGL {} on {}", glVersion ? glVersion : "?", glRenderer ? glRenderer : "?");
+    window->mGlDescription =
+        fmt::format("OpenGL {} on {}", glVersion ? glVersion : "?", glRenderer ? glRenderer : "?");
     window->UpdateSizes();
     Log::Info("Window {}x{} (drawable {}x{}{}), {}", window->mWidth, window->mHeight, window->mDrawableWidth,
               window->mDrawableHeight, desc.offscreen ? ", offscreen" : "", window->mGlDescription);
@@ -120,6 +123,8 @@ void Window::PollEvents(const EventHandler& handler) {
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(mWindow); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(mWindow);
+}
 
 }  // namespace engine

@@ -19,7 +19,9 @@ TEST(CameraMath, RayThroughTheScreenCentreHitsWhatTheCameraLooksAt) {
     } cases[] = {
         {{0, 3, -5}, {0, 0, 0}, {}},
         {{4, -2, 7}, {1, 1, 1}, {}},
-        {{-3, 8, 2}, {0.5f, 0.5f, -1}, {0.5f, 0.0f, 0.5f, 0.5f}},  // a camera drawing into the lower right quarter
+        {{-3, 8, 2},
+         {0.5f, 0.5f, -1},
+         {0.5f, 0.0f, 0.5f, 0.5f}},  // a camera drawing into the lower right quarter
     };
     const int width = 540, height = 960;
     for (const Case& c : cases) {
@@ -32,9 +34,11 @@ TEST(CameraMath, RayThroughTheScreenCentreHitsWhatTheCameraLooksAt) {
         Ray ray = ScreenPointToRay(camera, centre, width, height);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
         EXPECT_LT(DistanceToRay(ray, c.target), 1e-3f);
-        EXPECT_GT(glm::dot(ray.direction, c.target - ray.origin), 0.0f) << "the ray points away from the target";
+        EXPECT_GT(glm::dot(ray.direction, c.target - ray.origin), 0.0f)
+            << "the ray points away from the target";
         // The origin lies on the near plane.
-        EXPECT_NEAR(glm::dot(ray.origin - camera.position, ForwardOf(camera.rotation)), camera.nearClip, 1e-3f);
+        EXPECT_NEAR(glm::dot(ray.origin - camera.position, ForwardOf(camera.rotation)), camera.nearClip,
+                    1e-3f);
     }
 }
 
@@ -45,7 +49,8 @@ TEST(CameraMath, CameraAxesMatchTheScreen) {
     struct Case {
         Vector3 world;
         int sx, sy;  // sign of the offset from the screen centre
-    } cases[] = {{{0, 0, 5}, 0, 0}, {{1, 0, 5}, 1, 0}, {{-1, 0, 5}, -1, 0}, {{0, 1, 5}, 0, 1}, {{0, -1, 5}, 0, -1}};
+    } cases[] = {
+        {{0, 0, 5}, 0, 0}, {{1, 0, 5}, 1, 0}, {{-1, 0, 5}, -1, 0}, {{0, 1, 5}, 0, 1}, {{0, -1, 5}, 0, -1}};
     for (const Case& c : cases) {
         Vector3 s = WorldToScreenPoint(camera, c.world, width, height);
         auto sign = [](float v) { return std::abs(v) < 1e-3f ? 0 : (v > 0 ? 1 : -1); };

@@ -49,7 +49,8 @@ protected:
         frame.light.shadowMapSize = 512;
         frame.light.shadowStrength = 1.0f;
         frame.items.push_back({ground.get(), &groundMaterial, Matrix4(1.0f), 0, false});
-        frame.items.push_back({cube.get(), &red, glm::translate(Matrix4(1.0f), Vector3(0, 0.5f, 0)), 0, true});
+        frame.items.push_back(
+            {cube.get(), &red, glm::translate(Matrix4(1.0f), Vector3(0, 0.5f, 0)), 0, true});
         return frame;
     }
 
@@ -118,9 +119,9 @@ TEST_F(GlRenderTest, OnlyFacesTurnedToTheCameraAreDrawn) {
         bool doubleSided;
         bool visible;
     } cases[] = {
-        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, false, true},   // faces the camera (at -z)
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, false, false},   // faces away: culled
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, true, true},     // faces away, double-sided
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, false, true},  // faces the camera (at -z)
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, false, false},  // faces away: culled
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, true, true},    // faces away, double-sided
     };
     for (const Case& c : cases) {
         MeshData data;
@@ -198,7 +199,8 @@ TEST_F(GlRenderTest, DepthOnlyClearKeepsTheEarlierCameraPicture) {
     Image image = Draw(frame);
     EXPECT_TRUE(Near(image.At(2, 2), Color32{255, 0, 0, 255})) << "the back camera's colour stays";
     EXPECT_GT(PixelAt(image, front, Vector3(0, 0.5f, 0)).r, 0);
-    EXPECT_FALSE(Near(PixelAt(image, front, Vector3(0, 0.5f, 0)), Color32{255, 0, 0, 255}, 10)) << "the cube is drawn";
+    EXPECT_FALSE(Near(PixelAt(image, front, Vector3(0, 0.5f, 0)), Color32{255, 0, 0, 255}, 10))
+        << "the cube is drawn";
 
     // A camera that clears to its colour wipes the earlier picture in its viewport only.
     front.clearFlags = ClearFlags::SolidColor;
@@ -249,13 +251,16 @@ TEST_F(GlRenderTest, CameraRendersIntoATextureThatOthersCanShow) {
     show.screenHeight = kSize;
     OverlayBatch quad;
     quad.texture = target.get();
-    auto v = [](float x, float y) { return OverlayVertex{{x * kSize, y * kSize}, {x, y}, Color32{255, 255, 255, 255}}; };
+    auto v = [](float x, float y) {
+        return OverlayVertex{{x * kSize, y * kSize}, {x, y}, Color32{255, 255, 255, 255}};
+    };
     quad.vertices = {v(0, 0), v(1, 0), v(1, 1), v(0, 0), v(1, 1), v(0, 1)};
     show.overlays.push_back(quad);
     Image shown = Draw(show);
     // The cube sits below the middle of the picture in both (the camera looks down at it).
     Vector3 s = WorldToScreenPoint(toTexture, Vector3(0, 0.5f, 0), 64, 32);
-    int x = static_cast<int>(s.x / 64.0f * kSize), yFromTop = kSize - 1 - static_cast<int>(s.y / 32.0f * kSize);
+    int x = static_cast<int>(s.x / 64.0f * kSize),
+        yFromTop = kSize - 1 - static_cast<int>(s.y / 32.0f * kSize);
     EXPECT_GT(shown.At(x, yFromTop).r, shown.At(x, yFromTop).g + 40);
     EXPECT_TRUE(Near(shown.At(x, kSize - 1 - yFromTop), Bytes(toTexture.background), 6));
 }
@@ -271,7 +276,9 @@ TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
     frame.screenHeight = kSize;
     OverlayBatch batch;
     batch.texture = texture.get();
-    auto v = [](float x, float y) { return OverlayVertex{{x * kSize, y * kSize}, {x, y}, Color32{255, 255, 255, 255}}; };
+    auto v = [](float x, float y) {
+        return OverlayVertex{{x * kSize, y * kSize}, {x, y}, Color32{255, 255, 255, 255}};
+    };
     batch.vertices = {v(0, 0), v(1, 0), v(1, 1), v(0, 1)};
     batch.indices = {0, 1, 2, 0, 2, 3};
     frame.overlays.push_back(batch);
@@ -299,11 +306,12 @@ TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
 }
 
 TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
-    ShaderSource invert{"Test/Invert", ShaderKind::FullScreen, "",
-                        "in vec2 v_uv;\nuniform sampler2D _MainTex;\nuniform float _Amount;\nout vec4 fragColor;\n"
-                        "void main() { vec4 c = texture(_MainTex, v_uv); fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, "
-                        "_Amount), 1.0); }\n",
-                        false};
+    ShaderSource invert{
+        "Test/Invert", ShaderKind::FullScreen, "",
+        "in vec2 v_uv;\nuniform sampler2D _MainTex;\nuniform float _Amount;\nout vec4 fragColor;\n"
+        "void main() { vec4 c = texture(_MainTex, v_uv); fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, "
+        "_Amount), 1.0); }\n",
+        false};
     std::string error;
     ASSERT_TRUE(sRenderer->RegisterShader(invert, &error)) << error;
     ShaderSource broken{"Test/Broken", ShaderKind::FullScreen, "", "void main() { nonsense; }", false};
@@ -320,14 +328,14 @@ TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
     int callbackRuns = 0;
     camera.imageEffects.push_back({&inverting, nullptr});
     // A callback pass that goes through a quarter-size scratch texture and back (as a glow effect would).
-    camera.imageEffects.push_back({nullptr, [&](ImageEffectContext& context, const Texture& source,
-                                                const RenderTexture* destination) {
-                                       ++callbackRuns;
-                                       EXPECT_EQ(context.Output().width, kSize);
-                                       RenderTexture* small = context.GetTemporary(source.Width() / 4, source.Height() / 4);
-                                       context.Blit(source, small, nullptr);
-                                       context.Blit(source, destination, nullptr);
-                                   }});
+    camera.imageEffects.push_back(
+        {nullptr, [&](ImageEffectContext& context, const Texture& source, const RenderTexture* destination) {
+             ++callbackRuns;
+             EXPECT_EQ(context.Output().width, kSize);
+             RenderTexture* small = context.GetTemporary(source.Width() / 4, source.Height() / 4);
+             context.Blit(source, small, nullptr);
+             context.Blit(source, destination, nullptr);
+         }});
     Image image = Draw(frame);
     EXPECT_EQ(callbackRuns, 1);
     EXPECT_EQ(sRenderer->Stats().imageEffectPasses, 2);

@@ -29,7 +29,7 @@ TEST(NullRenderer, CountsWhatTheGlRendererWouldDraw) {
     frame.items.push_back({cube.get(), &lit, Matrix4(1.0f), 0, true});
     frame.items.push_back({cube.get(), &lit, Matrix4(1.0f), 5, false});
     frame.items.push_back({cube.get(), &lit, Matrix4(1.0f), 40, true});  // no such layer: never drawn
-    frame.items.push_back({nullptr, &lit, Matrix4(1.0f), 0, true});       // no mesh: skipped
+    frame.items.push_back({nullptr, &lit, Matrix4(1.0f), 0, true});      // no mesh: skipped
     ParticleBatch sprites;
     sprites.particles.resize(3);
     frame.particles.push_back(sprites);
@@ -83,10 +83,12 @@ TEST(NullRenderer, RefusesBrokenMeshesWithAReason) {
 
 TEST(NullRenderer, KnowsTheBuiltInShadersAndRegisteredOnes) {
     auto renderer = CreateNullRenderer();
-    for (const char* name : {"Lit", "Ground", "Blinking", "Unlit"}) EXPECT_TRUE(renderer->HasShader(name)) << name;
+    for (const char* name : {"Lit", "Ground", "Blinking", "Unlit"})
+        EXPECT_TRUE(renderer->HasShader(name)) << name;
     EXPECT_FALSE(renderer->HasShader("Glow"));
     std::string error;
-    EXPECT_TRUE(renderer->RegisterShader({"Glow", ShaderKind::FullScreen, "", "void main() {}", false}, &error));
+    EXPECT_TRUE(
+        renderer->RegisterShader({"Glow", ShaderKind::FullScreen, "", "void main() {}", false}, &error));
     EXPECT_TRUE(renderer->HasShader("Glow"));
 }
 

@@ -29,7 +29,8 @@ TEST(Particles, BurstFliesFallsFadesAndDies) {
     ASSERT_EQ(system.AliveCount(), 50);
     for (int i = 0; i < 50; ++i) {
         const Particle& p = system.Particles()[static_cast<size_t>(i)];
-        EXPECT_NEAR(glm::distance(p.position, oneStep.Particles()[static_cast<size_t>(i)].position), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(p.position, oneStep.Particles()[static_cast<size_t>(i)].position), 0.0f,
+                    1e-4f);
         // Speed 2 inside a 30 degree cone around +x, then gravity: x moved forward, y fell by g t^2 / 2 minus
         // what the launch gave.
         Vector3 launch = (p.position - origin - Vector3(0, -1.25f, 0)) / 0.5f;
