@@ -130,10 +130,11 @@ struct FrameDesc {
 class ImageEffectContext {
 public:
     virtual ~ImageEffectContext() = default;
-    // A scratch render texture (RGBA8, bilinear, no depth) valid until the callback returns; sizes below one
-    // pixel are raised to one.
-    virtual RenderTexture* GetTemporary(int width, int height,
-                                        TextureFilter filter = TextureFilter::Bilinear) = 0;
+    // A scratch render texture (RGBA8, no depth; sizes below one pixel are raised to one). It may be set on a
+    // material ("_BlurTexH"). Its pixels are the callback's until the camera is done; after that the renderer
+    // hands it out again, so a reference kept longer keeps the object alive but not its picture.
+    virtual std::shared_ptr<RenderTexture> GetTemporary(int width, int height,
+                                                        TextureFilter filter = TextureFilter::Bilinear) = 0;
     // Draws source over the whole destination through the material's shader ("_MainTex" is the source);
     // a null material copies. A null destination is the camera's output.
     virtual void Blit(const Texture& source, const RenderTexture* destination, const Material* material) = 0;

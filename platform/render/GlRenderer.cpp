@@ -33,7 +33,7 @@ struct SpriteVertex {
 };
 
 struct Temporary {
-    std::unique_ptr<GlRenderTexture> texture;
+    std::shared_ptr<GlRenderTexture> texture;
     bool depth = false;
     bool inUse = false;
     long long lastUsed = 0;
@@ -69,7 +69,7 @@ class GlRenderer;
 class EffectContext final : public ImageEffectContext {
 public:
     EffectContext(GlRenderer& renderer, const CameraOutput& output) : mRenderer(renderer), mOutput(output) {}
-    RenderTexture* GetTemporary(int width, int height, TextureFilter filter) override;
+    std::shared_ptr<RenderTexture> GetTemporary(int width, int height, TextureFilter filter) override;
     void Blit(const Texture& source, const RenderTexture* destination, const Material* material) override;
     PixelRect Output() const override { return mOutput.rect; }
 
@@ -96,7 +96,7 @@ public:
     bool ReadPixels(const RenderTexture& texture, Image& out, std::string* error) override;
     bool IsNull() const override { return false; }
 
-    GlRenderTexture* AcquireTemporary(int width, int height, bool depth, TextureFilter filter);
+    std::shared_ptr<GlRenderTexture> AcquireTemporary(int width, int height, bool depth, TextureFilter filter);
     void Blit(const Texture& source, const RenderTexture* destination, const Material* material,
               const CameraOutput& output);
 
@@ -142,7 +142,7 @@ private:
     int mScreenWidth = 0, mScreenHeight = 0;
 };
 
-RenderTexture* EffectContext::GetTemporary(int width, int height, TextureFilter filter) {
+std::shared_ptr<RenderTexture> EffectContext::GetTemporary(int width, int height, TextureFilter filter) {
     return mRenderer.AcquireTemporary(std::max(width, 1), std::max(height, 1), false, filter);
 }
 
@@ -523,23 +523,24 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-GlRenderTexture* GlRenderer::AcquireTemporary(int width, int height, bool depth, TextureFilter filter) {
+std::shared_ptr<GlRenderTexture> GlRenderer::AcquireTemporary(int width, int height, bool depth,
+                                                              TextureFilter filter) {
     for (Temporary& t : mTemporaries) {
         if (!t.inUse && t.depth == depth && t.texture->Width() == width && t.texture->Height() == height &&
             t.texture->Desc().filter == filter) {
             t.inUse = true;
             t.lastUsed = mStats.frames;
-            return t.texture.get();
+            return t.texture;
         }
     }
     TextureDesc desc{width, height, TextureFormat::Rgba8, filter, TextureWrap::Clamp};
     Temporary t;
-    t.texture = std::make_unique<GlRenderTexture>(desc, depth, mToken);
+    t.texture = std::make_shared<GlRenderTexture>(desc, depth, mToken);
     t.depth = depth;
     t.inUse = true;
     t.lastUsed = mStats.frames;
     mTemporaries.push_back(std::move(t));
-    return mTemporaries.back().texture.get();
+    return mTemporaries.back().texture;
 }
 
 void GlRenderer::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) {
@@ -561,7 +562,7 @@ void GlRenderer::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) 
 
     GLuint sceneFramebuffer = output.framebuffer;
     PixelRect sceneRect = output.rect;
-    GlRenderTexture* sceneTexture = nullptr;
+    std::shared_ptr<GlRenderTexture> sceneTexture;
     if (!effects.empty()) {
         sceneTexture = AcquireTemporary(output.rect.width, output.rect.height, true, TextureFilter::Bilinear);
         sceneFramebuffer = sceneTexture->Framebuffer();
@@ -593,17 +594,17 @@ void GlRenderer::RenderCamera(const FrameDesc& frame, const CameraDesc& camera) 
 
     if (!effects.empty()) {
         EffectContext context(*this, output);
-        const Texture* source = sceneTexture;
+        std::shared_ptr<GlRenderTexture> source = sceneTexture;
         for (size_t i = 0; i < effects.size(); ++i) {
-            const RenderTexture* destination = nullptr;
+            std::shared_ptr<GlRenderTexture> destination;
             if (i + 1 < effects.size())
                 destination =
                     AcquireTemporary(output.rect.width, output.rect.height, false, TextureFilter::Bilinear);
             ++mStats.imageEffectPasses;
             if (effects[i]->material)
-                Blit(*source, destination, effects[i]->material, output);
+                Blit(*source, destination.get(), effects[i]->material, output);
             else
-                effects[i]->callback(context, *source, destination);
+                effects[i]->callback(context, *source, destination.get());
             source = destination;
         }
         for (Temporary& t : mTemporaries) t.inUse = false;

@@ -48,7 +48,7 @@ protected:
         frame.light.rotation = test::LookRotation(Vector3(1, -2, 0));
         frame.light.shadowMapSize = 512;
         frame.light.shadowStrength = 1.0f;
-        frame.items.push_back({ground.get(), &groundMaterial, Matrix4(1.0f), 0, false});
+        frame.items.push_back({ground.get(), &groundMaterial, Matrix4(1.0f), 0, true});
         frame.items.push_back(
             {cube.get(), &red, glm::translate(Matrix4(1.0f), Vector3(0, 0.5f, 0)), 0, true});
         return frame;
@@ -151,15 +151,17 @@ TEST_F(GlRenderTest, ShadowsDarkenTheGroundUnderTheCubeOnly) {
     Image off = Draw(frame);
     frame.light.shadows = ShadowMode::Hard;
     Image hard = Draw(frame);
-    EXPECT_EQ(sRenderer->Stats().shadowCasters, 1);
+    EXPECT_EQ(sRenderer->Stats().shadowCasters, 2);
     frame.light.shadows = ShadowMode::Soft;
     Image soft = Draw(frame);
 
     EXPECT_LT(Brightness(PixelAt(hard, camera, inShadow)) + 60, Brightness(PixelAt(off, camera, inShadow)));
     EXPECT_LT(Brightness(PixelAt(soft, camera, inShadow)) + 60, Brightness(PixelAt(off, camera, inShadow)));
-    for (const Image* shadowed : {&hard, &soft})
-        EXPECT_TRUE(Near(PixelAt(*shadowed, camera, inLight), PixelAt(off, camera, inLight), 4))
-            << "lit ground must not darken (shadow acne)";
+    // Surfaces facing the light do not shadow themselves (shadow acne): the ground and the cube's top.
+    for (const Vector3& lit : {inLight, Vector3(-0.8f, 0.0f, -0.8f), Vector3(-0.2f, 1.0f, -0.2f)})
+        for (const Image* shadowed : {&hard, &soft})
+            EXPECT_TRUE(Near(PixelAt(*shadowed, camera, lit), PixelAt(off, camera, lit), 4))
+                << lit.x << "," << lit.y << "," << lit.z;
     // Soft shadows filter the edge: the two pictures differ somewhere.
     EXPECT_NE(hard.pixels, soft.pixels);
 
@@ -314,6 +316,11 @@ TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
         false};
     std::string error;
     ASSERT_TRUE(sRenderer->RegisterShader(invert, &error)) << error;
+    ShaderSource fromProperty{"Test/FromProperty", ShaderKind::FullScreen, "",
+                              "in vec2 v_uv;\nuniform sampler2D _Picture;\nout vec4 fragColor;\n"
+                              "void main() { fragColor = texture(_Picture, v_uv); }\n",
+                              false};
+    ASSERT_TRUE(sRenderer->RegisterShader(fromProperty, &error)) << error;
     ShaderSource broken{"Test/Broken", ShaderKind::FullScreen, "", "void main() { nonsense; }", false};
     EXPECT_FALSE(sRenderer->RegisterShader(broken, &error));
     EXPECT_NE(error.find("Test/Broken"), std::string::npos) << error;
@@ -327,23 +334,27 @@ TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
 
     int callbackRuns = 0;
     camera.imageEffects.push_back({&inverting, nullptr});
-    // A callback pass that goes through a quarter-size scratch texture and back (as a glow effect would).
+    // A callback pass that goes through a half-size scratch texture handed to a material by property name,
+    // as a glow effect does.
+    Material composing("Test/FromProperty");
     camera.imageEffects.push_back(
         {nullptr, [&](ImageEffectContext& context, const Texture& source, const RenderTexture* destination) {
              ++callbackRuns;
              EXPECT_EQ(context.Output().width, kSize);
-             RenderTexture* small = context.GetTemporary(source.Width() / 4, source.Height() / 4);
-             context.Blit(source, small, nullptr);
-             context.Blit(source, destination, nullptr);
+             std::shared_ptr<RenderTexture> half = context.GetTemporary(source.Width() / 2, source.Height() / 2);
+             context.Blit(source, half.get(), nullptr);
+             composing.SetTexture("_Picture", half);
+             context.Blit(source, destination, &composing);
          }});
     Image image = Draw(frame);
     EXPECT_EQ(callbackRuns, 1);
     EXPECT_EQ(sRenderer->Stats().imageEffectPasses, 2);
-    for (auto [x, y] : {std::pair{2, 2}, std::pair{kSize / 2, kSize / 2 + 10}}) {
-        Color32 a = plain.At(x, y), b = image.At(x, y);
-        EXPECT_NEAR(b.r, 255 - a.r, 2);
-        EXPECT_NEAR(b.g, 255 - a.g, 2);
-        EXPECT_NEAR(b.b, 255 - a.b, 2);
+    // Inside even areas (the half-size copy blurs edges only).
+    for (const Vector3& world : {Vector3(0, 0.5f, -0.5f), Vector3(-2.5f, 2.5f, 0)}) {
+        Color32 a = PixelAt(plain, camera, world), b = PixelAt(image, camera, world);
+        EXPECT_NEAR(b.r, 255 - a.r, 3);
+        EXPECT_NEAR(b.g, 255 - a.g, 3);
+        EXPECT_NEAR(b.b, 255 - a.b, 3);
     }
 }
 
