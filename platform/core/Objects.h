@@ -39,7 +39,10 @@ Ref<GameObject> InstantiateMapped(const Ref<GameObject>& original, const Ref<Tra
 template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>
 Ref<T> Instantiate(const Ref<T>& original, const Ref<Transform>& parent = {}, bool worldPositionStays = false) {
     T* c = original.Get();
-    if (!c) return Instantiate(Ref<GameObject>(), parent, worldPositionStays);
+    if (!c) {
+        Instantiate(Ref<GameObject>(), parent, worldPositionStays);  // the error line
+        return {};
+    }
     std::map<uint64_t, ObjectId> idMap;
     detail::InstantiateMapped(Ref<GameObject>(c->gameObject()), parent, worldPositionStays, idMap);
     auto it = idMap.find(original.id().Packed());

@@ -158,8 +158,9 @@ int RoutineScheduler::RunningCount() const { return int(mBySerial.size()); }
 bool RoutineScheduler::Ready(const RoutineTask& t) const {
     switch (t.wait) {
         case WaitKind::Frame: return mClock.frameCount > t.waitFrame;
-        case WaitKind::GameSeconds: return mClock.frameCount > t.waitFrame && mClock.time >= t.until;
-        case WaitKind::RealSeconds: return mClock.frameCount > t.waitFrame && mClock.realtime >= t.until;
+        // The tolerance keeps sums of float frame times from costing a wait one more frame.
+        case WaitKind::GameSeconds: return mClock.frameCount > t.waitFrame && mClock.time >= t.until - 1e-6;
+        case WaitKind::RealSeconds: return mClock.frameCount > t.waitFrame && mClock.realtime >= t.until - 1e-6;
         case WaitKind::Operation: return t.operation.isDone();
         default: return false;
     }
