@@ -75,6 +75,7 @@ void Engine::RunFrame(double realSeconds) {
     e.routines.ResumeEndOfFrame();                                  // 9. end of frame
     e.FlushDestroyed();
     e.ProcessSceneRequests();
+    e.resources.RunPendingUnloads();
 }
 
 void Engine::RunFrames(int count, double frameSeconds) {

@@ -31,8 +31,7 @@
 //   };
 //
 //   engine::Routine Hammer::Swing(engine::Vector3 point) {
-//       mSwing = engine::Tweens::Move(engine::Ref<engine::Transform>(transform()), point, 0.15f)
-//                    .SetEase(engine::Ease::OutQuad);
+//       mSwing = engine::Tweens::Move(transform(), point, 0.15f).SetEase(engine::Ease::OutQuad);
 //       co_await engine::WaitSeconds(0.15f);
 //       OnStrike.Invoke();
 //   }
@@ -75,7 +74,7 @@
 //   8. Render: AudioSystem::Update, then RenderSystem::Render.
 //   9. End of frame: routines waiting for the end of the frame, in the order they began to wait; destroy
 //      flush; then the scene changes due now (a plain LoadScene of this frame, an asynchronous one of an
-//      earlier frame) take effect.
+//      earlier frame) take effect; then the asset unloads asked for with UnloadUnusedAssetsAsync.
 //
 // Within a step, callbacks run over a snapshot: objects created during the step wait for the next one, and
 // anything destroyed or disabled during it is skipped.

@@ -44,10 +44,13 @@ struct ResourceState {
     };
     std::vector<PendingTemplate> pendingTemplates;
     std::vector<PendingText> pendingTexts;
+    std::vector<AsyncOperation> pendingUnloads;
 
     // Completes the requests made before this frame (main thread, routine step).
     void CompletePending(int64_t frame);
     void WaitForWorkers();
+    // End of frame, after the scene change.
+    void RunPendingUnloads();
 };
 
 }  // namespace engine

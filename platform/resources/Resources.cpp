@@ -271,6 +271,20 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     return asset;
 }
 
+AsyncOperation Resources::UnloadUnusedAssetsAsync() {
+    AsyncOperation op = AsyncOperation::Create();
+    State().pendingUnloads.push_back(op);
+    return op;
+}
+
+void ResourceState::RunPendingUnloads() {
+    if (pendingUnloads.empty()) return;
+    std::vector<AsyncOperation> due;
+    due.swap(pendingUnloads);
+    Resources::UnloadUnusedAssets();
+    for (const AsyncOperation& op : due) op.Complete();
+}
+
 int Resources::UnloadUnusedAssets() {
     int dropped = 0;
     std::erase_if(State().assets, [&](const auto& entry) {

@@ -91,6 +91,9 @@ public:
     }
     // Drops cached assets referenced by nothing but the cache; returns how many.
     static int UnloadUnusedAssets();
+    // The same at the end of this frame, after the frame's scene change: what the scene being replaced held
+    // is released by then. The operation is done once the assets are dropped.
+    static AsyncOperation UnloadUnusedAssetsAsync();
 
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&)>;

@@ -182,6 +182,26 @@ TEST_F(ObjectModel, HierarchyQueriesWalkDepthFirstParentsBeforeChildrenInSibling
     EXPECT_FALSE(root->transform().Find("a/zz"));
 }
 
+TEST_F(ObjectModel, AComponentMayDestroyItsOwnObjectAtOnceInAwake) {
+    // The pattern of a manager that finds a live instance already there.
+    auto duplicate = [](Probe& p) { DestroyImmediate(p.gameObject()); };
+    auto go = GameObject::Create("second");
+    go->SetActive(false);
+    auto second = go->AddComponent<Probe>("second");
+    second->onAwake = duplicate;
+    go->SetActive(true);
+    EXPECT_FALSE(go);
+
+    SceneManager::Register("S", [duplicate] {
+        GameObject::Create("a")->AddComponent<Probe>("a")->onAwake = duplicate;
+        GameObject::Create("b")->AddComponent<Probe>("b");
+    });
+    SceneManager::LoadFirstScene("S");
+    Frame();
+    EXPECT_EQ(TakeLog(), (Lines{"second.Awake", "second.OnDestroy", "a.Awake", "a.OnDestroy",
+                                "b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"}));
+}
+
 TEST_F(ObjectModel, TagsAndLayers) {
     auto go = GameObject::Create("piece");
     EXPECT_EQ(go->tag, "Untagged");

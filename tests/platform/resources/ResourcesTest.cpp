@@ -152,6 +152,22 @@ TEST_F(ResourcesTest, AssetCacheAndUnloadingUnusedAssets) {
     Resources::Load<Material>("Materials/Stone");
     EXPECT_EQ(loads, 3) << "a dropped asset is made again";
     EXPECT_TRUE(errors.empty());
+
+    // Asked for while a scene still holds an asset: dropped at the end of the frame, after the change.
+    SceneManager::Register("Empty", [] {});
+    auto holder = std::make_shared<std::shared_ptr<Material>>(Resources::Load<Material>("Materials/Stone"));
+    SceneManager::Register("Old", [] {});
+    SceneManager::LoadFirstScene("Old");
+    auto user = GameObject::Create("user");
+    user->AddComponent<Probe>("user")->onDestroy = [holder](Probe&) { holder->reset(); };
+    SceneManager::LoadScene("Empty");
+    AsyncOperation unload = Resources::UnloadUnusedAssetsAsync();
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 0);
+    Frame();
+    EXPECT_TRUE(unload.isDone());
+    Resources::Load<Material>("Materials/Stone");
+    EXPECT_EQ(loads, 4) << "dropped once the old scene let go of it";
+
     struct Unknown {};
     EXPECT_EQ(Resources::Load<Unknown>("x"), nullptr);
     EXPECT_EQ(errors.size(), 1u);
