@@ -22,7 +22,33 @@ public:
     int value = 0;
 };
 
+// What the interface layer's RectTransform is: a Transform subclass chosen when the object is created.
+class TestRect : public Behaviour<TestRect, Transform> {
+public:
+    Vector2 size{0, 0};
+    int parentChanges = 0;
+
+protected:
+    void OnParentChanged() override { ++parentChanges; }
+};
+
 class InstantiateTest : public EngineTest {};
+
+TEST_F(InstantiateTest, ATransformSubclassIsCreatedAndCopiedWithItsFields) {
+    auto canvas = GameObject::CreateWith<TestRect>("Canvas");
+    auto button = GameObject::CreateWith<TestRect>("Button", canvas->transform());
+    auto rect = button->GetComponent<TestRect>();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(Ref<Transform>(rect), Ref<Transform>(button->transform()));
+    rect->size = {120, 40};
+    auto copy = Instantiate(button, canvas->transform());
+    auto copyRect = copy->GetComponent<TestRect>();
+    ASSERT_TRUE(copyRect);
+    EXPECT_EQ(copyRect->size, Vector2(120, 40));
+    EXPECT_EQ(copy->componentCount(), 1) << "the copy's Transform is the subclass, not a second component";
+    copyRect->SetParent({});
+    EXPECT_EQ(copyRect->parentChanges, 1);
+}
 
 TEST_F(InstantiateTest, CopiesTheWholeHierarchyAndRedirectsInsideRefsOnly) {
     auto outside = GameObject::Create("outside");
