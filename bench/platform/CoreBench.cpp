@@ -1,8 +1,8 @@
 // One frame's Update over a scene of 1000 objects, and copying a 200-piece breakable object.
 
-#include "platform/core/Engine.h"
-
 #include <benchmark/benchmark.h>
+
+#include "platform/core/Engine.h"
 
 namespace {
 

@@ -8,7 +8,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return mGameObject->transform(); }
+Transform& Component::transform() const {
+    return mGameObject->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (mEnabled == value) return;
@@ -16,9 +18,13 @@ void Component::SetEnabled(bool value) {
     if (mGameObject) EngineState::Current().SyncComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return mEnabled && mGameObject && mGameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return mEnabled && mGameObject && mGameObject->activeInHierarchy();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return mGameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return mGameObject->CompareTag(tag);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!mGameObject || !mGameObject->activeInHierarchy() || mDestroying) {

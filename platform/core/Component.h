@@ -21,19 +21,20 @@
 //   Update         each frame, after Start.
 //   LateUpdate     each frame, after every Update, the routines and the tweens.
 //   OnDisable      each time it stops being enabled: own flag off, object deactivated, or before OnDestroy.
-//   OnDestroy      once, when it is destroyed, if it had its Awake. Other objects may already be gone (a scene
+//   OnDestroy      once, when it is destroyed, if it had its Awake. Other objects may already be gone (a
+//   scene
 //                  being unloaded destroys its objects one root after another): test every Ref here.
 //
 // A component created during Update starts in the next frame's Start step; it gets no Update or LateUpdate
 // in the frame it was created. Callbacks of a component that was destroyed during a step, or of one that
 // became disabled, are skipped for the rest of that step.
 
-#include "platform/core/Object.h"
-#include "platform/routine/Routine.h"
-
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/routine/Routine.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
-#include "platform/core/EngineState.h"
-
 #include <algorithm>
+
+#include "platform/core/EngineState.h"
 
 namespace engine {
 
@@ -10,14 +10,18 @@ namespace {
 Engine* gEngine = nullptr;
 }
 
-Engine::Engine() : mState(std::make_unique<EngineState>()) { gEngine = this; }
+Engine::Engine() : mState(std::make_unique<EngineState>()) {
+    gEngine = this;
+}
 
 Engine::~Engine() {
     mState.reset();
     gEngine = nullptr;
 }
 
-bool Engine::Exists() { return gEngine != nullptr; }
+bool Engine::Exists() {
+    return gEngine != nullptr;
+}
 Engine& Engine::Current() {
     EngineState::Current();  // the fatal error when there is none
     return *gEngine;
@@ -35,15 +39,28 @@ void Engine::SetRenderer(std::unique_ptr<RenderSystem> s) {
 void Engine::SetAudio(std::unique_ptr<AudioSystem> s) {
     mState->audio = s ? std::move(s) : std::make_unique<AudioSystem>();
 }
-InputSystem& Engine::input() { return *mState->input; }
-PhysicsSystem& Engine::physics() { return *mState->physics; }
-RenderSystem& Engine::renderer() { return *mState->renderer; }
-AudioSystem& Engine::audio() { return *mState->audio; }
+InputSystem& Engine::input() {
+    return *mState->input;
+}
+PhysicsSystem& Engine::physics() {
+    return *mState->physics;
+}
+RenderSystem& Engine::renderer() {
+    return *mState->renderer;
+}
+AudioSystem& Engine::audio() {
+    return *mState->audio;
+}
 
-void Engine::RequestQuit() { mState->quitRequested = true; }
-bool Engine::quitRequested() const { return mState->quitRequested; }
+void Engine::RequestQuit() {
+    mState->quitRequested = true;
+}
+bool Engine::quitRequested() const {
+    return mState->quitRequested;
+}
 
 // The frame, phase by phase; Engine.h documents each step.
+// clang-format off
 void Engine::RunFrame(double realSeconds) {
     EngineState& e = *mState;
     const FrameClock& clock = e.clock;
@@ -52,7 +69,7 @@ void Engine::RunFrame(double realSeconds) {
 
     e.input->BeginFrame();                                          // 2. input
 
-    e.RunPhysics();                                                 // 3. fixed steps (flush after each)
+    e.RunPhysics();                                                 // 3. fixed steps, a flush after each
 
     e.RunStart();                                                   // 4. Start
     e.FlushDestroyed();
@@ -77,6 +94,7 @@ void Engine::RunFrame(double realSeconds) {
     e.ProcessSceneRequests();
     e.resources.RunPendingUnloads();
 }
+// clang-format on
 
 void Engine::RunFrames(int count, double frameSeconds) {
     for (int i = 0; i < count; ++i) RunFrame(frameSeconds);
@@ -159,7 +177,8 @@ void EngineState::RunLateUpdate() {
 
 // ---- objects API
 
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<Transform>& parent, bool worldPositionStays) {
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<Transform>& parent,
+                            bool worldPositionStays) {
     GameObject* go = original.Get();
     if (!go) {
         Log::Error("Instantiate: the original object is gone");
@@ -168,8 +187,8 @@ Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<Transform
     return EngineState::Current().Instantiate(*go, parent.Get(), worldPositionStays);
 }
 
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position, const Quaternion& rotation,
-                            const Ref<Transform>& parent) {
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position,
+                            const Quaternion& rotation, const Ref<Transform>& parent) {
     Ref<GameObject> copy = Instantiate(original, parent, false);
     if (GameObject* go = copy.Get()) go->transform().SetPositionAndRotation(position, rotation);
     return copy;

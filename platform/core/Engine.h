@@ -2,7 +2,8 @@
 // The engine: the object model, the frame loop and the services game code is built on. Game code includes
 // this header (and the headers of the modules it uses: physics, rendering, interface, input, audio).
 //
-// ==== How to write a component ==============================================================================
+// ==== How to write a component
+// ==============================================================================
 //
 //   #include "platform/core/Engine.h"
 //
@@ -54,7 +55,8 @@
 //     added with an owner (Event::Add(owner, handler)) when they capture `this`.
 //   - Everything runs on the main thread; there are no locks.
 //
-// ==== One frame (Engine::RunFrame) ===========================================================================
+// ==== One frame (Engine::RunFrame)
+// ===========================================================================
 //
 //   1. Clocks: real time advances by the frame time; game time by that (capped at 1/3 s) × timeScale.
 //   2. Input: InputSystem::BeginFrame.
@@ -79,6 +81,8 @@
 // Within a step, callbacks run over a snapshot: objects created during the step wait for the next one, and
 // anything destroyed or disabled during it is skipped.
 
+#include <memory>
+
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -98,8 +102,6 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
-
-#include <memory>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/core/EngineState.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -40,13 +40,18 @@ EngineState& EngineState::Current() {
     return *gCurrent;
 }
 
-EngineState* EngineState::TryCurrent() { return gCurrent; }
+EngineState* EngineState::TryCurrent() {
+    return gCurrent;
+}
 
 // ---- creation
 
-SceneData* EngineState::CreationTarget() const { return mTargets.empty() ? activeScene.get() : mTargets.back(); }
+SceneData* EngineState::CreationTarget() const {
+    return mTargets.empty() ? activeScene.get() : mTargets.back();
+}
 
-GameObject* EngineState::CreateObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+GameObject* EngineState::CreateObject(std::string name, std::unique_ptr<Transform> transform,
+                                      Transform* parent) {
     if (parent && parent->gameObject().mDestroying) {
         Log::Warning("Engine: \"{}\" created at the top of the scene: its parent is being destroyed", name);
         parent = nullptr;
@@ -123,7 +128,8 @@ void EngineState::SyncComponent(Component& c) {
 void EngineState::RefreshActive(GameObject& go) {
     if (go.mDestroying) return;
     Transform* parent = go.mTransform->mParent;
-    const bool now = go.mActiveSelf && (parent ? parent->gameObject().mActiveInHierarchy : go.mScene != nullptr);
+    const bool now =
+        go.mActiveSelf && (parent ? parent->gameObject().mActiveInHierarchy : go.mScene != nullptr);
     if (now == go.mActiveInHierarchy) return;
     go.mActiveInHierarchy = now;
     const ObjectId id = go.id();
@@ -164,7 +170,8 @@ void EngineState::QueueDestroy(Object& object) {
         go->mDestroyQueued = true;
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Engine: a Transform cannot be destroyed; destroy its GameObject \"{}\"", c->gameObject().name);
+            Log::Error("Engine: a Transform cannot be destroyed; destroy its GameObject \"{}\"",
+                       c->gameObject().name);
             return;
         }
         if (c->mDestroyQueued || c->mDestroying) return;
@@ -180,7 +187,8 @@ void EngineState::DestroyNow(Object& object) {
         DestroyObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Engine: a Transform cannot be destroyed; destroy its GameObject \"{}\"", c->gameObject().name);
+            Log::Error("Engine: a Transform cannot be destroyed; destroy its GameObject \"{}\"",
+                       c->gameObject().name);
             return;
         }
         DestroyComponentNow(*c);
@@ -274,7 +282,8 @@ void EngineState::Compact() {
 std::vector<Ref<GameObject>> EngineState::RootsOf(const SceneData* scene) const {
     std::vector<Ref<GameObject>> roots;
     for (const auto& go : mObjects) {
-        if (go && !go->mDestroying && !go->mTransform->mParent && go->mScene == scene) roots.emplace_back(go.get());
+        if (go && !go->mDestroying && !go->mTransform->mParent && go->mScene == scene)
+            roots.emplace_back(go.get());
     }
     return roots;
 }
@@ -313,8 +322,8 @@ private:
 
 }  // namespace
 
-void EngineState::CopyTree(const GameObject& source, Transform* parentCopy, std::map<uint64_t, ObjectId>& idMap,
-                           std::vector<GameObject*>& created) {
+void EngineState::CopyTree(const GameObject& source, Transform* parentCopy,
+                           std::map<uint64_t, ObjectId>& idMap, std::vector<GameObject*>& created) {
     std::unique_ptr<Component> transformCopy = source.mTransform->Clone();
     std::unique_ptr<Transform> t(static_cast<Transform*>(transformCopy.release()));
     std::unique_ptr<GameObject> owned(new GameObject(source.name, std::move(t)));
@@ -336,7 +345,8 @@ void EngineState::CopyTree(const GameObject& source, Transform* parentCopy, std:
         idMap[original.id().Packed()] = copy->id();
         go->mComponents.push_back(std::move(copy));
     }
-    for (Transform* child : source.mTransform->mChildren) CopyTree(child->gameObject(), go->mTransform, idMap, created);
+    for (Transform* child : source.mTransform->mChildren)
+        CopyTree(child->gameObject(), go->mTransform, idMap, created);
 }
 
 Ref<GameObject> EngineState::Instantiate(GameObject& original, Transform* parent, bool worldPositionStays,
@@ -372,7 +382,8 @@ Ref<GameObject> EngineState::Instantiate(GameObject& original, Transform* parent
         if (worldPositionStays) {
             t.SetPositionAndRotation(pos, rot);
             const Vector3 ps = parent->lossyScale();
-            t.SetLocalScale(Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+            t.SetLocalScale(Vector3(ps.x != 0 ? scale.x / ps.x : scale.x,
+                                    ps.y != 0 ? scale.y / ps.y : scale.y,
                                     ps.z != 0 ? scale.z / ps.z : scale.z));
         }
     } else {

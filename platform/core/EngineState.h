@@ -2,6 +2,11 @@
 // Internal: the state of one engine and the object-model operations behind GameObject, Component and the
 // frame. Only engine sources and the tests include this.
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Systems.h"
@@ -10,11 +15,6 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenManager.h"
-
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine {
 

@@ -17,13 +17,13 @@
 // Copying an Event gives an empty one: a component's copy made by Instantiate does not inherit the
 // original's subscribers, and assigning an Event to another leaves the target's subscribers as they were.
 
-#include "platform/core/Object.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -49,7 +49,9 @@ public:
     Event& operator=(Event&&) noexcept = default;
 
     EventToken Add(Handler handler) { return AddEntry(std::move(handler), ObjectId{}, false); }
-    EventToken Add(const Ref<Object>& owner, Handler handler) { return AddEntry(std::move(handler), owner.id(), true); }
+    EventToken Add(const Ref<Object>& owner, Handler handler) {
+        return AddEntry(std::move(handler), owner.id(), true);
+    }
 
     // Removes one handler; false when the token is unknown (already removed, or of another event).
     bool Remove(EventToken token) {

@@ -23,7 +23,8 @@ Ref<GameObject> GameObject::Create(std::string name, const Ref<Transform>& paren
 Ref<GameObject> GameObject::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
                                                 const Ref<Transform>& parent) {
     if (!transform) transform = std::make_unique<Transform>();
-    return Ref<GameObject>(EngineState::Current().CreateObject(std::move(name), std::move(transform), parent.Get()));
+    return Ref<GameObject>(
+        EngineState::Current().CreateObject(std::move(name), std::move(transform), parent.Get()));
 }
 
 void GameObject::SetLayer(int layer) {

@@ -9,14 +9,14 @@
 // Activity: activeSelf is the object's own flag; activeInHierarchy is true when the object and all its
 // ancestors are active and it is in a scene (not a template).
 
-#include "platform/core/Component.h"
-#include "platform/core/Transform.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -88,8 +88,8 @@ public:
         return out;
     }
     // This object and its descendants in hierarchy order: depth first, parent before children, children in
-    // sibling order. Without includeInactive, objects whose own flag or an ancestor's (within this subtree and
-    // above it) is off are skipped; scene membership does not count, so this also works on templates.
+    // sibling order. Without includeInactive, objects whose own flag or an ancestor's (within this subtree
+    // and above it) is off are skipped; scene membership does not count, so this also works on templates.
     template <class T>
     Ref<T> GetComponentInChildren(bool includeInactive = false) const {
         Ref<T> found;

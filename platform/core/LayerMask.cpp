@@ -1,8 +1,8 @@
 #include "platform/core/LayerMask.h"
 
-#include "platform/core/Log.h"
-
 #include <array>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 

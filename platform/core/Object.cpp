@@ -35,7 +35,9 @@ Object* ObjectDB::Find(ObjectId id) {
     return s.object && s.generation == id.generation ? s.object : nullptr;
 }
 
-int ObjectDB::LiveCount() { return TheTable().live; }
+int ObjectDB::LiveCount() {
+    return TheTable().live;
+}
 
 ObjectId ObjectDB::Register(Object* object) {
     Table& t = TheTable();

@@ -83,15 +83,21 @@ protected:
     RefBase() = default;
     explicit RefBase(ObjectId id) : mId(id) {}
     RefBase(const RefBase& other) : mId(other.mId) {
-        if (gCloneRecorder) [[unlikely]] gCloneRecorder->Record(this);
+        if (gCloneRecorder) [[unlikely]] {
+            gCloneRecorder->Record(this);
+        }
     }
     RefBase& operator=(const RefBase& other) {
         mId = other.mId;
-        if (gCloneRecorder) [[unlikely]] gCloneRecorder->Record(this);
+        if (gCloneRecorder) [[unlikely]] {
+            gCloneRecorder->Record(this);
+        }
         return *this;
     }
     ~RefBase() {
-        if (gCloneRecorder) [[unlikely]] gCloneRecorder->Forget(this);
+        if (gCloneRecorder) [[unlikely]] {
+            gCloneRecorder->Forget(this);
+        }
     }
 
     ObjectId mId;
@@ -127,7 +133,9 @@ public:
     Ref(U& object) : RefBase(static_cast<const Object&>(object).id()) {}
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
     Ref(const Ref<U>& other) : RefBase(other.id()) {
-        if (detail::gCloneRecorder) [[unlikely]] detail::gCloneRecorder->Record(this);
+        if (detail::gCloneRecorder) [[unlikely]] {
+            detail::gCloneRecorder->Record(this);
+        }
     }
     Ref(const Ref&) = default;
     Ref& operator=(const Ref&) = default;
@@ -158,5 +166,7 @@ public:
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<uint64_t>()(r.id().Packed()); }
+    size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<uint64_t>()(r.id().Packed());
+    }
 };

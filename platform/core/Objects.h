@@ -1,12 +1,12 @@
 #pragma once
 // Creating, copying, finding and destroying scene objects.
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-
 #include <map>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -27,8 +27,8 @@ namespace engine {
 Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<Transform>& parent = {},
                             bool worldPositionStays = false);
 // The same, then places the copy at a world position and rotation.
-Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position, const Quaternion& rotation,
-                            const Ref<Transform>& parent = {});
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Vector3& position,
+                            const Quaternion& rotation, const Ref<Transform>& parent = {});
 
 namespace detail {
 Ref<GameObject> InstantiateMapped(const Ref<GameObject>& original, const Ref<Transform>& parent,
@@ -37,7 +37,8 @@ Ref<GameObject> InstantiateMapped(const Ref<GameObject>& original, const Ref<Tra
 
 // Copying through a component copies its whole object and returns the copy's counterpart of it.
 template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>
-Ref<T> Instantiate(const Ref<T>& original, const Ref<Transform>& parent = {}, bool worldPositionStays = false) {
+Ref<T> Instantiate(const Ref<T>& original, const Ref<Transform>& parent = {},
+                   bool worldPositionStays = false) {
     T* c = original.Get();
     if (!c) {
         Instantiate(Ref<GameObject>(), parent, worldPositionStays);  // the error line
@@ -75,7 +76,7 @@ Ref<T> FindObjectOfType(bool includeInactive = false) {
 namespace detail {
 // The live objects of the loaded scenes, creation order.
 std::vector<GameObject*> LoadedObjects(bool includeInactive);
-}
+}  // namespace detail
 
 template <class T>
 std::vector<Ref<T>> FindObjectsOfType(bool includeInactive) {

@@ -9,7 +9,9 @@ uint64_t SplitMix64(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomGenerator::Seed(uint64_t seed) {
@@ -46,9 +48,13 @@ int RandomGenerator::Range(int min, int maxExclusive) {
     return int(int64_t(min) + int64_t(r % span));
 }
 
-float RandomGenerator::Value() { return float(NextUInt() >> 8) / float(0xFFFFFF); }
+float RandomGenerator::Value() {
+    return float(NextUInt() >> 8) / float(0xFFFFFF);
+}
 
-float RandomGenerator::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
+float RandomGenerator::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * Value();
+}
 
 namespace {
 RandomGenerator& Global() {
@@ -57,10 +63,20 @@ RandomGenerator& Global() {
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Global().Seed(seed); }
-int Random::Range(int min, int maxExclusive) { return Global().Range(min, maxExclusive); }
-float Random::Range(float min, float maxInclusive) { return Global().Range(min, maxInclusive); }
-float Random::value() { return Global().Value(); }
-RandomGenerator& Random::generator() { return Global(); }
+void Random::InitState(uint64_t seed) {
+    Global().Seed(seed);
+}
+int Random::Range(int min, int maxExclusive) {
+    return Global().Range(min, maxExclusive);
+}
+float Random::Range(float min, float maxInclusive) {
+    return Global().Range(min, maxInclusive);
+}
+float Random::value() {
+    return Global().Value();
+}
+RandomGenerator& Random::generator() {
+    return Global();
+}
 
 }  // namespace engine

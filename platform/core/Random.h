@@ -1,7 +1,8 @@
 #pragma once
 // The engine's general random numbers: one generator for the game, seeded by the app (--seed).
 // The sequence for a seed is the same on every platform and standard library: the generator is
-// xoshiro128** (seeded through SplitMix64) and the range reductions are written here, not taken from <random>.
+// xoshiro128** (seeded through SplitMix64) and the range reductions are written here, not taken from
+// <random>.
 //
 //   Random::Range(0, 5)        an int in [0, 5)
 //   Random::Range(-1.f, 1.f)   a float in [-1, 1]

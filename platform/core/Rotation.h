@@ -8,7 +8,9 @@ namespace engine {
 
 // The rotation of these Euler angles (degrees).
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 
 // Euler angles (degrees, each in [0, 360)) that give this rotation. At pitch ±90 the roll is reported as 0.
 Vector3 ToEuler(const Quaternion& rotation);

@@ -3,9 +3,9 @@
 // ones (SDL input, Bullet physics, GL renderer, SDL_mixer audio) or the headless ones on the Engine; each has
 // a null default that does nothing, so a bare Engine runs game logic alone (unit tests).
 
-#include "platform/core/Object.h"
-
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace engine {
 

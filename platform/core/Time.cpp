@@ -1,17 +1,21 @@
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
-
-#include <algorithm>
 
 namespace engine {
 
 namespace {
-const FrameClock& Clock() { return EngineState::Current().clock; }
+const FrameClock& Clock() {
+    return EngineState::Current().clock;
+}
 }  // namespace
 
-float Time::time() { return float(timeAsDouble()); }
+float Time::time() {
+    return float(timeAsDouble());
+}
 double Time::timeAsDouble() {
     const FrameClock& c = Clock();
     return c.inFixedStep ? c.fixedTime : c.time;
@@ -20,15 +24,31 @@ float Time::deltaTime() {
     const FrameClock& c = Clock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Clock().unscaledDeltaTime; }
-float Time::unscaledTime() { return float(Clock().unscaledTime); }
-float Time::realtimeSinceStartup() { return float(Clock().realtime); }
-float Time::fixedTime() { return float(Clock().fixedTime); }
-float Time::fixedDeltaTime() { return Clock().fixedDeltaTime; }
-int Time::frameCount() { return int(Clock().frameCount); }
-float Time::timeScale() { return Clock().timeScale; }
+float Time::unscaledDeltaTime() {
+    return Clock().unscaledDeltaTime;
+}
+float Time::unscaledTime() {
+    return float(Clock().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return float(Clock().realtime);
+}
+float Time::fixedTime() {
+    return float(Clock().fixedTime);
+}
+float Time::fixedDeltaTime() {
+    return Clock().fixedDeltaTime;
+}
+int Time::frameCount() {
+    return int(Clock().frameCount);
+}
+float Time::timeScale() {
+    return Clock().timeScale;
+}
 
-void Time::SetTimeScale(float scale) { EngineState::Current().clock.timeScale = std::max(0.f, scale); }
+void Time::SetTimeScale(float scale) {
+    EngineState::Current().clock.timeScale = std::max(0.f, scale);
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0)) {

@@ -1,11 +1,11 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-
-#include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -173,9 +173,13 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return mLocalToWorld;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& value) {
     SetLocalPosition(mParent ? mParent->InverseTransformPoint(value) : value);
@@ -200,9 +204,15 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(localToWorldMatrix() * Vector4(local, 1));
@@ -210,9 +220,15 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1));
 }
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
-Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
-Vector3 Transform::TransformVector(const Vector3& local) const { return glm::mat3(localToWorldMatrix()) * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+Vector3 Transform::TransformVector(const Vector3& local) const {
+    return glm::mat3(localToWorldMatrix()) * local;
+}
 Vector3 Transform::InverseTransformVector(const Vector3& world) const {
     return glm::inverse(glm::mat3(localToWorldMatrix())) * world;
 }

@@ -8,12 +8,12 @@
 // moving a parent costs nothing until somebody reads a child's world values.
 // Units: positions in world units, angles in degrees, rotations as unit quaternions.
 
+#include <string_view>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Rotation.h"
-
-#include <string_view>
-#include <vector>
 
 namespace engine {
 

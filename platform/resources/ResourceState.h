@@ -1,15 +1,15 @@
 #pragma once
 // Internal: one engine's resource registries and caches.
 
-#include "platform/core/Object.h"
-#include "platform/resources/Resources.h"
-
 #include <filesystem>
 #include <future>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/resources/Resources.h"
 
 namespace engine {
 

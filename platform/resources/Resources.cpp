@@ -1,12 +1,12 @@
 #include "platform/resources/Resources.h"
 
-#include "platform/core/EngineState.h"
-#include "platform/core/Log.h"
-#include "platform/core/Objects.h"
-
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/core/EngineState.h"
+#include "platform/core/Log.h"
+#include "platform/core/Objects.h"
 
 namespace engine {
 
@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ResourceState& State() { return EngineState::Current().resources; }
+ResourceState& State() {
+    return EngineState::Current().resources;
+}
 
 bool Fail(std::string* error, std::string message) {
     Log::Error("Resources: {}", message);
@@ -25,16 +27,18 @@ bool Fail(std::string* error, std::string message) {
 // The checks that need no file system: what a resource path may look like.
 bool CheckShape(std::string_view path, std::string* error) {
     if (path.empty()) return Fail(error, "an empty resource path was given");
-    if (path.find('\0') != std::string_view::npos) return Fail(error, "a resource path holds a NUL character");
+    if (path.find('\0') != std::string_view::npos)
+        return Fail(error, "a resource path holds a NUL character");
     if (path.find('\\') != std::string_view::npos)
         return Fail(error, fmt::format("\"{}\" refused: resource paths use '/' and no '\\'", path));
     if (path.front() == '/' || (path.size() > 1 && path[1] == ':'))
-        return Fail(error, fmt::format("\"{}\" refused: resource paths are relative to the content root", path));
+        return Fail(error,
+                    fmt::format("\"{}\" refused: resource paths are relative to the content root", path));
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                    : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..")
             return Fail(error, fmt::format("\"{}\" refused: \"..\" may not appear in resource paths", path));
         if (slash == std::string_view::npos) break;
@@ -83,7 +87,8 @@ std::optional<fs::path> FindText(std::string_view name) {
         std::error_code ec;
         if (fs::is_regular_file(*p, ec)) return p;
     }
-    Log::Error("Resources: no text resource \"{}\" under {}", name, (State().contentRoot / "resources").string());
+    Log::Error("Resources: no text resource \"{}\" under {}", name,
+               (State().contentRoot / "resources").string());
     return std::nullopt;
 }
 
@@ -91,8 +96,12 @@ std::optional<fs::path> FindText(std::string_view name) {
 
 // ---- content root and files
 
-void Resources::SetContentRoot(const fs::path& root) { State().contentRoot = root; }
-const fs::path& Resources::contentRoot() { return State().contentRoot; }
+void Resources::SetContentRoot(const fs::path& root) {
+    State().contentRoot = root;
+}
+const fs::path& Resources::contentRoot() {
+    return State().contentRoot;
+}
 
 std::optional<fs::path> Resources::ResolvePath(std::string_view relativePath, std::string* error) {
     if (!CheckShape(relativePath, error)) return std::nullopt;
@@ -147,7 +156,8 @@ TextRequest Resources::LoadTextAsync(std::string_view name) {
         none.set_value(std::nullopt);
         text = none.get_future();
     }
-    e.resources.pendingTexts.push_back({std::move(text), request, e.clock.frameCount, std::string(name), bool(path)});
+    e.resources.pendingTexts.push_back(
+        {std::move(text), request, e.clock.frameCount, std::string(name), bool(path)});
     return request;
 }
 
@@ -193,7 +203,8 @@ Ref<GameObject> Resources::Load(std::string_view path) {
     return root;
 }
 
-Ref<GameObject> Resources::Instantiate(std::string_view path, const Ref<Transform>& parent, bool worldPositionStays) {
+Ref<GameObject> Resources::Instantiate(std::string_view path, const Ref<Transform>& parent,
+                                       bool worldPositionStays) {
     Ref<GameObject> t = Load(path);
     if (!t) return {};
     return engine::Instantiate(t, parent, worldPositionStays);
@@ -215,7 +226,8 @@ void ResourceState::CompletePending(int64_t frame) {
             return true;
         });
         for (PendingText& p : due) {
-            std::optional<std::string> text = p.text.get();  // read by now, normally; waiting keeps runs exact
+            std::optional<std::string> text =
+                p.text.get();  // read by now, normally; waiting keeps runs exact
             if (!text && p.found) Log::Error("Resources: cannot read text resource \"{}\"", p.name);
             p.request.Complete(std::move(text));
         }

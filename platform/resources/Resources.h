@@ -13,14 +13,11 @@
 //
 // Assets (materials, meshes, audio clips, sprites...) are shared_ptr values cached by type and path. A
 // module registers a loader per type (path -> asset) or a factory per path; Load<T> returns the cached
-// asset or makes it. UnloadUnusedAssets drops the cached assets that nothing outside the cache holds (they are
-// made again on the next Load); assets added with Add<T> are kept, as nothing could make them again.
+// asset or makes it. UnloadUnusedAssets drops the cached assets that nothing outside the cache holds (they
+// are made again on the next Load); assets added with Add<T> are kept, as nothing could make them again.
 //
 // Asynchronous loads complete on the main thread in a later frame, in the frame's routine step, before
 // the routines resume; text files are read on a worker thread meanwhile.
-
-#include "platform/core/AsyncOperation.h"
-#include "platform/core/Object.h"
 
 #include <filesystem>
 #include <functional>
@@ -29,6 +26,9 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -76,8 +76,9 @@ public:
     }
     template <class T>
     static void RegisterAsset(std::string path, std::function<std::shared_ptr<T>()> factory) {
-        RegisterFactoryErased(typeid(T), std::move(path),
-                              [factory = std::move(factory)] { return std::static_pointer_cast<void>(factory()); });
+        RegisterFactoryErased(typeid(T), std::move(path), [factory = std::move(factory)] {
+            return std::static_pointer_cast<void>(factory());
+        });
     }
     // An asset made elsewhere, kept for the engine's life (never dropped by UnloadUnusedAssets).
     template <class T>

@@ -1,11 +1,11 @@
 #include "platform/routine/Routine.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/routine/RoutineScheduler.h"
-
-#include <algorithm>
-#include <exception>
 
 namespace engine {
 
@@ -50,7 +50,8 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     return mHandle;
 }
 
-RoutineHandle::RoutineHandle(const RoutineHandle& other) : mSerial(detail::gCloneRecorder ? 0 : other.mSerial) {}
+RoutineHandle::RoutineHandle(const RoutineHandle& other)
+    : mSerial(detail::gCloneRecorder ? 0 : other.mSerial) {}
 
 RoutineHandle& RoutineHandle::operator=(const RoutineHandle& other) {
     mSerial = detail::gCloneRecorder ? 0 : other.mSerial;
@@ -69,15 +70,27 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, AsyncOperation 
 }
 }  // namespace
 
-void WaitFrame::await_suspend(Routine::Handle h) const { SuspendOn(h, WaitKind::Frame, 0, {}); }
-void WaitEndOfFrame::await_suspend(Routine::Handle h) const { SuspendOn(h, WaitKind::EndOfFrame, 0, {}); }
-void WaitSeconds::await_suspend(Routine::Handle h) const { SuspendOn(h, WaitKind::GameSeconds, seconds, {}); }
-void WaitRealSeconds::await_suspend(Routine::Handle h) const { SuspendOn(h, WaitKind::RealSeconds, seconds, {}); }
-void WaitOperation::await_suspend(Routine::Handle h) const { SuspendOn(h, WaitKind::Operation, 0, operation); }
+void WaitFrame::await_suspend(Routine::Handle h) const {
+    SuspendOn(h, WaitKind::Frame, 0, {});
+}
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
+    SuspendOn(h, WaitKind::EndOfFrame, 0, {});
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    SuspendOn(h, WaitKind::GameSeconds, seconds, {});
+}
+void WaitRealSeconds::await_suspend(Routine::Handle h) const {
+    SuspendOn(h, WaitKind::RealSeconds, seconds, {});
+}
+void WaitOperation::await_suspend(Routine::Handle h) const {
+    SuspendOn(h, WaitKind::Operation, 0, operation);
+}
 
 // ---- scheduler
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine) {
     Routine::Handle root = routine.Release();
@@ -153,16 +166,23 @@ bool RoutineScheduler::IsRunning(uint64_t serial) const {
     return it != mBySerial.end() && !it->second->stopped;
 }
 
-int RoutineScheduler::RunningCount() const { return int(mBySerial.size()); }
+int RoutineScheduler::RunningCount() const {
+    return int(mBySerial.size());
+}
 
 bool RoutineScheduler::Ready(const RoutineTask& t) const {
     switch (t.wait) {
-        case WaitKind::Frame: return mClock.frameCount > t.waitFrame;
+        case WaitKind::Frame:
+            return mClock.frameCount > t.waitFrame;
         // The tolerance keeps sums of float frame times from costing a wait one more frame.
-        case WaitKind::GameSeconds: return mClock.frameCount > t.waitFrame && mClock.time >= t.until - 1e-6;
-        case WaitKind::RealSeconds: return mClock.frameCount > t.waitFrame && mClock.realtime >= t.until - 1e-6;
-        case WaitKind::Operation: return t.operation.isDone();
-        default: return false;
+        case WaitKind::GameSeconds:
+            return mClock.frameCount > t.waitFrame && mClock.time >= t.until - 1e-6;
+        case WaitKind::RealSeconds:
+            return mClock.frameCount > t.waitFrame && mClock.realtime >= t.until - 1e-6;
+        case WaitKind::Operation:
+            return t.operation.isDone();
+        default:
+            return false;
     }
 }
 
@@ -190,7 +210,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
 void RoutineScheduler::Compact() {
     if (mDeadCount == 0) return;
     // A task stopped while running is still on the stack; it is kept until a later pass.
-    std::erase_if(mTasks, [](const std::unique_ptr<RoutineTask>& t) { return t->stopped && !t->running && !t->root; });
+    std::erase_if(
+        mTasks, [](const std::unique_ptr<RoutineTask>& t) { return t->stopped && !t->running && !t->root; });
     mDeadCount = 0;
     for (const auto& t : mTasks) {
         if (t->stopped) ++mDeadCount;

@@ -34,10 +34,10 @@
 //                                    resumes right after the nested one ends. Stopping the outer routine
 //                                    stops the nested one.
 
-#include "platform/core/AsyncOperation.h"
-
 #include <coroutine>
 #include <cstdint>
+
+#include "platform/core/AsyncOperation.h"
 
 namespace engine {
 
@@ -57,8 +57,8 @@ public:
     };
 
     struct promise_type {
-        detail::RoutineTask* task = nullptr;      // the started routine this frame belongs to
-        std::coroutine_handle<> continuation;     // the routine awaiting this one, if nested
+        detail::RoutineTask* task = nullptr;   // the started routine this frame belongs to
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -143,6 +143,8 @@ struct WaitOperation {
     void await_resume() const noexcept {}
 };
 
-inline WaitOperation operator co_await(const AsyncOperation& operation) { return WaitOperation{operation}; }
+inline WaitOperation operator co_await(const AsyncOperation& operation) {
+    return WaitOperation{operation};
+}
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #pragma once
 // Internal: the engine's list of started routines and their waits. Game code uses Component::StartRoutine.
 
-#include "platform/core/Object.h"
-#include "platform/core/Time.h"
-#include "platform/routine/Routine.h"
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/routine/Routine.h"
 
 namespace engine {
 
@@ -52,8 +52,8 @@ public:
     void ResumeEndOfFrame();
 
     // Called by the wait awaiters.
-    void Suspend(detail::RoutineTask* task, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds,
-                 AsyncOperation operation);
+    void Suspend(detail::RoutineTask* task, std::coroutine_handle<> leaf, detail::WaitKind kind,
+                 double seconds, AsyncOperation operation);
 
 private:
     bool Ready(const detail::RoutineTask& task) const;

@@ -14,7 +14,9 @@ bool SceneManager::IsRegistered(std::string_view name) {
     return b.find(name) != b.end();
 }
 
-bool SceneManager::LoadFirstScene(std::string_view name) { return EngineState::Current().SwitchScene(name); }
+bool SceneManager::LoadFirstScene(std::string_view name) {
+    return EngineState::Current().SwitchScene(name);
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     EngineState& e = EngineState::Current();
@@ -28,14 +30,18 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
     return op;
 }
 
-const std::string& SceneManager::activeSceneName() { return EngineState::Current().activeScene->name; }
+const std::string& SceneManager::activeSceneName() {
+    return EngineState::Current().activeScene->name;
+}
 
 std::vector<Ref<GameObject>> SceneManager::GetRootObjects() {
     EngineState& e = EngineState::Current();
     return e.RootsOf(e.activeScene.get());
 }
 
-int SceneManager::loadCount() { return EngineState::Current().sceneLoads; }
+int SceneManager::loadCount() {
+    return EngineState::Current().sceneLoads;
+}
 
 // ---- the engine's side
 

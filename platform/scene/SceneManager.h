@@ -16,13 +16,13 @@
 // Requests take effect in the order they were made. A name nobody registered logs one error line and
 // changes nothing (an asynchronous request is then done, so nobody waits forever).
 
-#include "platform/core/AsyncOperation.h"
-#include "platform/core/Object.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
+
 #include "platform/core/EngineState.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenManager.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -13,15 +13,19 @@ using detail::TweenState;
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
         case Ease::InOutQuad: {
             if (t < 0.5f) return 2 * t * t;
             float u = -2 * t + 2;
             return 1 - u * u / 2;
         }
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -55,7 +59,9 @@ Tween& Tween::operator=(const Tween& other) {
     return *this;
 }
 
-bool Tween::IsActive() const { return FindState(mSerial) != nullptr; }
+bool Tween::IsActive() const {
+    return FindState(mSerial) != nullptr;
+}
 
 Tween& Tween::SetEase(Ease ease) {
     if (TweenState* s = FindState(mSerial)) s->ease = ease;
@@ -110,7 +116,9 @@ TweenState* TweenManager::Find(uint64_t serial) {
     return it->second;
 }
 
-bool TweenManager::TargetAlive(const TweenState& s) const { return !s.hasTarget || ObjectDB::Find(s.target); }
+bool TweenManager::TargetAlive(const TweenState& s) const {
+    return !s.hasTarget || ObjectDB::Find(s.target);
+}
 
 void TweenManager::MarkDead(TweenState& s) {
     if (s.dead) return;
@@ -216,26 +224,32 @@ Tween TransformTween(const Ref<Transform>& transform, T end, float duration, T (
                      void (Transform::*set)(const T&)) {
     Transform* t = transform.Get();
     if (!t) return {};
-    return To<T>(Ref<Object>(transform), [t, get] { return (t->*get)(); }, [t, set](const T& v) { (t->*set)(v); },
-                 end, duration);
+    return To<T>(
+        Ref<Object>(transform), [t, get] { return (t->*get)(); }, [t, set](const T& v) { (t->*set)(v); }, end,
+        duration);
 }
-Vector3 LocalPositionOf(const Transform& t) { return t.localPosition(); }
+Vector3 LocalPositionOf(const Transform& t) {
+    return t.localPosition();
+}
 }  // namespace
 
 Tween Move(const Ref<Transform>& transform, const Vector3& worldPosition, float duration) {
-    return TransformTween<Vector3>(transform, worldPosition, duration, &Transform::position, &Transform::SetPosition);
+    return TransformTween<Vector3>(transform, worldPosition, duration, &Transform::position,
+                                   &Transform::SetPosition);
 }
 Tween MoveLocal(const Ref<Transform>& transform, const Vector3& localPosition, float duration) {
     Transform* t = transform.Get();
     if (!t) return {};
-    return To<Vector3>(Ref<Object>(transform), [t] { return LocalPositionOf(*t); },
-                       [t](const Vector3& v) { t->SetLocalPosition(v); }, localPosition, duration);
+    return To<Vector3>(
+        Ref<Object>(transform), [t] { return LocalPositionOf(*t); },
+        [t](const Vector3& v) { t->SetLocalPosition(v); }, localPosition, duration);
 }
 Tween Scale(const Ref<Transform>& transform, const Vector3& localScale, float duration) {
     Transform* t = transform.Get();
     if (!t) return {};
-    return To<Vector3>(Ref<Object>(transform), [t] { return t->localScale(); },
-                       [t](const Vector3& v) { t->SetLocalScale(v); }, localScale, duration);
+    return To<Vector3>(
+        Ref<Object>(transform), [t] { return t->localScale(); },
+        [t](const Vector3& v) { t->SetLocalScale(v); }, localScale, duration);
 }
 Tween Scale(const Ref<Transform>& transform, float uniformScale, float duration) {
     return Scale(transform, Vector3(uniformScale), duration);
@@ -247,8 +261,9 @@ Tween RotateLocalEuler(const Ref<Transform>& transform, const Vector3& localEule
 Tween RotateLocal(const Ref<Transform>& transform, const Quaternion& localRotation, float duration) {
     Transform* t = transform.Get();
     if (!t) return {};
-    return To<Quaternion>(Ref<Object>(transform), [t] { return t->localRotation(); },
-                          [t](const Quaternion& q) { t->SetLocalRotation(q); }, localRotation, duration);
+    return To<Quaternion>(
+        Ref<Object>(transform), [t] { return t->localRotation(); },
+        [t](const Quaternion& q) { t->SetLocalRotation(q); }, localRotation, duration);
 }
 Tween Rotate(const Ref<Transform>& transform, const Quaternion& worldRotation, float duration) {
     return TransformTween<Quaternion>(transform, worldRotation, duration, &Transform::rotation,
@@ -266,7 +281,9 @@ int Kill(const Ref<Object>& target, bool complete) {
     return EngineState::Current().tweens.KillTarget(target.id(), complete);
 }
 
-int ActiveCount() { return EngineState::Current().tweens.ActiveCount(); }
+int ActiveCount() {
+    return EngineState::Current().tweens.ActiveCount();
+}
 
 }  // namespace Tweens
 

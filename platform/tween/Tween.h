@@ -24,14 +24,14 @@
 // Handles. A Tween is a handle that reads as none once the tween has ended or was killed; calling its
 // setters or Kill on a dead handle does nothing. Copies of components made by Instantiate get none handles.
 
-#include "platform/core/Math.h"
-#include "platform/core/Object.h"
-#include "platform/tween/Ease.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
 
 namespace engine {
 
@@ -70,18 +70,30 @@ namespace detail {
 class TweenDriver {
 public:
     virtual ~TweenDriver() = default;
-    virtual void Begin() = 0;              // captures the start value
-    virtual void Apply(float eased) = 0;   // 0 = start value, 1 = end value
+    virtual void Begin() = 0;             // captures the start value
+    virtual void Apply(float eased) = 0;  // 0 = start value, 1 = end value
 };
 
 Tween CreateTween(const Ref<Object>& target, std::unique_ptr<TweenDriver> driver, float duration);
 
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 TweenLerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-inline Vector3 TweenLerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-inline Vector4 TweenLerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
-inline Quaternion TweenLerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 TweenLerp(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector3 TweenLerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector4 TweenLerp(const Vector4& a, const Vector4& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+    return Color::Lerp(a, b, t);
+}
+inline Quaternion TweenLerp(const Quaternion& a, const Quaternion& b, float t) {
+    return glm::slerp(a, b, t);
+}
 
 template <class T>
 class ValueDriver final : public TweenDriver {
@@ -112,7 +124,8 @@ template <class T>
 Tween To(const Ref<Object>& target, std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
     return detail::CreateTween(
-        target, std::make_unique<detail::ValueDriver<T>>(std::move(getter), std::move(setter), end), duration);
+        target, std::make_unique<detail::ValueDriver<T>>(std::move(getter), std::move(setter), end),
+        duration);
 }
 
 // From a fixed start value instead of the current one; `onValue` receives every value.

@@ -1,13 +1,13 @@
 #pragma once
 // Internal: the engine's running tweens. Game code uses Tween.h.
 
-#include "platform/core/Object.h"
-#include "platform/tween/Tween.h"
-
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/tween/Tween.h"
 
 namespace engine {
 

@@ -2,13 +2,13 @@
 // Test helpers for the engine core: a fresh Engine per test and a probe component that records the
 // callbacks it receives ("label.Callback") into one shared log.
 
-#include "platform/core/Engine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Engine.h"
 
 namespace testing_engine {
 
@@ -17,7 +17,9 @@ inline std::vector<std::string>& CallLog() {
     return log;
 }
 
-inline void Record(std::string line) { CallLog().push_back(std::move(line)); }
+inline void Record(std::string line) {
+    CallLog().push_back(std::move(line));
+}
 
 class Probe : public engine::Behaviour<Probe> {
 public:
@@ -52,7 +54,8 @@ private:
 };
 
 // An object named `name` carrying one probe labelled with the same name.
-inline engine::Ref<Probe> MakeProbe(const std::string& name, const engine::Ref<engine::Transform>& parent = {}) {
+inline engine::Ref<Probe> MakeProbe(const std::string& name,
+                                    const engine::Ref<engine::Transform>& parent = {}) {
     auto go = engine::GameObject::Create(name, parent);
     return go->AddComponent<Probe>(name);
 }

@@ -13,8 +13,8 @@ TEST_F(EventTest, HandlersRunInOrderOverASnapshot) {
     EventToken second = 0;
     e.Add([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        e.Remove(second);                                        // removed during the invocation: not called
-        e.Add([&](int) { calls.push_back("added later"); });   // added during it: only from the next one
+        e.Remove(second);                                     // removed during the invocation: not called
+        e.Add([&](int) { calls.push_back("added later"); });  // added during it: only from the next one
     });
     second = e.Add([&](int) { calls.push_back("second"); });
     const EventToken third = e.Add([&](int) { calls.push_back("third"); });

@@ -67,13 +67,13 @@ TEST_F(FrameTest, PhasesRunInTheDocumentedOrder) {
     TakeLog();
 
     Frame();  // game time 1/60: no fixed step is due yet
-    EXPECT_EQ(TakeLog(true), (Lines{"Input", "Physics.BeginFrame", "p.Start", "p.Update", "Tween", "p.LateUpdate",
-                                    "Audio", "Render"}));
+    EXPECT_EQ(TakeLog(true), (Lines{"Input", "Physics.BeginFrame", "p.Start", "p.Update", "Tween",
+                                    "p.LateUpdate", "Audio", "Render"}));
     Frame();  // game time 2/60: one step
-    EXPECT_EQ(TakeLog(true),
-              (Lines{"Input", "Physics.BeginFrame", "p.FixedUpdate", "Physics.Step 20ms", "hit.OnTriggerEnter(piece)",
-                     "piece.OnTriggerEnter(hit)", "p.Update", "Routine.Frame", "Tween", "p.LateUpdate", "Audio",
-                     "Render", "Routine.EndOfFrame", "p.OnDisable", "p.OnDestroy", "Scene.Build"}));
+    EXPECT_EQ(TakeLog(true), (Lines{"Input", "Physics.BeginFrame", "p.FixedUpdate", "Physics.Step 20ms",
+                                    "hit.OnTriggerEnter(piece)", "piece.OnTriggerEnter(hit)", "p.Update",
+                                    "Routine.Frame", "Tween", "p.LateUpdate", "Audio", "Render",
+                                    "Routine.EndOfFrame", "p.OnDisable", "p.OnDestroy", "Scene.Build"}));
     EXPECT_EQ(SceneManager::activeSceneName(), "Next");
 }
 
@@ -85,9 +85,9 @@ TEST_F(FrameTest, ClocksScaleCapAndStepDeterministically) {
         int fixedSteps;
     } steps[] = {
         {1.0 / 60, 1.f, 1.f / 60, 1.f / 60, 0},
-        {1.0 / 60, 1.f, 1.f / 60, 1.f / 60, 1},   // 0.0333 s: the step at 0.02
+        {1.0 / 60, 1.f, 1.f / 60, 1.f / 60, 1},    // 0.0333 s: the step at 0.02
         {1.0 / 60, 0.5f, 1.f / 120, 1.f / 60, 1},  // 0.0417 s: the step at 0.04
-        {1.0, 1.f, 1.f / 3, 1.f / 3, 16},         // a stall is capped at 1/3 s: 0.375 s, steps to 0.36
+        {1.0, 1.f, 1.f / 3, 1.f / 3, 16},          // a stall is capped at 1/3 s: 0.375 s, steps to 0.36
         {0.1, 0.f, 0.f, 0.1f, 0},
     };
     auto p = MakeProbe("p");

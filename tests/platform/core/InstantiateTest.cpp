@@ -1,6 +1,6 @@
-#include "tests/platform/core/EngineFixture.h"
-
 #include <array>
+
+#include "tests/platform/core/EngineFixture.h"
 
 using namespace engine;
 using namespace testing_engine;
@@ -128,7 +128,8 @@ TEST_F(InstantiateTest, AwakeRunsAtOnceAfterTheWholeCopyStartComesInTheNextStart
         Record(p.transform().childCount() == 1 ? "child exists" : "child missing");
     };
     auto copy = Instantiate(Ref<GameObject>(root->gameObject()));
-    EXPECT_EQ(TakeLog(), (Lines{"root.Awake", "child exists", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+    EXPECT_EQ(TakeLog(),
+              (Lines{"root.Awake", "child exists", "root.OnEnable", "child.Awake", "child.OnEnable"}));
     Frame();
     EXPECT_EQ(TakeLog(), (Lines{"root.Start", "child.Start", "root.Update", "child.Update", "root.Update",
                                 "child.Update", "root.LateUpdate", "child.LateUpdate", "root.LateUpdate",

@@ -52,9 +52,9 @@ TEST_F(ObjectModel, CreatedDuringStartStartsInTheSameStepCreatedDuringUpdateInTh
     };
     TakeLog();
     Frame();
-    EXPECT_EQ(TakeLog(), (Lines{"a.Start", "fromStart.Awake", "fromStart.OnEnable", "fromStart.Start", "a.Update",
-                                "fromUpdate.Awake", "fromUpdate.OnEnable", "fromStart.Update", "a.LateUpdate",
-                                "fromStart.LateUpdate"}));
+    EXPECT_EQ(TakeLog(), (Lines{"a.Start", "fromStart.Awake", "fromStart.OnEnable", "fromStart.Start",
+                                "a.Update", "fromUpdate.Awake", "fromUpdate.OnEnable", "fromStart.Update",
+                                "a.LateUpdate", "fromStart.LateUpdate"}));
     Frame();
     EXPECT_EQ(TakeLog(), (Lines{"fromUpdate.Start", "a.Update", "fromStart.Update", "fromUpdate.Update",
                                 "a.LateUpdate", "fromStart.LateUpdate", "fromUpdate.LateUpdate"}));
@@ -72,7 +72,8 @@ TEST_F(ObjectModel, ActivationAndTheEnabledFlagDriveAwakeEnableAndDisable) {
     EXPECT_FALSE(child->isActiveAndEnabled());
 
     parent->SetActive(true);
-    EXPECT_EQ(TakeLog(), (Lines{"child.Awake", "child.OnEnable", "quiet.Awake"})) << "Awake even when disabled";
+    EXPECT_EQ(TakeLog(), (Lines{"child.Awake", "child.OnEnable", "quiet.Awake"}))
+        << "Awake even when disabled";
 
     child->SetEnabled(false);
     Frame();
@@ -99,9 +100,9 @@ TEST_F(ObjectModel, DestroyTakesChildrenAtTheEndOfTheStepDisablingAllBeforeDestr
     TakeLog();
     root->onUpdate = [](Probe& p) { Destroy(p.gameObject()); };
     Frame();
-    EXPECT_EQ(TakeLog(), (Lines{"root.Update", "child.Update", "grand.Update", "other.Update", "root.OnDisable",
-                                "child.OnDisable", "grand.OnDisable", "root.OnDestroy", "child.OnDestroy",
-                                "grand.OnDestroy", "other.LateUpdate"}));
+    EXPECT_EQ(TakeLog(), (Lines{"root.Update", "child.Update", "grand.Update", "other.Update",
+                                "root.OnDisable", "child.OnDisable", "grand.OnDisable", "root.OnDestroy",
+                                "child.OnDestroy", "grand.OnDestroy", "other.LateUpdate"}));
     EXPECT_FALSE(root);
     EXPECT_FALSE(child);
     EXPECT_FALSE(grand);
@@ -169,7 +170,8 @@ TEST_F(ObjectModel, HierarchyQueriesWalkDepthFirstParentsBeforeChildrenInSibling
         return out;
     };
     EXPECT_EQ(names(root->GetComponentsInChildren<Marker>()), (Lines{"root", "a", "a1", "a1bis"}));
-    EXPECT_EQ(names(root->GetComponentsInChildren<Marker>(true)), (Lines{"root", "b", "b1", "a", "a1", "a1bis"}));
+    EXPECT_EQ(names(root->GetComponentsInChildren<Marker>(true)),
+              (Lines{"root", "b", "b1", "a", "a1", "a1bis"}));
     EXPECT_EQ(b->GetComponentInChildren<Marker>(), Ref<Marker>()) << "b itself is inactive";
     EXPECT_EQ(b->GetComponentInChildren<Marker>(true)->name, "b");
     EXPECT_EQ(a1->GetComponents<Marker>().size(), 2u);
@@ -198,8 +200,8 @@ TEST_F(ObjectModel, AComponentMayDestroyItsOwnObjectAtOnceInAwake) {
     });
     SceneManager::LoadFirstScene("S");
     Frame();
-    EXPECT_EQ(TakeLog(), (Lines{"second.Awake", "second.OnDestroy", "a.Awake", "a.OnDestroy",
-                                "b.Awake", "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"}));
+    EXPECT_EQ(TakeLog(), (Lines{"second.Awake", "second.OnDestroy", "a.Awake", "a.OnDestroy", "b.Awake",
+                                "b.OnEnable", "b.Start", "b.Update", "b.LateUpdate"}));
 }
 
 TEST_F(ObjectModel, TagsAndLayers) {

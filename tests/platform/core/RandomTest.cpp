@@ -1,8 +1,8 @@
-#include "platform/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/core/Random.h"
 
 using engine::Random;
 using engine::RandomGenerator;

@@ -22,14 +22,19 @@ TEST_F(TransformTest, EulerAnglesRollFirstThenPitchThenYawAndReadBackInZeroTo360
     struct Case {
         Vector3 set, read;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{30, 0, 0}, {30, 0, 0}},    {{0, 45, 0}, {0, 45, 0}},
-        {{0, 0, 60}, {0, 0, 60}},     {{10, 20, 30}, {10, 20, 30}}, {{0, -90, 0}, {0, 270, 0}},
-        {{-30, 400, -10}, {330, 40, 350}}, {{0, 360, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{30, 0, 0}, {30, 0, 0}},
+        {{0, 45, 0}, {0, 45, 0}},
+        {{0, 0, 60}, {0, 0, 60}},
+        {{10, 20, 30}, {10, 20, 30}},
+        {{0, -90, 0}, {0, 270, 0}},
+        {{-30, 400, -10}, {330, 40, 350}},
+        {{0, 360, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         const Quaternion q = Euler(c.set);
-        const Quaternion expected = AngleAxis(c.set.y, {0, 1, 0}) * AngleAxis(c.set.x, {1, 0, 0}) *
-                                    AngleAxis(c.set.z, {0, 0, 1});
+        const Quaternion expected =
+            AngleAxis(c.set.y, {0, 1, 0}) * AngleAxis(c.set.x, {1, 0, 0}) * AngleAxis(c.set.z, {0, 0, 1});
         ExpectSameRotation(q, expected);
         ExpectNear(ToEuler(q), c.read, 2e-3f);
     }

@@ -1,7 +1,7 @@
-#include "tests/platform/core/EngineFixture.h"
-
 #include <filesystem>
 #include <fstream>
+
+#include "tests/platform/core/EngineFixture.h"
 
 using namespace engine;
 using namespace testing_engine;
@@ -17,8 +17,8 @@ class ResourcesTest : public EngineTest {
 protected:
     ResourcesTest() {
         base = fs::temp_directory_path() /
-               ("brittle_resources_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("brittle_resources_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         fs::create_directories(base / "content/resources/sub");
         fs::create_directories(base / "outside");
@@ -136,14 +136,16 @@ TEST_F(ResourcesTest, AssetCacheAndUnloadingUnusedAssets) {
         ++loads;
         return std::make_shared<Material>(Material{path});
     });
-    Resources::RegisterAsset<Material>("Objects/Blinking", [] { return std::make_shared<Material>(Material{"blink"}); });
+    Resources::RegisterAsset<Material>("Objects/Blinking",
+                                       [] { return std::make_shared<Material>(Material{"blink"}); });
     Resources::Add<Material>("Made/Elsewhere", std::make_shared<Material>(Material{"kept"}));
 
     auto held = Resources::Load<Material>("Materials/Wood");
     EXPECT_EQ(held->name, "Materials/Wood");
     EXPECT_EQ(Resources::Load<Material>("Materials/Wood"), held);
     EXPECT_EQ(loads, 1);
-    EXPECT_EQ(Resources::Load<Material>("Objects/Blinking")->name, "blink");  // dropped right after: nobody holds it
+    EXPECT_EQ(Resources::Load<Material>("Objects/Blinking")->name,
+              "blink");  // dropped right after: nobody holds it
     Resources::Load<Material>("Materials/Stone");
 
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 2);  // Blinking and Stone; Wood is held; Elsewhere is kept

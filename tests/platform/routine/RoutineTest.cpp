@@ -96,8 +96,8 @@ TEST_F(Routines, EachWaitResumesInItsStep) {
 
 TEST_F(Routines, SecondWaitsRunOnTheirClock) {
     Time::SetTimeScale(0.5f);
-    owner->StartRoutine(GameSeconds(0.1f));   // 0.2 s of real time at half speed: frame 12 at 60 fps
-    owner->StartRoutine(RealSeconds(0.1f));   // frame 6
+    owner->StartRoutine(GameSeconds(0.1f));  // 0.2 s of real time at half speed: frame 12 at 60 fps
+    owner->StartRoutine(RealSeconds(0.1f));  // frame 6
     Frame(12);
     EXPECT_EQ(RoutineLog(), (Lines{"real wait over at frame 6", "game wait over at frame 12"}));
 
@@ -105,7 +105,8 @@ TEST_F(Routines, SecondWaitsRunOnTheirClock) {
     owner->StartRoutine(GameSeconds(0.01f));
     owner->StartRoutine(RealSeconds(0.01f));
     Frame(30);
-    EXPECT_EQ(RoutineLog(), (Lines{"real wait over at frame 13"})) << "game time stands still at time scale 0";
+    EXPECT_EQ(RoutineLog(), (Lines{"real wait over at frame 13"}))
+        << "game time stands still at time scale 0";
 }
 
 TEST_F(Routines, AsyncOperationsResumeTheFrameTheyFinish) {

@@ -8,6 +8,7 @@ namespace {
 class Wired : public Behaviour<Wired> {
 public:
     Ref<Wired> partner;
+
 protected:
     void Awake() override { Record(gameObject().name + (partner ? " sees its partner" : " has no partner")); }
 };

@@ -32,8 +32,8 @@ class Fader : public Behaviour<Fader> {
 public:
     float alpha = 0;
     Tween To(float end, float seconds) {
-        return Tweens::To<float>(Ref<Object>(this), [this] { return alpha; }, [this](const float& v) { alpha = v; },
-                                 end, seconds);
+        return Tweens::To<float>(
+            Ref<Object>(this), [this] { return alpha; }, [this](const float& v) { alpha = v; }, end, seconds);
     }
 };
 
@@ -122,9 +122,8 @@ TEST_F(Tweening, DiesSilentlyWithItsTarget) {
 
 TEST_F(Tweening, ATweenCreatedInATweenCallbackAdvancesFromTheNextFrame) {
     float second = -1;
-    fader->To(1.f, 0.f).OnComplete([&] {
-        Tweens::Value<float>(Ref<Object>(), 0.f, 1.f, 0.1f, [&](const float& v) { second = v; });
-    });
+    fader->To(1.f, 0.f).OnComplete(
+        [&] { Tweens::Value<float>(Ref<Object>(), 0.f, 1.f, 0.1f, [&](const float& v) { second = v; }); });
     engine.RunFrames(1, 0.05);
     EXPECT_FLOAT_EQ(fader->alpha, 1.f);
     EXPECT_FLOAT_EQ(second, -1.f);
