@@ -6,14 +6,14 @@
 #include <string>
 
 #include "game/core/GemInfo.h"
-#include "game/core/Notification.h"
+#include "platform/core/Event.h"
 #include "platform/json/Json.h"
 
 namespace brittle {
 
 class GemProfile {
 public:
-    Notification<GemProfile&> OnChange;  // raised once after each change, with the record
+    engine::Event<GemProfile&> OnChange;  // raised once after each change, with the record
     GemInfo info;                        // the catalogue gem, set at construction
     int32_t maxCount = 0;  // how many levels hide this gem; set when the profile is built, not stored
 

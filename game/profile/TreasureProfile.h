@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/Notification.h"
+#include "platform/core/Event.h"
 #include "game/core/TreasureInfo.h"
 #include "platform/json/Json.h"
 
@@ -13,7 +13,7 @@ namespace brittle {
 
 class TreasureProfile {
 public:
-    Notification<TreasureProfile&> OnChange;  // raised once after each change, with the record
+    engine::Event<TreasureProfile&> OnChange;  // raised once after each change, with the record
     TreasureInfo info;                        // the catalogue treasure, set at construction
     int32_t maxCount = 0;  // how many levels hide this treasure; set when the profile is built, not stored
 
