@@ -25,10 +25,11 @@ constexpr float kMarginFraction = 0.2f;
 constexpr float kInsideTolerance = 1e-5f;
 // Rays are clipped to this length so an "infinite" distance stays a finite segment for Bullet.
 constexpr float kMaxRayDistance = 1e5f;
-// Below these speeds (units/s, radians/s) for 2 s a body falls asleep. Bullet's defaults (0.8, 1.0) suit
-// metre-sized boxes; the game's pieces are a few centimetres to decimetres.
+// Below these speeds (units/s, radians/s) for 2 s a body falls asleep. Bullet's linear default (0.8) suits
+// metre-sized boxes; the game's pieces are a few centimetres to decimetres, so a slide of 0.2 units/s must
+// still count as moving. The angular default (1.0) is kept: a rocking little piece is hardly visible.
 constexpr float kSleepLinear = 0.2f;
-constexpr float kSleepAngular = 0.5f;
+constexpr float kSleepAngular = 1.0f;
 // Inertia of a dynamic body without solid colliders, per kilogram: a ball of radius 0.5.
 constexpr float kBareInertia = 0.1f;
 
