@@ -101,7 +101,7 @@ struct RayHit {
 
 // A trigger collider began to overlap another collider during a step. Both ids were alive after that step;
 // the engine delivers OnTriggerEnter to the objects of both colliders.
-struct TriggerEnter {
+struct TriggerContact {
     ColliderId trigger;
     ColliderId other;
     uint64_t triggerUserId = 0;

@@ -170,7 +170,7 @@ struct PhysicsWorld::Impl {
     uint64_t nextSerial = 1;
     int bodyCount = 0, colliderCount = 0;
 
-    std::vector<TriggerEnter> enters;                     // of the last step
+    std::vector<TriggerContact> enters;                     // of the last step
     std::vector<std::pair<uint64_t, uint64_t>> overlaps;  // (trigger serial, other serial), sorted
 
     Impl() {
@@ -835,7 +835,7 @@ void PhysicsWorld::Step(float dt) {
     m.CollectTriggerEnters();
 }
 
-const std::vector<TriggerEnter>& PhysicsWorld::GetTriggerEnters() const { return mImpl->enters; }
+const std::vector<TriggerContact>& PhysicsWorld::GetTriggerEnters() const { return mImpl->enters; }
 
 std::vector<RayHit> PhysicsWorld::RayCastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                                              bool includeTriggers) const {

@@ -85,7 +85,7 @@ public:
     // again; a pair that separates and meets again is. A trigger meets any collider of another body whose
     // layer and mask agree with its own, except when both bodies are static; of two triggers that meet,
     // the one created first is reported as the trigger. Valid until the next Step.
-    const std::vector<TriggerEnter>& GetTriggerEnters() const;
+    const std::vector<TriggerContact>& GetTriggerEnters() const;
 
     // Every collider along the ray from origin in direction (any length; zero gives no hits) up to
     // maxDistance units, whose layer bit is set in layerMask; trigger colliders only when includeTriggers.

@@ -48,7 +48,7 @@ protected:
     std::vector<std::pair<uint64_t, uint64_t>> StepEnters() {
         world.Step(kStep);
         std::vector<std::pair<uint64_t, uint64_t>> pairs;
-        for (const TriggerEnter& e : world.GetTriggerEnters()) {
+        for (const TriggerContact& e : world.GetTriggerEnters()) {
             EXPECT_EQ(e.triggerUserId, world.GetUserId(e.trigger));
             EXPECT_EQ(e.otherUserId, world.GetUserId(e.other));
             pairs.push_back({e.triggerUserId, e.otherUserId});
