@@ -39,7 +39,7 @@ public:
                 continue;
             }
             if (++rounds > maxRounds) return "the hull did not converge";
-            AddPoint(f);
+            if (!AddPoint(f)) return "rounding tore the hull";
         }
         return {};
     }
@@ -139,7 +139,7 @@ private:
         if (bestFace >= 0) mFaces[bestFace].outside.push_back(p);
     }
 
-    void AddPoint(int start) {
+    bool AddPoint(int start) {
         Face& sf = mFaces[start];
         int eye = sf.outside[0];
         double far = Distance(sf, eye);
@@ -163,7 +163,9 @@ private:
                 if (it == mEdges.end()) continue;
                 int g = it->second;
                 if (mVisited[g] == mMark) continue;
-                if (Distance(mFaces[g], eye) > mEps) {
+                // Any face the eye is above goes, however slightly: a tolerance here could split the seen
+                // faces into islands and leave a dent. The tolerance only decides which points count as outside.
+                if (Distance(mFaces[g], eye) > 0) {
                     mVisited[g] = mMark;
                     visible.push_back(g);
                     stack.push_back(g);
@@ -172,6 +174,40 @@ private:
                 }
             }
         }
+        // Rounding can leave a face the eye barely misses surrounded by faces it sees; such a face goes too,
+        // so that the seen faces form one patch with a single horizon loop.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t h = 0; h < horizon.size(); ++h) {
+                auto [a, b] = horizon[h];
+                auto it = mEdges.find(EdgeKey(b, a));
+                if (it == mEdges.end() || mVisited[it->second] == mMark) continue;
+                int g = it->second;
+                int seen = 0;
+                for (int i = 0; i < 3; ++i) {
+                    auto n = mEdges.find(EdgeKey(mFaces[g].v[(i + 1) % 3], mFaces[g].v[i]));
+                    if (n != mEdges.end() && mVisited[n->second] == mMark) ++seen;
+                }
+                if (seen == 3) {
+                    mVisited[g] = mMark;
+                    visible.push_back(g);
+                    grew = true;
+                }
+            }
+            if (grew) {
+                horizon.clear();
+                for (int f : visible)
+                    for (int i = 0; i < 3; ++i) {
+                        int a = mFaces[f].v[i], b = mFaces[f].v[(i + 1) % 3];
+                        auto it = mEdges.find(EdgeKey(b, a));
+                        if (it != mEdges.end() && mVisited[it->second] != mMark) horizon.emplace_back(a, b);
+                    }
+            }
+        }
+        // A horizon that passes a corner twice would give a torn surface: give up on this attempt.
+        std::unordered_map<int, int> starts;
+        for (auto [a, b] : horizon)
+            if (++starts[a] > 1) return false;
         std::vector<int> orphans;
         for (int f : visible) {
             for (int p : mFaces[f].outside)
@@ -187,6 +223,7 @@ private:
         for (int f = first; f < last; ++f)
             if (!mFaces[f].outside.empty()) mPending.push_back(f);
         if (mVisited.size() < mFaces.size()) mVisited.resize(mFaces.size() * 2, 0);
+        return true;
     }
 
     const std::vector<DVec>& mPoints;
@@ -197,6 +234,8 @@ private:
     std::vector<int> mVisited;
     int mMark = 0;
 };
+
+ConvexHull Collect(const Quickhull& qh, std::span<const engine::Vector3> points, ConvexHull hull);
 
 }  // namespace
 
@@ -224,12 +263,31 @@ ConvexHull BuildConvexHull(std::span<const engine::Vector3> points, float tolera
     eps = std::max(eps, double(tolerance));
     hull.tolerance = float(eps);
 
-    Quickhull qh(pts, eps);
-    std::string error = qh.Run();
-    if (!error.empty()) {
-        hull.error = error;
-        return hull;
+    // Exactly coplanar samples (flat faces of a cut piece) can defeat rounding; a second attempt moves every
+    // point by a tiny deterministic amount, far below the tolerance, and keeps the original coordinates.
+    std::vector<DVec> work = pts;
+    std::string error;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            uint64_t state = 0x2545F4914F6CDD1Dull * uint64_t(attempt);
+            double amount = eps * 0.05;
+            for (size_t i = 0; i < pts.size(); ++i)
+                for (int a = 0; a < 3; ++a) {
+                    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+                    work[i][a] = pts[i][a] + amount * (double(state >> 11) / double(1ull << 53) - 0.5);
+                }
+        }
+        Quickhull qh(work, eps);
+        error = qh.Run();
+        if (error.empty()) return Collect(qh, points, std::move(hull));
+        if (error.rfind("all points", 0) == 0) break;  // degenerate input stays degenerate
     }
+    hull.error = error;
+    return hull;
+}
+
+namespace {
+ConvexHull Collect(const Quickhull& qh, std::span<const engine::Vector3> points, ConvexHull hull) {
     std::vector<int> remap(points.size(), -1);
     for (const Face& f : qh.Faces()) {
         if (!f.alive) continue;
@@ -248,6 +306,7 @@ ConvexHull BuildConvexHull(std::span<const engine::Vector3> points, float tolera
     hull.ok = true;
     return hull;
 }
+}  // namespace
 
 float MaxDistanceOutside(const ConvexHull& hull, std::span<const engine::Vector3> points) {
     float worst = -FLT_MAX;

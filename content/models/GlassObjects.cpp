@@ -103,19 +103,6 @@ ObjectModel BuildFlacon() {
         shell.pieceWidth = 0.13f;
         b.AddShell(shell, glass);
     }
-    // A gold collar round the neck.
-    {
-        Profile collar = body.Offset(0.004f);
-        ShellDesc shell;
-        shell.surface = Revolution(collar, 0.006f, flat);
-        shell.rows = {collar.AtHeight(0.555f), collar.AtHeight(0.59f)};
-        shell.columns = {8};
-        PieceStyle gold;
-        gold.color = Color(0.93f, 0.74f, 0.32f);
-        gold.chainable = false;
-        gold.gap = 0.001f;
-        b.AddShell(shell, gold);
-    }
     // The faceted stopper resting on the lip, cut in four.
     {
         std::vector<Vector3> pts;

@@ -35,6 +35,7 @@ MeshData HullMesh(const ConvexHull& hull, const std::vector<Vector3>& hints, boo
     std::vector<std::vector<std::pair<Vector3, uint32_t>>> made(hull.vertices.size());
     for (size_t t = 0; t * 3 < hull.indices.size(); ++t) {
         Vector3 fn = hull.planeNormals[t];
+        if (glm::dot(fn, fn) < 0.5f) continue;  // a zero-area sliver: nothing to draw
         for (int c = 0; c < 3; ++c) {
             uint32_t hv = hull.indices[t * 3 + size_t(c)];
             Vector3 n = fn;

@@ -69,7 +69,7 @@ std::vector<std::string> TreasureModelIds();
 // Gems ("Treasures/Gems/" + id): faceted, centred on the origin. The "_Parts" version is the same gem cut into
 // 8 to 20 convex pieces that fit together into the whole gem (no chain parts, hit sound "hit_glass_1").
 const PropModel& GetGemModel(std::string_view id);
-const ObjectModel& GetGemPartsModel(std::string_view id);
+const ObjectModel& GetGemPartsModel(std::string_view gemId);  // gemId as "Ruby_1"; the model id is "Ruby_1_Parts"
 std::vector<std::string> GemModelIds();
 
 // The bomb of Bomb levels: a round black bomb with a cap and a fuse, about 0.2 units, centred on the origin.

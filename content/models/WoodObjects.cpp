@@ -123,7 +123,7 @@ ObjectModel BuildBarrel() {
     }
     // Four iron hoops just outside the staves, in one segment per stave.
     {
-        Profile hoop = outer.Offset(0.003f);
+        Profile hoop = outer.Offset(0.011f);  // 8 mm thick, clearing the staves by 3 mm
         PieceStyle style;
         style.color = Color(0.3f, 0.29f, 0.28f);
         style.chainable = false;
@@ -216,7 +216,7 @@ ObjectModel BuildChest() {
     metal.gap = 0.0015f;
     for (float x : {-0.25f, 0.25f}) {
         ShellDesc band;
-        band.surface = Revolution(Profile::Polyline({{hz + 0.003f, x - 0.025f}, {hz + 0.003f, x + 0.025f}}), 0.008f, lying,
+        band.surface = Revolution(Profile::Polyline({{hz + 0.011f, x - 0.025f}, {hz + 0.011f, x + 0.025f}}), 0.008f, lying,
                                   PolygonFactor(6, 0, 0.5f), 0, kPi);
         band.periodic = false;
         band.columns = {6};
