@@ -209,7 +209,7 @@ ObjectModel BuildVase() {
     shell.surface = Revolution(outer, 0.024f);
     shell.rows = RowsAt(outer, {0.012f, 0.13f, 0.26f, 0.39f, 0.52f, 0.64f, 0.76f, 0.88f});
     shell.pieceWidth = 0.16f;
-    shell.step = 0.012f;
+    shell.step = 0.015f;
     PieceStyle style;
     style.color = cream;
     style.shade = 0.02f;
@@ -249,7 +249,7 @@ ObjectModel BuildAmphora() {
     shell.surface = Revolution(outer, 0.024f);
     shell.rows = RowsAt(outer, {0.012f, 0.12f, 0.25f, 0.38f, 0.5f, 0.62f, 0.74f, 0.87f});
     shell.pieceWidth = 0.15f;
-    shell.step = 0.012f;
+    shell.step = 0.015f;
     PieceStyle style;
     style.color = clay;
     style.detail = paint;

@@ -47,12 +47,6 @@ ObjectModel BuildChristmasTreeToy() {
         glass.color = Color(0.86f, 0.07f, 0.12f, 0.88f);
         glass.transparent = true;
         glass.shade = 0.05f;
-        // A frosted white band round the middle, painted on the glass.
-        glass.detail = [cy](Vector3 p) {
-            float k = Smooth(0.05f, 0.035f, std::abs(p.y - cy)) * 0.0f + 1.0f;
-            return Color(k, k, k);
-        };
-        glass.detail = {};
         b.AddShell(shell, glass);
     }
     // The gold cap with its ridges and the wire hook.
@@ -157,9 +151,8 @@ ObjectModel BuildLantern() {
             case 2: lo = {p0, baseTop, -post0}; hi = {p1, paneTop, post0}; break;
             default: lo = {-p1, baseTop, -post0}; hi = {-p0, paneTop, post0}; break;
         }
-        Vector3 cells = side < 2 ? Vector3(3, 3, 1) : Vector3(3, 3, 1);
-        std::vector<Vector3> seeds = side < 2 ? GridSeeds(rng, lo, hi, int(cells.x), int(cells.y), 1, 0.4f)
-                                              : GridSeeds(rng, lo, hi, 1, int(cells.y), int(cells.x), 0.4f);
+        // Three by three shards across the pane, whichever way it faces.
+        std::vector<Vector3> seeds = side < 2 ? GridSeeds(rng, lo, hi, 3, 3, 1, 0.4f) : GridSeeds(rng, lo, hi, 1, 3, 3, 0.4f);
         b.AddVoronoi(BoxPoints(lo, hi), seeds, glass);
     }
     // The frame over the panes and the roof with its cap and ring.

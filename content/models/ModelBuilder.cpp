@@ -306,10 +306,16 @@ ObjectModel ModelBuilder::FinishObject(std::string id, std::string hitSound, Vec
 
     // Chain pieces: one near each of chainCount directions around the axis, starting at the front (-z, where the
     // camera starts) and turning the way the camera circles, at heights that alternate low, middle and high.
-    // Only pieces on the outside qualify (their centre at least 60% as far from the axis as the farthest).
+    // Only pieces on the outside qualify: their centre at least 60% as far from the axis as the farthest centre
+    // at about the same height.
     const float height = m.boundsMax.y - m.boundsMin.y;
-    float farthest = 0;
-    for (const auto& p : mPieces) farthest = std::max(farthest, glm::length(glm::vec2(p.position.x, p.position.z)));
+    auto radial = [](Vector3 c) { return glm::length(glm::vec2(c.x, c.z)); };
+    auto outside = [&](const Vector3& c) {
+        float farthest = 0;
+        for (const auto& q : mPieces)
+            if (std::abs(q.position.y - c.y) < 0.08f * height) farthest = std::max(farthest, radial(q.position));
+        return radial(c) >= 0.6f * farthest;
+    };
     std::vector<bool> taken(mPieces.size(), false);
     for (int i = 0; i < chainCount; ++i) {
         float az = kTwoPi * float(i) / float(chainCount);
@@ -319,8 +325,7 @@ ObjectModel ModelBuilder::FinishObject(std::string id, std::string hitSound, Vec
         for (size_t p = 0; p < mPieces.size(); ++p) {
             if (taken[p] || !mChainable[p]) continue;
             Vector3 c = mPieces[p].position;
-            float r = glm::length(glm::vec2(c.x, c.z));
-            if (r < 0.6f * farthest) continue;
+            if (!outside(c)) continue;
             float a = std::atan2(c.x, -c.z);  // 0 at the front, growing towards +x
             float diff = std::abs(std::remainder(a - az, kTwoPi));
             float score = diff + 2.0f * std::abs(c.y - want) / std::max(height, 1e-3f);

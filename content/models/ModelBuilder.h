@@ -41,7 +41,7 @@ struct ShellDesc {
     float columnPhase = 0;
     float rowJitter = 0.35f;     // waviness of inner row boundaries, as a fraction of half the smaller row
     float columnJitter = 0.25f;  // slant and shift of column cuts, as a fraction of a column
-    float step = 0.014f;         // spacing of the surface samples, in units
+    float step = 0.017f;         // spacing of the surface samples, in units
 };
 
 // Builds the pieces of one model.
