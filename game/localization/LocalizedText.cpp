@@ -2,11 +2,12 @@
 
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
+#include "platform/core/GameObject.h"
 
 namespace brittle {
 
 void LocalizedText::Start() {
-    textField = GetComponent<engine::Text>();
+    textField = GetComponent<engine::ui::Text>();
     Show();
     mLanguageToken = Localizing::OnLanguageChange.Add(engine::Ref<engine::Object>(this), [this] { Show(); });
 }

@@ -17,7 +17,7 @@ public:
     LocalizedText(const LocalizedText& other) : Behaviour(other), key(other.key), textField(other.textField) {}
 
     std::string key;                    // set by the layout
-    engine::Ref<engine::Text> textField;  // the label on the same object; taken at Start
+    engine::Ref<engine::ui::Text> textField;  // the label on the same object; taken at Start
 
     // The label's text becomes the key's string in the current language; nothing happens for an empty key.
     void Show();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace engine::ui {
 
 class Text : public Behaviour<Text> {
 public:
@@ -27,4 +27,4 @@ private:
     uint64_t mRevision = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::ui
