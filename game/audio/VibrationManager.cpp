@@ -2,7 +2,6 @@
 
 #include "game/profile/StoredJson.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace brittle {
@@ -10,7 +9,7 @@ namespace brittle {
 namespace {
 // The running engine's haptics; nullptr outside an engine (nothing to vibrate with).
 engine::Haptics* Device() {
-    return engine::Engine::Exists() ? &engine::AudioDevices::haptics() : nullptr;
+    return engine::AudioDevices::HasEngine() ? &engine::AudioDevices::haptics() : nullptr;
 }
 }  // namespace
 

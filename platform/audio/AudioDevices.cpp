@@ -5,6 +5,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/services/RecordingHaptics.h"
 
@@ -27,8 +28,11 @@ public:
     std::unique_ptr<Haptics> haptics;
 };
 
+// Through the engine's state, which stays reachable while the engine tears its objects down (sources close
+// their channels then).
 DeviceAudioSystem* Installed() {
-    return dynamic_cast<DeviceAudioSystem*>(&Engine::Current().audio());
+    EngineState* e = EngineState::TryCurrent();
+    return e && e->audio ? dynamic_cast<DeviceAudioSystem*>(e->audio.get()) : nullptr;
 }
 
 DeviceAudioSystem& InstalledOrHeadless() {
@@ -68,6 +72,10 @@ void AudioDevices::InstallForRun(bool headless) {
     std::unique_ptr<AudioBackend> backend = CreateAudioBackend(headless);
     if (headless) backend->Loader().SetWaitForDecodes(true);
     Install(std::move(backend), CreateHaptics(headless));
+}
+
+bool AudioDevices::HasEngine() {
+    return EngineState::TryCurrent() != nullptr;
 }
 
 bool AudioDevices::IsInstalled() {

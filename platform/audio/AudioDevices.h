@@ -27,6 +27,8 @@ public:
     // and the SDL haptics.
     static void InstallForRun(bool headless);
     static bool IsInstalled();
+    // An engine exists (also while it is being torn down): there is something to play or vibrate with.
+    static bool HasEngine();
 
     // The installed backend and haptics. On an engine where nothing was installed the headless pair is
     // installed first, with one warning line, so sounds and vibrations are kept track of and nothing breaks.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
 
 namespace engine {
 
@@ -32,7 +31,7 @@ int AudioSource::OpenChannelIfValid() const {
 }
 
 int AudioSource::Channel() {
-    if (!Engine::Exists()) return -1;
+    if (!AudioDevices::HasEngine()) return -1;
     if (int c = OpenChannelIfValid(); c >= 0) return c;
     AudioBackend& backend = AudioDevices::backend();  // may install the headless pair, a new generation
     mChannel = backend.OpenChannel();
@@ -43,7 +42,7 @@ int AudioSource::Channel() {
 
 void AudioSource::CloseChannel() {
     // A channel of an earlier backend went with it.
-    if (Engine::Exists() && AudioDevices::IsInstalled() && OpenChannelIfValid() >= 0)
+    if (AudioDevices::HasEngine() && AudioDevices::IsInstalled() && OpenChannelIfValid() >= 0)
         AudioDevices::backend().CloseChannel(mChannel);
     mChannel = -1;
 }
@@ -64,7 +63,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (int c = OpenChannelIfValid(); c >= 0 && Engine::Exists()) AudioDevices::backend().Stop(c);
+    if (int c = OpenChannelIfValid(); c >= 0 && AudioDevices::HasEngine()) AudioDevices::backend().Stop(c);
 }
 
 void AudioSource::Pause() {
@@ -77,12 +76,12 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     const int c = OpenChannelIfValid();
-    return c >= 0 && Engine::Exists() && AudioDevices::backend().IsPlaying(c);
+    return c >= 0 && AudioDevices::HasEngine() && AudioDevices::backend().IsPlaying(c);
 }
 
 bool AudioSource::isPaused() const {
     const int c = OpenChannelIfValid();
-    return c >= 0 && Engine::Exists() && AudioDevices::backend().IsPaused(c);
+    return c >= 0 && AudioDevices::HasEngine() && AudioDevices::backend().IsPaused(c);
 }
 
 }  // namespace engine
