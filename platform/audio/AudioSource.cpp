@@ -49,7 +49,8 @@ void AudioSource::CloseChannel() {
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == mClip) return;
-    Stop();
+    // Stops the channel and makes it let go of the old clip, so that nothing holds a clip set aside.
+    if (int c = OpenChannelIfValid(); c >= 0 && AudioDevices::HasEngine()) AudioDevices::backend().Play(c, nullptr, false);
     mClip = std::move(clip);
 }
 
