@@ -118,8 +118,9 @@ engine::Ref<engine::AudioSource> SoundManager::TakeFreeSource() {
 
 void SoundManager::DoStopSoundFX(std::string_view clipName, float fadeDuration, bool fade) {
     // Released: a paused source of the clip leaves the paused list, stopped, and is free again.
-    auto paused = std::find_if(pausedAudioSources.begin(), pausedAudioSources.end(),
-                               [&](const engine::Ref<engine::AudioSource>& p) { return p && p->clipName() == clipName; });
+    auto paused = std::find_if(
+        pausedAudioSources.begin(), pausedAudioSources.end(),
+        [&](const engine::Ref<engine::AudioSource>& p) { return p && p->clipName() == clipName; });
     if (paused != pausedAudioSources.end()) {
         engine::Ref<engine::AudioSource> source = *paused;
         pausedAudioSources.erase(paused);

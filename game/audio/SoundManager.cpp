@@ -224,7 +224,8 @@ void SoundManager::DoPlayMusic(int index) {
     if (index < 0 || index >= int(musicInfos.size())) {
         // No track list at all is a game without music, not a fault.
         if (!musicInfos.empty())
-            engine::Log::Warning("SoundManager: no music track {} (the list has {})", index, musicInfos.size());
+            engine::Log::Warning("SoundManager: no music track {} (the list has {})", index,
+                                 musicInfos.size());
         return;
     }
     started = true;
@@ -310,7 +311,8 @@ void SoundManager::DoUnpauseMusic() {
 
 engine::Ref<SoundManager> CreateSoundManager() {
     SoundManager::musicInfos.clear();
-    for (std::string_view track : SoundNames::MusicTracks) SoundManager::musicInfos.push_back({std::string(track)});
+    for (std::string_view track : SoundNames::MusicTracks)
+        SoundManager::musicInfos.push_back({std::string(track)});
     auto go = engine::GameObject::Create("SoundManager");
     return go->AddComponent<SoundManager>();
 }

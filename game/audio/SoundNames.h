@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view ButtonTap = "button_tap";  // the interface's click
 
     // The materials of the breakable objects; each object's hitSound is HitSound(its material).
-    static constexpr std::array<std::string_view, 5> HitMaterials = {"wood", "glass", "ceramic", "metal", "stone"};
+    static constexpr std::array<std::string_view, 5> HitMaterials = {"wood", "glass", "ceramic", "metal",
+                                                                     "stone"};
     // "hit_<material>_1".
     static std::string HitSound(std::string_view material);
 

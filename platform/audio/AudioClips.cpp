@@ -18,7 +18,8 @@ std::string AudioClips::FileOf(std::string_view resourcePath) {
         for (size_t i = 0; i < slash; ++i) file[i] = char(std::tolower(static_cast<unsigned char>(file[i])));
     }
     const size_t lastSlash = file.rfind('/');
-    const std::string_view last = std::string_view(file).substr(lastSlash == std::string::npos ? 0 : lastSlash + 1);
+    const std::string_view last =
+        std::string_view(file).substr(lastSlash == std::string::npos ? 0 : lastSlash + 1);
     if (last.find('.') == std::string_view::npos) file += ".wav";
     return file;
 }

@@ -13,17 +13,25 @@ AudioSource::AudioSource(const AudioSource& other)
       mClip(other.mClip),
       mVolume(other.mVolume) {}
 
-AudioSource::~AudioSource() { CloseChannel(); }
+AudioSource::~AudioSource() {
+    CloseChannel();
+}
 
-void AudioSource::Awake() { Channel(); }
+void AudioSource::Awake() {
+    Channel();
+}
 
 void AudioSource::Start() {
     if (playOnStart) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { CloseChannel(); }
+void AudioSource::OnDestroy() {
+    CloseChannel();
+}
 
 int AudioSource::OpenChannelIfValid() const {
     if (mChannel >= 0 && mGeneration == AudioDevices::generation()) return mChannel;
@@ -50,7 +58,8 @@ void AudioSource::CloseChannel() {
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == mClip) return;
     // Stops the channel and makes it let go of the old clip, so that nothing holds a clip set aside.
-    if (int c = OpenChannelIfValid(); c >= 0 && AudioDevices::HasEngine()) AudioDevices::backend().Play(c, nullptr, false);
+    if (int c = OpenChannelIfValid(); c >= 0 && AudioDevices::HasEngine())
+        AudioDevices::backend().Play(c, nullptr, false);
     mClip = std::move(clip);
 }
 

@@ -103,11 +103,11 @@ TEST_F(MusicTest, StepsThroughTheTracksOfEachMode) {
         Op op;
         int expected;
     } cases[] = {
-        {SoundManager::Mode::Level, 3, 1, Next, 2},  {SoundManager::Mode::Level, 3, 2, Next, 1},
-        {SoundManager::Mode::Level, 3, 2, Prev, 1},  {SoundManager::Mode::Level, 3, 1, Prev, 2},
-        {SoundManager::Mode::Level, 3, 0, Next, 1},  {SoundManager::Mode::Level, 3, 0, Prev, 2},
-        {SoundManager::Mode::Menu, 3, 2, Next, 0},   {SoundManager::Mode::Menu, 3, 1, Prev, 0},
-        {SoundManager::Mode::Level, 1, 0, Next, 0},  {SoundManager::Mode::Level, 1, 0, Prev, 0},
+        {SoundManager::Mode::Level, 3, 1, Next, 2}, {SoundManager::Mode::Level, 3, 2, Next, 1},
+        {SoundManager::Mode::Level, 3, 2, Prev, 1}, {SoundManager::Mode::Level, 3, 1, Prev, 2},
+        {SoundManager::Mode::Level, 3, 0, Next, 1}, {SoundManager::Mode::Level, 3, 0, Prev, 2},
+        {SoundManager::Mode::Menu, 3, 2, Next, 0},  {SoundManager::Mode::Menu, 3, 1, Prev, 0},
+        {SoundManager::Mode::Level, 1, 0, Next, 0}, {SoundManager::Mode::Level, 1, 0, Prev, 0},
     };
     SoundManager& m = StartManager();
     SoundManager::SetMusicEnabled(false);  // the index moves, nothing loads

@@ -41,7 +41,8 @@ TEST_F(VibrationTest, FourKindsReachTheDeviceAndPlayOnTheFrames) {
         EXPECT_EQ(haptics.Describe(), k.motor);
         EXPECT_FALSE(haptics.IsActive());
     }
-    // "nope" is still in its first pause when the call returns, and half way through after 16 frames (267 ms).
+    // "nope" is still in its first pause when the call returns, and half way through after 16 frames (267
+    // ms).
     engine::RecordingHaptics& haptics = NewHaptics();
     VibrationManager::VibrateNope();
     EXPECT_EQ(haptics.Describe(), "");
@@ -66,7 +67,7 @@ TEST_F(VibrationTest, TheStoredSwitchReadsEnabledExactlyForOne) {
         const char* stored;  // nullptr: absent
         bool enabled, warned;
     } cases[] = {
-        {nullptr, true, false},      {R"({"ve":1})", true, false}, {R"({"ve":0})", false, false},
+        {nullptr, true, false},        {R"({"ve":1})", true, false},   {R"({"ve":0})", false, false},
         {R"({"ve":2})", false, false}, {R"({"ve":-1})", false, false}, {R"({})", true, false},
         {"ve=0", true, true},
     };

@@ -1,11 +1,10 @@
 // Audio sources on the engine's frame loop with the null backend: playing on the game clock, channels per
 // source, clips loaded by resource path in a later frame, the volume tween, and the headless fallback.
 
-#include "platform/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTween.h"
 #include "tests/platform/audio/AudioTestContent.h"
 #include "tests/platform/core/EngineFixture.h"

@@ -24,7 +24,8 @@ inline void WriteWav(const std::filesystem::path& path, double seconds) {
     constexpr int kRate = 8000;
     const auto frames = uint32_t(std::lround(seconds * kRate));
     std::vector<int16_t> samples(frames);
-    for (uint32_t i = 0; i < frames; ++i) samples[i] = int16_t(16000 * std::sin(2 * 3.14159265 * 440 * i / kRate));
+    for (uint32_t i = 0; i < frames; ++i)
+        samples[i] = int16_t(16000 * std::sin(2 * 3.14159265 * 440 * i / kRate));
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
     std::filesystem::create_directories(path.parent_path());
@@ -60,8 +61,12 @@ public:
     AudioContent& operator=(const AudioContent&) = delete;
 
     // <root>/sounds/<name>.wav and <root>/music/<name>.wav.
-    void Sound(const std::string& name, double seconds) const { WriteWav(mDir / "sounds" / (name + ".wav"), seconds); }
-    void Music(const std::string& name, double seconds) const { WriteWav(mDir / "music" / (name + ".wav"), seconds); }
+    void Sound(const std::string& name, double seconds) const {
+        WriteWav(mDir / "sounds" / (name + ".wav"), seconds);
+    }
+    void Music(const std::string& name, double seconds) const {
+        WriteWav(mDir / "music" / (name + ".wav"), seconds);
+    }
     const std::filesystem::path& dir() const { return mDir; }
 
     static engine::NullAudioBackend& audio() {
