@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/resources/TextResources.h"
+#include "platform/resources/Resources.h"
 
 namespace brittle {
 
@@ -13,7 +13,7 @@ namespace {
 // The array member of a resource, or none with the fault added to problems.
 engine::JsonNode ReadResourceArray(std::string_view name, ContentProblems& problems) {
     const std::string file = ResourceFileName(name);
-    const auto text = engine::LoadTextResource(name);
+    const auto text = engine::Resources::LoadText(name);
     if (!text) {
         problems.push_back(ContentProblem(file, -1, "missing (the resource cannot be read)"));
         return {};

@@ -10,7 +10,7 @@
 namespace brittle {
 
 std::vector<std::string> Localizing::availableLanguages;
-LanguageEvent Localizing::OnLanguageChange;
+engine::Event<> Localizing::OnLanguageChange;
 std::string Localizing::mCurrentLanguage = "en";
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/localization/LanguageEvent.h"
+#include "platform/core/Event.h"
 
 namespace brittle {
 
@@ -18,7 +18,7 @@ public:
     // Language codes in resource order; filled by Strings::Init().
     static std::vector<std::string> availableLanguages;
     // Raised after each change of the current language, synchronously, in subscription order.
-    static LanguageEvent OnLanguageChange;
+    static engine::Event<> OnLanguageChange;
 
     // Reads the string resources (Strings::Init), then takes the stored language, or the device's when none
     // is stored, as current when it is available — without storing it and without a notification.

@@ -8,7 +8,7 @@
 
 #include "game/localization/Utf8.h"
 #include "platform/json/Json.h"
-#include "platform/resources/TextResources.h"
+#include "platform/resources/Resources.h"
 
 namespace brittle {
 
@@ -112,8 +112,8 @@ std::vector<std::string> CheckStringResources(const std::optional<std::string>& 
 }
 
 std::vector<std::string> CheckStringResources() {
-    return CheckStringResources(engine::LoadTextResource(kStringsResource),
-                                engine::LoadTextResource(kStringsGdprResource));
+    return CheckStringResources(engine::Resources::LoadText(kStringsResource),
+                                engine::Resources::LoadText(kStringsGdprResource));
 }
 
 }  // namespace brittle

@@ -4,7 +4,7 @@
 #include "game/localization/StringResourceCheck.h"
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
-#include "platform/resources/TextResources.h"
+#include "platform/resources/Resources.h"
 
 namespace brittle {
 
@@ -25,8 +25,8 @@ void AddEntries(const engine::JsonNode& entries) {
 }  // namespace
 
 void Strings::Init() {
-    std::optional<std::string> main = engine::LoadTextResource(kStringsResource);
-    std::optional<std::string> gdpr = engine::LoadTextResource(kStringsGdprResource);
+    std::optional<std::string> main = engine::Resources::LoadText(kStringsResource);
+    std::optional<std::string> gdpr = engine::Resources::LoadText(kStringsGdprResource);
     mProblems = CheckStringResources(main, gdpr);
     for (const std::string& problem : mProblems) engine::Log::Error("Strings: {}", problem);
 

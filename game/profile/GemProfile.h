@@ -1,35 +1,14 @@
 #pragma once
-// The player's gem record: how many times it was found. Form: {"id":"ID","c":COUNT}, the id found by the
-// profile when it loads.
-
-#include <cstdint>
-#include <string>
+// The player's gem record: how many times it was found. Form: {"id":"ID","c":COUNT}.
 
 #include "game/core/GemInfo.h"
-#include "game/core/Notification.h"
-#include "platform/json/Json.h"
+#include "game/profile/FindProfile.h"
 
 namespace brittle {
 
-class GemProfile {
+class GemProfile : public FindProfile<GemProfile, GemInfo> {
 public:
-    Notification<GemProfile&> OnChange;  // raised once after each change, with the record
-    GemInfo info;                        // the catalogue gem, set at construction
-    int32_t maxCount = 0;  // how many levels hide this gem; set when the profile is built, not stored
-
-    GemProfile() = default;
-    explicit GemProfile(const GemInfo& gemInfo) : info(gemInfo) {}
-
-    int32_t count() const { return mCount; }
-    void SetCount(int32_t value);  // nothing when unchanged; else store and raise OnChange
-    void Clear();                  // count back to 0; no notification
-
-    // "c" -> count, written directly (no notification); missing or non-integer reads as 0.
-    void UpdateFromJSON(const engine::JsonNode& jsonNode);
-    std::string GetJSON() const;
-
-private:
-    int32_t mCount = 0;
+    using FindProfile::FindProfile;
 };
 
 }  // namespace brittle

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/core/HammerInfo.h"
-#include "game/core/Notification.h"
+#include "platform/core/Event.h"
 #include "game/profile/HammerState.h"
 #include "platform/json/Json.h"
 
@@ -12,7 +12,7 @@ namespace brittle {
 
 class HammerProfile {
 public:
-    Notification<HammerProfile&> OnChange;  // raised once after each change, with the record
+    engine::Event<HammerProfile&> OnChange;  // raised once after each change, with the record
     HammerInfo info;                        // the catalogue hammer, set at construction
 
     HammerProfile() = default;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/core/LevelInfo.h"
-#include "game/core/Notification.h"
+#include "platform/core/Event.h"
 #include "game/profile/LevelState.h"
 #include "platform/json/Json.h"
 
@@ -15,7 +15,7 @@ namespace brittle {
 class LevelProfile {
 public:
     // Raised once after each change, with the record; the profile saves the level list from it.
-    Notification<LevelProfile&> OnChange;
+    engine::Event<LevelProfile&> OnChange;
     LevelInfo info;  // the catalogue level, set at construction
 
     LevelProfile() = default;

@@ -12,7 +12,7 @@
 #include "game/profile/Randomizer.h"
 #include "game/profile/StoredJson.h"
 #include "platform/core/Log.h"
-#include "platform/resources/TextResources.h"
+#include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace brittle {
@@ -100,7 +100,7 @@ bool LevelsRandomizer::Load() {
 void LevelsRandomizer::LoadFromFile(ContentProblems* problems) {
     indexes.clear();
     const std::string file = ResourceFileName(kResource);
-    const auto text = engine::LoadTextResource(kResource);
+    const auto text = engine::Resources::LoadText(kResource);
     if (!text) {
         Report(problems, ContentProblem(file, -1, "missing (the resource cannot be read)"));
         return;

@@ -20,7 +20,7 @@
 
 #include "game/core/ContentProblems.h"
 #include "game/core/LevelKind.h"
-#include "game/core/Notification.h"
+#include "platform/core/Event.h"
 #include "game/profile/GemProfile.h"
 #include "game/profile/HammerProfile.h"
 #include "game/profile/LevelProfile.h"
@@ -49,7 +49,7 @@ public:
     // The first hammer record; nullptr only when the catalogue has no hammer (a reported content fault).
     static inline HammerProfile* currentHammer = nullptr;
 
-    static inline Notification<> OnCoinsChange;  // raised after each change of coins
+    static inline engine::Event<> OnCoinsChange;  // raised after each change of coins
 
     // Builds the records from the catalogue (Info::Init first), fills them from the store, builds the level
     // order and chooses the current level. Writes none of its own keys. Returns the content faults met on the

@@ -1,15 +1,14 @@
 #include "game/profile/RandomIndex.h"
 
-#include <random>
+#include "platform/core/Random.h"
 
 namespace brittle {
 
 namespace {
 
-// Until the engine's generator is wired in: a fixed-seed generator, as the game does not seed its own.
+// The engine's general generator, seeded by the app; the game does not seed it itself.
 int DefaultSource(int count) {
-    static std::mt19937 generator;
-    return static_cast<int>(generator() % static_cast<unsigned>(count));
+    return engine::Random::Range(0, count);
 }
 
 std::function<int(int)>& Source() {

@@ -66,14 +66,14 @@ std::string DeviceLanguage::Get() {
     std::string error;
     auto languages = PreferredLanguages(error);
     if (!languages) {
-        Log::Error("Device language unknown: {}", error);
+        Log::Warning("Device language unknown: {}", error);
         return state.language = {};
     }
     for (const std::string& language : *languages) {
         std::string code = TwoLetterCode(language.c_str());
         if (!code.empty()) return state.language = code;
     }
-    Log::Error("Device language unknown: no two-letter language among the {} preferred locales",
+    Log::Warning("Device language unknown: no two-letter language among the {} preferred locales",
                languages->size());
     return state.language = {};
 }

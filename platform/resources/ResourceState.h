@@ -16,8 +16,6 @@ namespace engine {
 class GameObject;
 
 struct ResourceState {
-    std::filesystem::path contentRoot = "content";
-
     std::map<std::string, Resources::TemplateBuilder, std::less<>> templateBuilders;
     std::map<std::string, ObjectId, std::less<>> templates;  // built templates
 

@@ -18,6 +18,13 @@ ResourceState& State() {
     return EngineState::Current().resources;
 }
 
+// The content root is the process's, not one engine's: the catalogue and the strings are read before any
+// scene exists, and tests read resources without an engine.
+fs::path& ContentRootPath() {
+    static fs::path root = "content";
+    return root;
+}
+
 bool Fail(std::string* error, std::string message) {
     Log::Error("Resources: {}", message);
     if (error) *error = std::move(message);
@@ -88,7 +95,7 @@ std::optional<fs::path> FindText(std::string_view name) {
         if (fs::is_regular_file(*p, ec)) return p;
     }
     Log::Error("Resources: no text resource \"{}\" under {}", name,
-               (State().contentRoot / "resources").string());
+               (ContentRootPath() / "resources").string());
     return std::nullopt;
 }
 
@@ -97,18 +104,18 @@ std::optional<fs::path> FindText(std::string_view name) {
 // ---- content root and files
 
 void Resources::SetContentRoot(const fs::path& root) {
-    State().contentRoot = root;
+    ContentRootPath() = root;
 }
 const fs::path& Resources::contentRoot() {
-    return State().contentRoot;
+    return ContentRootPath();
 }
 
 std::optional<fs::path> Resources::ResolvePath(std::string_view relativePath, std::string* error) {
     if (!CheckShape(relativePath, error)) return std::nullopt;
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::absolute(State().contentRoot, ec), ec);
+    const fs::path root = fs::weakly_canonical(fs::absolute(ContentRootPath(), ec), ec);
     if (ec) {
-        Fail(error, fmt::format("the content root {} cannot be resolved: {}", State().contentRoot.string(),
+        Fail(error, fmt::format("the content root {} cannot be resolved: {}", ContentRootPath().string(),
                                 ec.message()));
         return std::nullopt;
     }

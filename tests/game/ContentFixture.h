@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/resources/TextResources.h"
+#include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace brittle::test {
@@ -20,14 +20,14 @@ namespace brittle::test {
 class ContentRoot {
 public:
     ContentRoot() {
-        mPrevious = engine::ContentRoot();
+        mPrevious = engine::Resources::contentRoot();
         std::string pattern = (std::filesystem::temp_directory_path() / "brittle-content-XXXXXX").string();
         mDir = mkdtemp(pattern.data());
         std::filesystem::create_directories(std::filesystem::path(mDir) / "resources");
-        engine::SetContentRoot(mDir);
+        engine::Resources::SetContentRoot(mDir);
     }
     ~ContentRoot() {
-        engine::SetContentRoot(mPrevious);
+        engine::Resources::SetContentRoot(mPrevious);
         std::error_code ignored;
         std::filesystem::remove_all(mDir, ignored);
     }

@@ -9,7 +9,7 @@ class DeviceLanguageTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetCapture([this](engine::LogLevel level, std::string_view) {
-            if (level == engine::LogLevel::Error) ++errors;
+            if (level == engine::LogLevel::Warning) ++errors;
         });
     }
     void TearDown() override {

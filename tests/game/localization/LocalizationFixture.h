@@ -13,19 +13,19 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "platform/device/DeviceLanguage.h"
-#include "platform/resources/TextResources.h"
+#include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
 
 class LocalizationFixture : public testing::Test {
 protected:
     void SetUp() override {
-        mSavedRoot = engine::ContentRoot();
+        mSavedRoot = engine::Resources::contentRoot();
         root = std::filesystem::temp_directory_path() /
                ("brittle-loc-" + std::to_string(::getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "resources");
-        engine::SetContentRoot(root);
+        engine::Resources::SetContentRoot(root);
         auto store = std::make_unique<engine::MemoryStore>();
         this->store = store.get();
         engine::SetStore(std::move(store));
@@ -34,7 +34,7 @@ protected:
         brittle::Strings::strings.clear();
     }
     void TearDown() override {
-        engine::SetContentRoot(mSavedRoot);
+        engine::Resources::SetContentRoot(mSavedRoot);
         engine::SetStore(std::make_unique<engine::MemoryStore>());
         engine::DeviceLanguage::ResetForTests();
         brittle::Localizing::ResetForTests();

@@ -68,7 +68,7 @@ TEST_F(LocalizingTest, HandlersRunInOrderAndCanUnsubscribe) {
     WriteThreeLanguages();
     Localizing::Init();
     std::string order;
-    brittle::LanguageEvent::Token second = 0;
+    engine::EventToken second = 0;
     Localizing::OnLanguageChange.Add([&] {
         order += 'a';
         Localizing::OnLanguageChange.Remove(second);  // removed mid-invocation: not called any more

@@ -34,7 +34,7 @@ class ShippedStringsTest : public LocalizationFixture {
 protected:
     void SetUp() override {
         LocalizationFixture::SetUp();
-        engine::SetContentRoot(std::filesystem::path(BRITTLE_SOURCE_DIR) / "content");
+        engine::Resources::SetContentRoot(std::filesystem::path(BRITTLE_SOURCE_DIR) / "content");
     }
 };
 
