@@ -39,9 +39,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/Notification.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 
 namespace brittle {
 
@@ -71,9 +71,9 @@ public:
     static inline bool soundMuted = false;
     // The track list: index 0 is the menu track, 1 .. N-1 the level tracks.
     static inline std::vector<MusicInfo> musicInfos;
-    static inline Notification<> OnMusicChange;
-    static inline Notification<> OnMusicEnabledChange;
-    static inline Notification<> OnSoundEnabledChange;
+    static inline engine::Event<> OnMusicChange;
+    static inline engine::Event<> OnMusicEnabledChange;
+    static inline engine::Event<> OnSoundEnabledChange;
 
     // Reads the stored settings (no save, no event), sets both volumes to 0.75, applies them to the music
     // source and the effect pool, and marks the manager initialized. Called once by the bootstrap.

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/Notification.h"
+#include "platform/core/Event.h"
 
 namespace brittle {
 
@@ -36,7 +36,7 @@ public:
     static constexpr std::array<int64_t, 6> vibrationNopePattern = {100, 50, 100, 50, 100, 50};
 
     // Raised after each change of the switch.
-    static inline Notification<> OnVibrationEnabledChange;
+    static inline engine::Event<> OnVibrationEnabledChange;
 
     // Reads the stored switch: no save, no notification.
     static void Init();

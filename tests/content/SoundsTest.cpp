@@ -191,6 +191,10 @@ TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
 // backend, gives a clip of the file's length in the next frame.
 TEST(Sounds, EveryNameTheGameCanPlayLoadsThroughTheEngine) {
     engine::Engine engine;
+    struct RootGuard {
+        std::filesystem::path previous = engine::Resources::contentRoot();
+        ~RootGuard() { engine::Resources::SetContentRoot(previous); }
+    } guard;
     engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
     engine::AudioDevices::InstallForRun(true);
     struct Asked {

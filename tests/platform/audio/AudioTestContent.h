@@ -1,6 +1,7 @@
 #pragma once
-// A temporary content root holding short WAV files of exact lengths, written by the test, and the headless
-// audio (null backend awaiting its decodes, recording haptics) installed on the test's engine.
+// A temporary content root (the previous one comes back afterwards) holding short WAV files of exact lengths,
+// written by the test, and the headless audio (null backend awaiting its decodes, recording haptics)
+// installed on the test's engine.
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,12 @@ public:
     AudioContent() {
         std::string pattern = (std::filesystem::temp_directory_path() / "brittle-audio-XXXXXX").string();
         mDir = mkdtemp(pattern.data());
+        mPrevious = engine::Resources::contentRoot();
         engine::Resources::SetContentRoot(mDir);
         engine::AudioDevices::InstallForRun(true);
     }
     ~AudioContent() {
+        engine::Resources::SetContentRoot(mPrevious);
         std::error_code ignored;
         std::filesystem::remove_all(mDir, ignored);
     }
@@ -77,7 +80,7 @@ public:
     }
 
 private:
-    std::filesystem::path mDir;
+    std::filesystem::path mDir, mPrevious;
 };
 
 // Collects warning and error lines while it lives.
