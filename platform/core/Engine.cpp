@@ -67,7 +67,8 @@ void Engine::RunFrame(double realSeconds) {
 
     e.AdvanceClocks(realSeconds);                                   // 1. clocks
 
-    e.input->BeginFrame();                                          // 2. input
+    e.input->BeginFrame();                                          // 2. input, finished clip loads
+    e.audio->BeginFrame();
 
     e.RunPhysics();                                                 // 3. fixed steps, a flush after each
 

@@ -59,7 +59,7 @@
 // ===========================================================================
 //
 //   1. Clocks: real time advances by the frame time; game time by that (capped at 1/3 s) × timeScale.
-//   2. Input: InputSystem::BeginFrame.
+//   2. Input: InputSystem::BeginFrame; then AudioSystem::BeginFrame (clip loads whose decoding finished).
 //   3. Physics: PhysicsSystem::BeginFrame; then fixed steps of fixedDeltaTime (0.02 s) while the fixed
 //      clock is behind game time, each: FixedUpdate of every started, enabled component; the simulation
 //      step; the step's trigger-enter callbacks; a destroy flush. An object created in Update (a tap's hit
@@ -73,7 +73,7 @@
 //   6. Tweens: game-time tweens by deltaTime, real-time ones by unscaledDeltaTime; their callbacks run
 //      here. Destroy flush.
 //   7. LateUpdate (creation order); destroy flush.
-//   8. Render: AudioSystem::Update, then RenderSystem::Render.
+//   8. Render: AudioSystem::Update (sounds and vibration patterns advance), then RenderSystem::Render.
 //   9. End of frame: routines waiting for the end of the frame, in the order they began to wait; destroy
 //      flush; then the scene changes due now (a plain LoadScene of this frame, an asynchronous one of an
 //      earlier frame) take effect; then the asset unloads asked for with UnloadUnusedAssetsAsync.

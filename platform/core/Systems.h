@@ -50,11 +50,14 @@ public:
     virtual void Render() {}
 };
 
-// Phase 8, before rendering: advances playing sounds (the null backend plays a clip for its length on the
-// game clock). Seconds of game and real time of this frame.
+// Audio and haptics. BeginFrame (phase 2, after the input) completes the clip loads whose decoding has
+// finished, so a load asked for during a frame completes at the start of a later one, before any game code
+// runs. Update (phase 8, before rendering) advances playing sounds (the null backend plays a clip for its
+// length on the game clock) and the vibration patterns; seconds of game and real time of this frame.
 class AudioSystem {
 public:
     virtual ~AudioSystem() = default;
+    virtual void BeginFrame() {}
     virtual void Update(float gameSeconds, float realSeconds) {
         (void)gameSeconds;
         (void)realSeconds;

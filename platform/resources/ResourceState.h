@@ -40,12 +40,21 @@ struct ResourceState {
         std::string name;
         bool found;  // a file was found (a read failure is then worth a line)
     };
+    std::map<std::type_index, Resources::ErasedAsyncLoader> asyncLoaders;
+    struct PendingAsset {
+        AssetKey key;
+        Resources::ErasedPoll poll;  // none: made by the plain loader when it completes
+        Resources::ErasedComplete complete;
+        int64_t frame;
+    };
+    std::vector<PendingAsset> pendingAssets;
     std::vector<PendingTemplate> pendingTemplates;
     std::vector<PendingText> pendingTexts;
     std::vector<AsyncOperation> pendingUnloads;
 
     // Completes the requests made before this frame (main thread, routine step).
     void CompletePending(int64_t frame);
+    void CompletePendingAssets(int64_t frame);
     void WaitForWorkers();
     // End of frame, after the scene change.
     void RunPendingUnloads();

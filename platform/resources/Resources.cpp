@@ -225,6 +225,7 @@ TemplateRequest Resources::LoadAsync(std::string_view path) {
 }
 
 void ResourceState::CompletePending(int64_t frame) {
+    CompletePendingAssets(frame);
     if (!pendingTexts.empty()) {
         std::vector<PendingText> due;
         std::erase_if(pendingTexts, [&](PendingText& p) {
@@ -247,6 +248,39 @@ void ResourceState::CompletePending(int64_t frame) {
             return true;
         });
         for (PendingTemplate& p : due) p.request.Complete(Resources::Load(p.path));
+    }
+}
+
+void ResourceState::CompletePendingAssets(int64_t frame) {
+    if (pendingAssets.empty()) return;
+    // Completions run game code (nothing here, but a request's holder may look at the cache), so the due
+    // ones are taken out first; loads started meanwhile wait for a later frame.
+    std::vector<PendingAsset> due;
+    std::erase_if(pendingAssets, [&](PendingAsset& p) {
+        if (p.frame >= frame) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (PendingAsset& p : due) {
+        std::shared_ptr<void> asset;
+        if (auto it = assets.find(p.key); it != assets.end()) {
+            asset = it->second.asset;  // cached meanwhile (by an earlier request of the same path)
+        } else if (p.poll) {
+            std::optional<std::shared_ptr<void>> made = p.poll();
+            if (!made) {
+                pendingAssets.push_back(std::move(p));  // still working: asked again next frame
+                continue;
+            }
+            asset = std::move(*made);
+            if (asset) {
+                assets[p.key] = {asset, false};
+            } else {
+                Log::Error("Resources: no asset of type {} at \"{}\"", p.key.first.name(), p.key.second);
+            }
+        } else {
+            asset = Resources::LoadErased(p.key.first, p.key.second);
+        }
+        p.complete(std::move(asset));
     }
 }
 
@@ -288,6 +322,25 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     }
     r.assets[key] = {asset, false};
     return asset;
+}
+
+void Resources::RegisterAsyncLoaderErased(std::type_index type, ErasedAsyncLoader loader) {
+    State().asyncLoaders[type] = std::move(loader);
+}
+
+void Resources::LoadAsyncErased(std::type_index type, std::string_view path, ErasedComplete complete) {
+    EngineState& e = EngineState::Current();
+    ResourceState& r = e.resources;
+    ResourceState::AssetKey key{type, std::string(path)};
+    ErasedPoll poll;
+    if (!r.assets.contains(key)) {
+        if (auto l = r.asyncLoaders.find(type); l != r.asyncLoaders.end()) poll = l->second(key.second);
+    }
+    r.pendingAssets.push_back({std::move(key), std::move(poll), std::move(complete), e.clock.frameCount});
+}
+
+int Resources::PendingAssetLoads() {
+    return int(State().pendingAssets.size());
 }
 
 AsyncOperation Resources::UnloadUnusedAssetsAsync() {

@@ -17,7 +17,8 @@
 // are made again on the next Load); assets added with Add<T> are kept, as nothing could make them again.
 //
 // Asynchronous loads complete on the main thread in a later frame, in the frame's routine step, before
-// the routines resume; text files are read on a worker thread meanwhile.
+// the routines resume; text files are read on a worker thread meanwhile, and assets by the worker of the
+// module whose asynchronous loader makes them (audio clips: the audio backend's decoder).
 
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,13 @@ class Transform;
 
 using TemplateRequest = AsyncResult<Ref<GameObject>>;
 using TextRequest = AsyncResult<std::optional<std::string>>;
+template <class T>
+using AssetRequest = AsyncResult<std::shared_ptr<T>>;
+// The answer of an asynchronous asset loader for one path: asked on the main thread, in the routine step
+// of every frame after the one that started the load, until it gives a value: the asset, or nullptr when
+// there is none. Until then it gives nullopt.
+template <class T>
+using AssetPoll = std::function<std::optional<std::shared_ptr<T>>()>;
 
 class Resources {
 public:
@@ -90,6 +98,36 @@ public:
     static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
     }
+    // Asynchronous making of assets of type T: `start` begins the work for a path (on the module's own
+    // worker) and returns the poll that tells when it is done. It receives the path as the caller gave it
+    // and confines it itself (ResolvePath).
+    template <class T>
+    static void RegisterAsyncLoader(std::function<AssetPoll<T>(const std::string& path)> start) {
+        RegisterAsyncLoaderErased(typeid(T), [start = std::move(start)](const std::string& p) -> ErasedPoll {
+            AssetPoll<T> poll = start(p);
+            return [poll = std::move(poll)]() -> std::optional<std::shared_ptr<void>> {
+                std::optional<std::shared_ptr<T>> asset = poll();
+                if (!asset) return std::nullopt;
+                return std::static_pointer_cast<void>(std::move(*asset));
+            };
+        });
+    }
+    // The asset at path, completed in the routine step of a later frame (never inside this call): the cached
+    // one when there is one; otherwise made by the asynchronous loader of T (several requests of a path not
+    // cached yet each start their own work; the first to finish fills the cache, and every request then
+    // gets the cached asset); otherwise by the plain loader or factory when it completes. nullptr, with one
+    // error line, when nothing can make it.
+    template <class T>
+    static AssetRequest<T> LoadAssetAsync(std::string_view path) {
+        AssetRequest<T> request = AssetRequest<T>::Create();
+        LoadAsyncErased(typeid(T), path, [request](std::shared_ptr<void> asset) {
+            request.Complete(std::static_pointer_cast<T>(std::move(asset)));
+        });
+        return request;
+    }
+    // Asynchronous asset loads started and not yet completed.
+    static int PendingAssetLoads();
+
     // Drops cached assets referenced by nothing but the cache; returns how many.
     static int UnloadUnusedAssets();
     // The same at the end of this frame, after the frame's scene change: what the scene being replaced held
@@ -97,8 +135,14 @@ public:
     static AsyncOperation UnloadUnusedAssetsAsync();
 
 private:
+    friend struct ResourceState;
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&)>;
     using ErasedFactory = std::function<std::shared_ptr<void>()>;
+    using ErasedPoll = std::function<std::optional<std::shared_ptr<void>>()>;
+    using ErasedAsyncLoader = std::function<ErasedPoll(const std::string&)>;
+    using ErasedComplete = std::function<void(std::shared_ptr<void>)>;
+    static void RegisterAsyncLoaderErased(std::type_index type, ErasedAsyncLoader loader);
+    static void LoadAsyncErased(std::type_index type, std::string_view path, ErasedComplete complete);
     static void RegisterLoaderErased(std::type_index type, ErasedLoader loader);
     static void RegisterFactoryErased(std::type_index type, std::string path, ErasedFactory factory);
     static void AddErased(std::type_index type, std::string path, std::shared_ptr<void> asset);

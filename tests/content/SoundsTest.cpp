@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/WavFile.h"
+#include "game/audio/SoundNames.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/core/Engine.h"
 
 namespace brittle::test {
 namespace {
@@ -15,28 +21,56 @@ namespace {
 enum class Kind { Effect, Hit, Click };
 
 struct Expected {
-    const char* name;
     Kind kind;
     double minSeconds, maxSeconds;
 };
 
-// Every effect the game can play under "Sounds/": the level's and win panel's effects, the interface
-// click, and the hit sounds the breakable objects name (two variants of each material).
-const Expected kEffects[] = {
-    {"explosion", Kind::Effect, 1.0, 1.6},    {"success", Kind::Effect, 0.25, 0.6},
-    {"win", Kind::Effect, 0.8, 1.5},          {"fail", Kind::Effect, 0.6, 1.1},
-    {"coins", Kind::Effect, 0.6, 1.1},        {"button_tap", Kind::Click, 0.04, 0.15},
-    {"hit_wood_1", Kind::Hit, 0.1, 0.6},      {"hit_wood_2", Kind::Hit, 0.1, 0.6},
-    {"hit_glass_1", Kind::Hit, 0.5, 2.0},     {"hit_glass_2", Kind::Hit, 0.5, 2.0},
-    {"hit_ceramic_1", Kind::Hit, 0.2, 0.8},   {"hit_ceramic_2", Kind::Hit, 0.2, 0.8},
-    {"hit_metal_1", Kind::Hit, 1.2, 3.0},     {"hit_metal_2", Kind::Hit, 1.2, 3.0},
-    {"hit_stone_1", Kind::Hit, 0.2, 0.8},     {"hit_stone_2", Kind::Hit, 0.2, 0.8},
-};
-const char* const kMusic[] = {"menu", "level_1", "level_2"};
+// What each effect needs: the level's moments are heard whole, the click is short, and a hit rings for as
+// long as its material does (glass and metal ring on).
+std::optional<Expected> ExpectationOf(const std::string& name) {
+    struct Named {
+        std::string_view name;
+        Expected expected;
+    };
+    static const Named kMoments[] = {
+        {SoundNames::Explosion, {Kind::Effect, 1.0, 1.6}}, {SoundNames::Success, {Kind::Effect, 0.25, 0.6}},
+        {SoundNames::Win, {Kind::Effect, 0.8, 1.5}},       {SoundNames::Fail, {Kind::Effect, 0.6, 1.1}},
+        {SoundNames::Coins, {Kind::Effect, 0.6, 1.1}},     {SoundNames::ButtonTap, {Kind::Click, 0.04, 0.15}},
+    };
+    static const Named kHits[] = {
+        {"wood", {Kind::Hit, 0.1, 0.6}},    {"glass", {Kind::Hit, 0.5, 2.0}},
+        {"ceramic", {Kind::Hit, 0.2, 0.8}}, {"metal", {Kind::Hit, 1.2, 3.0}},
+        {"stone", {Kind::Hit, 0.2, 0.8}},
+    };
+    for (const Named& m : kMoments) {
+        if (m.name == name) return m.expected;
+    }
+    // "hit_<material>_<variant>"
+    for (const Named& h : kHits) {
+        if (name.starts_with("hit_" + std::string(h.name) + "_")) return h.expected;
+    }
+    return std::nullopt;
+}
+
+// Every effect to check: each name the game can play (it must have a file), and every other file shipped
+// under sounds/ (the hits' second variants).
+std::vector<std::string> EffectsToCheck() {
+    std::vector<std::string> names = SoundNames::Effects();
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(BRITTLE_CONTENT_DIR) + "/sounds", ec)) {
+        if (entry.path().extension() != ".wav") continue;
+        const std::string name = entry.path().stem().string();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
 
 constexpr double kCeilingDb = -1.0;
 
-double ToDb(double v) { return 20.0 * std::log10(std::max(v, 1e-12)); }
+double ToDb(double v) {
+    return 20.0 * std::log10(std::max(v, 1e-12));
+}
 
 double PeakDb(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
     double peak = 0;
@@ -79,13 +113,15 @@ void ExpectGameFormat(const WavFile& wav, const std::string& name) {
 }
 
 TEST(Sounds, EveryEffectIsThereDecodesAndSoundsClean) {
-    for (const Expected& e : kEffects) {
-        SCOPED_TRACE(e.name);
-        WavFile wav = Load("sounds", e.name);
+    for (const std::string& name : EffectsToCheck()) {
+        SCOPED_TRACE(name);
+        const std::optional<Expected> e = ExpectationOf(name);
+        ASSERT_TRUE(e) << "no length is known for this effect: say what it needs in ExpectationOf";
+        WavFile wav = Load("sounds", name);
         if (wav.samples.empty()) continue;
-        ExpectGameFormat(wav, e.name);
-        EXPECT_GE(wav.Seconds(), e.minSeconds);
-        EXPECT_LE(wav.Seconds(), e.maxSeconds);
+        ExpectGameFormat(wav, name);
+        EXPECT_GE(wav.Seconds(), e->minSeconds);
+        EXPECT_LE(wav.Seconds(), e->maxSeconds);
         EXPECT_LE(PeakDb(wav.samples), kCeilingDb + 0.01) << "clipped or too hot";
         EXPECT_GT(ActiveRmsDb(wav), -30.0) << "silent or nearly";
         // Starts at once (an effect answers a tap) and dies away to silence, with no click at the end.
@@ -96,27 +132,35 @@ TEST(Sounds, EveryEffectIsThereDecodesAndSoundsClean) {
 
 TEST(Sounds, LoudnessIsMatchedAcrossEffects) {
     std::vector<double> main;
-    std::vector<std::pair<const Expected*, double>> all;
-    for (const Expected& e : kEffects) {
-        WavFile wav = Load("sounds", e.name);
+    struct Measured {
+        std::string name;
+        Kind kind;
+        double db;
+    };
+    std::vector<Measured> all;
+    for (const std::string& name : EffectsToCheck()) {
+        const std::optional<Expected> e = ExpectationOf(name);
+        ASSERT_TRUE(e) << name;
+        WavFile wav = Load("sounds", name);
         const double db = ActiveRmsDb(wav);
-        all.push_back({&e, db});
-        if (e.kind == Kind::Effect) main.push_back(db);
+        all.push_back({name, e->kind, db});
+        if (e->kind == Kind::Effect) main.push_back(db);
     }
     ASSERT_FALSE(main.empty());
     std::sort(main.begin(), main.end());
     const double reference = main[main.size() / 2];
     // The effects of a level's moments sit within 3 dB of each other's middle; hits and the interface
     // click may be up to 6 dB softer, never louder.
-    for (const auto& [e, db] : all) {
-        const double low = e->kind == Kind::Effect ? -3.0 : -6.0, high = e->kind == Kind::Effect ? 3.0 : 1.0;
-        EXPECT_GE(db - reference, low) << e->name << " at " << db << " dB, reference " << reference;
-        EXPECT_LE(db - reference, high) << e->name << " at " << db << " dB, reference " << reference;
+    for (const Measured& m : all) {
+        const double low = m.kind == Kind::Effect ? -3.0 : -6.0, high = m.kind == Kind::Effect ? 3.0 : 1.0;
+        EXPECT_GE(m.db - reference, low) << m.name << " at " << m.db << " dB, reference " << reference;
+        EXPECT_LE(m.db - reference, high) << m.name << " at " << m.db << " dB, reference " << reference;
     }
 }
 
 TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
-    for (const char* name : kMusic) {
+    for (std::string_view track : SoundNames::MusicTracks) {
+        const std::string name(track);
         SCOPED_TRACE(name);
         WavFile wav = Load("music", name);
         if (wav.samples.size() < 1000) continue;
@@ -140,6 +184,37 @@ TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
         std::vector<float> head(s.begin(), s.begin() + 4410), tail(s.end() - 4410, s.end());
         WavFile h{44100, 1, 16, 1, head}, t{44100, 1, 16, 1, tail};
         EXPECT_NEAR(ActiveRmsDb(h), ActiveRmsDb(t), 9.0) << "fades at the loop point";
+    }
+}
+
+// The game's own way in: every name it can play, asked for by resource path on the engine with the headless
+// backend, gives a clip of the file's length in the next frame.
+TEST(Sounds, EveryNameTheGameCanPlayLoadsThroughTheEngine) {
+    engine::Engine engine;
+    struct RootGuard {
+        std::filesystem::path previous = engine::Resources::contentRoot();
+        ~RootGuard() { engine::Resources::SetContentRoot(previous); }
+    } guard;
+    engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
+    engine::AudioDevices::InstallForRun(true);
+    struct Asked {
+        std::string folder, name;
+        engine::AssetRequest<engine::AudioClip> request;
+    };
+    std::vector<Asked> asked;
+    for (const std::string& name : SoundNames::Effects())
+        asked.push_back({"sounds", name, engine::AudioClips::LoadAsync("Sounds/" + name)});
+    for (std::string_view track : SoundNames::MusicTracks)
+        asked.push_back(
+            {"music", std::string(track), engine::AudioClips::LoadAsync("Music/" + std::string(track))});
+    engine.RunFrame(engine::Engine::kDefaultFrameTime);
+    for (const Asked& a : asked) {
+        SCOPED_TRACE(a.folder + "/" + a.name);
+        ASSERT_TRUE(a.request.isDone());
+        ASSERT_NE(a.request.result(), nullptr);
+        EXPECT_FALSE(a.request.result()->IsEmpty());
+        EXPECT_EQ(a.request.result()->Name(), a.name);
+        EXPECT_NEAR(a.request.result()->Length(), Load(a.folder, a.name).Seconds(), 1e-3);
     }
 }
 

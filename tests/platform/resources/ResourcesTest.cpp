@@ -175,4 +175,52 @@ TEST_F(ResourcesTest, AssetCacheAndUnloadingUnusedAssets) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// Asynchronous assets: a module's own worker (here a flag the test sets), the shared cache, the plain loader
+// as fallback, and nothing made when nothing can make it.
+TEST_F(ResourcesTest, AsynchronousAssetsCompleteInALaterFrameAndShareTheCache) {
+    bool decoded = false;
+    int started = 0;
+    Resources::RegisterAsyncLoader<Material>([&](const std::string& path) -> AssetPoll<Material> {
+        ++started;
+        return [&decoded, path]() -> std::optional<std::shared_ptr<Material>> {
+            if (!decoded) return std::nullopt;
+            return std::make_shared<Material>(Material{path});
+        };
+    });
+    auto first = Resources::LoadAssetAsync<Material>("Materials/Glass");
+    auto second = Resources::LoadAssetAsync<Material>("Materials/Glass");
+    EXPECT_EQ(started, 2);  // not cached yet: each request starts its own work
+    Frame(3);
+    EXPECT_FALSE(first.isDone());  // the worker is not done: asked again each frame
+    EXPECT_EQ(Resources::PendingAssetLoads(), 2);
+    decoded = true;
+    Frame();
+    ASSERT_TRUE(first.isDone() && second.isDone());
+    ASSERT_NE(first.result(), nullptr);
+    EXPECT_EQ(first.result()->name, "Materials/Glass");
+    EXPECT_EQ(second.result(), first.result());  // the first to finish filled the cache
+    EXPECT_EQ(Resources::Load<Material>("Materials/Glass"), first.result());
+
+    // Cached: no new work, still completed in a later frame, never inside the call.
+    auto cached = Resources::LoadAssetAsync<Material>("Materials/Glass");
+    EXPECT_FALSE(cached.isDone());
+    Frame();
+    EXPECT_EQ(cached.result(), first.result());
+    EXPECT_EQ(started, 2);
+
+    // A type with only a plain loader is made when the request completes; an unknown type gives nullptr.
+    struct Mesh {
+        std::string path;
+    };
+    struct Unknown {};
+    Resources::RegisterLoader<Mesh>([](const std::string& p) { return std::make_shared<Mesh>(Mesh{p}); });
+    auto mesh = Resources::LoadAssetAsync<Mesh>("Meshes/Box");
+    auto unknown = Resources::LoadAssetAsync<Unknown>("x");
+    Frame();
+    ASSERT_TRUE(mesh.isDone() && unknown.isDone());
+    EXPECT_EQ(mesh.result()->path, "Meshes/Box");
+    EXPECT_EQ(unknown.result(), nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,35 @@
+#include "platform/audio/AudioClips.h"
+
+#include <cctype>
+
+#include "platform/audio/AudioDevices.h"
+
+namespace engine {
+
+AssetRequest<AudioClip> AudioClips::LoadAsync(std::string_view resourcePath) {
+    AudioDevices::backend();  // installs the headless pair (and the clip loader) on a bare engine
+    return Resources::LoadAssetAsync<AudioClip>(resourcePath);
+}
+
+std::string AudioClips::FileOf(std::string_view resourcePath) {
+    std::string file(resourcePath);
+    const size_t slash = file.find('/');
+    if (slash != std::string::npos) {
+        for (size_t i = 0; i < slash; ++i) file[i] = char(std::tolower(static_cast<unsigned char>(file[i])));
+    }
+    const size_t lastSlash = file.rfind('/');
+    const std::string_view last =
+        std::string_view(file).substr(lastSlash == std::string::npos ? 0 : lastSlash + 1);
+    if (last.find('.') == std::string_view::npos) file += ".wav";
+    return file;
+}
+
+std::string AudioClips::NameOf(std::string_view resourcePath) {
+    const size_t slash = resourcePath.rfind('/');
+    std::string_view last = resourcePath.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const size_t dot = last.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) last = last.substr(0, dot);
+    return std::string(last);
+}
+
+}  // namespace engine
