@@ -5,6 +5,7 @@
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Folders.h"
 #include "platform/store/SqliteStore.h"
@@ -72,6 +73,7 @@ int RunProgram(const Options& options) {
     engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
 
     engine::Engine engine;
+    engine::AudioDevices::InstallForRun(options.headless);
     engine::Random::InitState(options.seed ? *options.seed
                                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     RegisterContent();

@@ -1,5 +1,6 @@
 #include "content/layouts/Scenes.h"
 
+#include "game/audio/SoundManager.h"
 #include "game/core/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -7,11 +8,11 @@
 namespace brittle {
 namespace {
 
-// The first scene: the bootstrap object. The managers that live for the whole run join it as they are
-// built.
+// The first scene: the bootstrap object and the managers that live for the whole run.
 void BuildMainScene() {
     auto app = engine::GameObject::Create("App");
     app->AddComponent<App>();
+    CreateSoundManager();
 }
 
 // The blank scene every scene change passes through.

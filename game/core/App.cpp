@@ -1,5 +1,7 @@
 #include "game/core/App.h"
 
+#include "game/audio/SoundManager.h"
+#include "game/audio/VibrationManager.h"
 #include "game/core/Info.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
@@ -48,8 +50,9 @@ void App::Awake() {
 }
 
 void App::Start() {
-    // The hand-over: the sound manager, the vibration manager, then the first scene change to "Level",
-    // in that order, as each of those services is part of the game.
+    // The hand-over, in this order; the first scene change to "Level" follows them.
+    SoundManager::Init();
+    VibrationManager::Init();
 }
 
 void App::OnDestroy() {
