@@ -1,0 +1,221 @@
+// The moment an object gives way: 1000 small convex pieces, resting kinematic as the walls of a hollow
+// box (the wooden box level, scaled up), all turn dynamic at once with the explosion's push (2 units/s away
+// from the centre and a random torque in [-1, 1] N·m per axis) and are stepped (0.02 s steps, the level's
+// half gravity) until every one sleeps on the ground, or 30 s of game time have passed. Measured for the engine's PhysicsWorld and for the same bodies in a bare
+// btDiscreteDynamicsWorld; each reports the mean and 99th percentile step time. Target: the engine within
+// 1.3x of bare Bullet.
+
+#include "platform/physics/ConvexHull.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int kCount = 1000;
+constexpr int kSide = 14;  // the walls of a 14 x 14 x 14 box: the first 1000 of its 1016 wall pieces
+constexpr float kPiece = 0.08f;
+constexpr float kSpacing = 0.083f;
+constexpr float kStep = 0.02f;
+constexpr int kMaxSteps = 1500;
+constexpr float kGroundHalf = 20;
+const Vector3 kCentre(0, kSide * kSpacing / 2, 0);
+const Vector3 kGravity(0, -4.905f, 0);
+
+// Jittered little blocks in the object's frame (the object's origin at the ground's centre), as the models
+// cut them: every piece's points sit around its place in the stack, not around its own origin.
+std::vector<std::vector<Vector3>> MakePieces() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> jitter(-0.1f * kPiece, 0.1f * kPiece);
+    std::vector<std::vector<Vector3>> pieces;
+    for (int y = 0; y < kSide; ++y)
+        for (int z = 0; z < kSide; ++z)
+            for (int x = 0; x < kSide; ++x) {
+                const bool wall = x == 0 || y == 0 || z == 0 || x == kSide - 1 || y == kSide - 1 || z == kSide - 1;
+                if (!wall || pieces.size() == kCount) continue;
+                const Vector3 centre((x - kSide / 2 + 0.5f) * kSpacing, (y + 0.5f) * kSpacing, (z - kSide / 2 + 0.5f) * kSpacing);
+                std::vector<Vector3> points;
+                for (int i = 0; i < 8; ++i) {
+                    const Vector3 corner(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+                    points.push_back(centre + corner * (0.4f * kPiece) + Vector3(jitter(random), jitter(random), jitter(random)));
+                }
+                for (int i = 0; i < 4; ++i) points.push_back(centre + Vector3(jitter(random), jitter(random), jitter(random)));
+                pieces.push_back(std::move(points));
+            }
+    return pieces;
+}
+
+const std::vector<std::vector<Vector3>>& Pieces() {
+    static const std::vector<std::vector<Vector3>> pieces = MakePieces();
+    return pieces;
+}
+
+// The explosion's push of each piece, drawn once so both worlds get the same.
+struct Push {
+    Vector3 velocity, torque;
+};
+const std::vector<Push>& Pushes() {
+    static const std::vector<Push> pushes = [] {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> unit(-1, 1);
+        std::vector<Push> all;
+        for (const auto& points : Pieces()) {
+            const Vector3 centre = engine::BuildConvexHull(points).hull.centroid;
+            const float r1 = unit(random), r2 = unit(random), r3 = unit(random);
+            all.push_back({glm::normalize(centre - kCentre) * 2.f, Vector3(r1, r2, r3)});
+        }
+        return all;
+    }();
+    return pushes;
+}
+
+struct StepTimes {
+    std::vector<double> seconds;
+    double asleep = 0;  // fraction of pieces asleep when the last run ended
+    void Report(benchmark::State& state) const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        double total = 0;
+        for (double s : sorted) total += s;
+        state.counters["steps"] = double(sorted.size());
+        state.counters["asleep"] = asleep;
+        state.counters["mean_step_ms"] = sorted.empty() ? 0 : 1e3 * total / double(sorted.size());
+        state.counters["p99_step_ms"] = sorted.empty() ? 0 : 1e3 * sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    }
+};
+
+template <class StepFn, class AsleepFn>
+void StepUntilSettled(benchmark::State& state, StepTimes& times, StepFn step, AsleepFn asleep) {
+    double total = 0;
+    int sleeping = 0;
+    for (int i = 0; i < kMaxSteps && sleeping < kCount; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        times.seconds.push_back(seconds);
+        total += seconds;
+        sleeping = asleep();
+    }
+    times.asleep = double(sleeping) / kCount;
+    state.SetIterationTime(total);
+}
+
+void EngineWorld(benchmark::State& state) {
+    StepTimes times;
+    for (auto _ : state) {
+        engine::PhysicsWorld world;
+        world.SetGravity(kGravity);
+        engine::BodyDesc groundDesc;
+        groundDesc.type = engine::BodyType::Static;
+        groundDesc.pose.position = Vector3(0, -0.5f, 0);
+        world.CreateCollider(world.CreateBody(groundDesc).id, engine::ColliderDesc::Box(Vector3(kGroundHalf, 0.5f, kGroundHalf)));
+        std::vector<engine::BodyId> bodies;
+        for (const auto& points : Pieces()) {
+            engine::BodyDesc desc;
+            desc.type = engine::BodyType::Kinematic;
+            const engine::BodyId body = world.CreateBody(desc).id;
+            world.CreateCollider(body, engine::ColliderDesc::Hull(points));
+            bodies.push_back(body);
+        }
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            world.SetType(bodies[i], engine::BodyType::Dynamic);
+            world.SetLinearVelocity(bodies[i], Pushes()[i].velocity);
+            world.AddTorque(bodies[i], Pushes()[i].torque);
+        }
+        StepUntilSettled(state, times, [&] { world.Step(kStep); },
+                         [&] { return int(std::count_if(bodies.begin(), bodies.end(), [&](engine::BodyId b) { return world.IsSleeping(b); })); });
+    }
+    times.Report(state);
+}
+
+// The same scene written straight against Bullet, with the engine's shape margins and body settings.
+void BareBullet(benchmark::State& state) {
+    StepTimes times;
+    for (auto _ : state) {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher(&config);
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+        world.setGravity(btVector3(kGravity.x, kGravity.y, kGravity.z));
+        world.setForceUpdateAllAabbs(false);
+
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::unique_ptr<btRigidBody>> bodies;
+        auto add = [&](std::unique_ptr<btCollisionShape> shape, const btVector3& at, float friction, float restitution) {
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+            info.m_startWorldTransform.setOrigin(at);
+            info.m_friction = friction;
+            info.m_restitution = restitution;
+            info.m_angularDamping = 0.05f;
+            info.m_linearSleepingThreshold = 0.2f;
+            info.m_angularSleepingThreshold = 1.0f;
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            shapes.push_back(std::move(shape));
+            return bodies.back().get();
+        };
+        auto box = std::make_unique<btBoxShape>(btVector3(kGroundHalf, 0.5f, kGroundHalf));
+        box->setMargin(0.04f);
+        world.addRigidBody(add(std::move(box), btVector3(0, -0.5f, 0), 0.6f, 0.3f));
+
+        std::vector<btRigidBody*> pieces;
+        for (const auto& points : Pieces()) {
+            const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
+            std::vector<Vector3> centred = hull.vertices;
+            for (Vector3& v : centred) v -= hull.centroid;
+            engine::ConvexHull local = hull;
+            local.vertices = centred;
+            const Vector3 size = hull.boundsMax - hull.boundsMin;
+            const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
+            float margin = 0;
+            const std::vector<Vector3> corners = local.Shrunk(wanted, &margin);
+            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
+            shape->setMargin(margin);
+            shape->recalcLocalAabb();
+            btRigidBody* body = add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z), 0.6f, 0.3f);
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            world.addRigidBody(body);
+            pieces.push_back(body);
+        }
+        // Turning a kinematic body dynamic in Bullet: out of the world, mass and flags, back in.
+        for (btRigidBody* body : pieces) {
+            world.removeRigidBody(body);
+            btVector3 inertia;
+            body->getCollisionShape()->calculateLocalInertia(1, inertia);
+            body->setMassProps(1, inertia);
+            body->setCollisionFlags(body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+            body->updateInertiaTensor();
+            btVector3 lo, hi;
+            body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            const float ccd = float(std::min({half.x(), half.y(), half.z()}));
+            body->setCcdMotionThreshold(ccd);
+            body->setCcdSweptSphereRadius(0.8f * ccd);
+            world.addRigidBody(body);
+            body->forceActivationState(ACTIVE_TAG);
+        }
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Vector3 v = Pushes()[i].velocity, t = Pushes()[i].torque;
+            pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+            pieces[i]->applyTorque(btVector3(t.x, t.y, t.z));
+        }
+        StepUntilSettled(state, times, [&] { world.stepSimulation(kStep, 0, kStep); },
+                         [&] { return int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; })); });
+        for (auto& body : bodies) world.removeRigidBody(body.get());
+    }
+    times.Report(state);
+}
+
+}  // namespace
+
+BENCHMARK(EngineWorld)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BareBullet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -1,0 +1,42 @@
+// The start-up sequence of every launch: the strings, the catalogue and the profile (with its level order)
+// read from the shipped content, the profile from a file-backed store. Target: under 20 ms.
+
+#include "game/core/Info.h"
+#include "game/localization/Localizing.h"
+#include "game/profile/Profile.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/SqliteStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+void BM_StartupSequence(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brittle-bench-startup-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
+    engine::SetStore(std::make_unique<engine::SqliteStore>((dir / "store.sqlite").string()));
+    // A profile with some progress, as a returning player has.
+    brittle::Localizing::Init();
+    brittle::Info::Init();
+    brittle::Profile::Init();
+    brittle::Profile::SetCoins(340);
+    for (int i = 0; i < 10; ++i) brittle::Profile::levels[i]->SetCompleted(20 + i);
+
+    for (auto _ : state) {
+        brittle::Localizing::Init();
+        auto catalogue = brittle::Info::Init();
+        auto profile = brittle::Profile::Init();
+        benchmark::DoNotOptimize(catalogue);
+        benchmark::DoNotOptimize(profile);
+    }
+    engine::SetStore(nullptr);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_StartupSequence)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "content/layouts/Scenes.h"
+
+#include "game/core/App.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
+
+namespace brittle {
+namespace {
+
+// The first scene: the bootstrap object. The managers that live for the whole run join it as they are
+// built.
+void BuildMainScene() {
+    auto app = engine::GameObject::Create("App");
+    app->AddComponent<App>();
+}
+
+// The blank scene every scene change passes through.
+void BuildEmptyScene() {}
+
+}  // namespace
+
+void RegisterContent() {
+    engine::SceneManager::Register(kFirstScene, BuildMainScene);
+    engine::SceneManager::Register("Empty", BuildEmptyScene);
+}
+
+}  // namespace brittle

@@ -1,0 +1,364 @@
+#include "game/core/ContentCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/json/Json.h"
+
+namespace brittle {
+
+namespace {
+
+using engine::JsonNode;
+
+// The level kinds by value, as the catalogue names them.
+constexpr std::array<std::string_view, 5> kKindNames = {"Regular", "Bomb", "Time", "Chain", "Fragile"};
+constexpr int kBomb = 1, kTime = 2, kFragile = 4;
+
+struct Pair {
+    std::string_view object;
+    int kind;
+};
+// The levels that open the level order, in their order.
+constexpr std::array<Pair, 5> kOpening = {
+    {{"PiggyBank", 0}, {"BoxWooden", 1}, {"ColumnAntique", 2}, {"ChristmasTreeToy", 4}, {"Flacon", 3}}};
+
+bool HidesGem(int kind) {
+    return kind == kBomb || kind == kFragile;
+}
+
+// Well-formed UTF-8 by its first byte: the length of the sequence and the range of its second byte (which
+// rules out overlong forms, surrogates and code points above U+10FFFF); later bytes are 0x80..0xBF.
+struct Utf8Lead {
+    unsigned char first, last;
+    int length;
+    unsigned char low, high;
+};
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F}};
+
+// Byte offset of the first sequence that is not well-formed UTF-8, or npos for valid text.
+std::size_t FirstInvalidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const Utf8Lead* lead = nullptr;
+        for (const Utf8Lead& l : kUtf8Leads)
+            if (c >= l.first && c <= l.last) lead = &l;
+        if (!lead || i + std::size_t(lead->length) > text.size()) return i;
+        for (int k = 1; k < lead->length; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            const unsigned char low = k == 1 ? lead->low : 0x80, high = k == 1 ? lead->high : 0xBF;
+            if (b < low || b > high) return i;
+        }
+        i += std::size_t(lead->length);
+    }
+    return std::string_view::npos;
+}
+
+// The kind of a "kind" member: its name, or its value written as a whole number or as decimal text.
+std::optional<int> ParseKind(const JsonNode& node) {
+    if (node.IsString()) {
+        const std::string text = node.AsString();
+        for (std::size_t k = 0; k < kKindNames.size(); ++k)
+            if (text == kKindNames[k]) return int(k);
+        int64_t value = 0;
+        if (engine::ParseInt(text, value) && value >= 0 && value < int64_t(kKindNames.size()))
+            return int(value);
+        return std::nullopt;
+    }
+    if (node.IsNumber()) {
+        const double value = node.AsDouble();
+        if (value == std::trunc(value) && value >= 0 && value < double(kKindNames.size())) return int(value);
+    }
+    return std::nullopt;
+}
+
+// How a member's value reads in a message: text in quotes, anything else as the JSON reader shows it.
+std::string Shown(const JsonNode& node) {
+    if (node.IsString()) return '"' + node.AsString() + '"';
+    if (node.IsObject()) return "an object";
+    if (node.IsArray()) return "an array";
+    if (node.IsNull()) return "null";
+    return node.AsString();
+}
+
+bool IsColourText(const std::string& text) {
+    if (text.size() < 6) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// One catalogue resource as read: its array of entries, or none when it could not be read.
+struct Resource {
+    std::string file;
+    JsonNode entries;
+    bool readable = false;
+};
+
+// The ids of a named resource, with the position of their first entry; none when the resource is unreadable.
+using IdIndex = std::optional<std::map<std::string, int>>;
+
+class Checker {
+public:
+    explicit Checker(const ResourceLoader& load) : mLoad(load) {}
+
+    std::vector<std::string> Run() {
+        Resource levels = Read("levels");
+        Resource objects = Read("objects");
+        Resource hammers = Read("hammers");
+        Resource treasures = Read("treasures");
+        Resource gems = Read("gems");
+        Resource order = Read("levels-order");
+        ReadLanguages();
+
+        const IdIndex objectIds = CheckNamed(objects, {"name", "taskName"});
+        const IdIndex hammerIds = CheckNamed(hammers, {"name"});
+        const IdIndex treasureIds = CheckNamed(treasures, {"name"});
+        const IdIndex gemIds = CheckNamed(gems, {"name"});
+        if (hammers.readable && hammers.entries.Count() == 0)
+            Add(hammers.file, "", "no hammers; the player starts with the first one");
+
+        CheckLevels(levels, objectIds, hammerIds, treasureIds, gemIds);
+        if (levels.readable) {
+            CheckHidden(treasures, treasureIds, false, "treasure");
+            CheckHidden(gems, gemIds, true, "gem");
+        }
+        if (treasureIds && gemIds) {
+            for (const auto& [id, entry] : *gemIds)
+                if (treasureIds->count(id))
+                    Add(gems.file, Entry(entry, id), "the id \"" + id + "\" is also a treasure's id");
+        }
+        CheckOrder(order, levels.readable);
+
+        std::vector<std::string> all;
+        for (const char* file : {"levels.json", "objects.json", "hammers.json", "treasures.json", "gems.json",
+                                 "levels-order.json"})
+            for (auto& line : mProblems[file]) all.push_back(std::move(line));
+        return all;
+    }
+
+private:
+    void Add(const std::string& file, const std::string& entry, const std::string& what) {
+        mProblems[file].push_back(file + ": " + (entry.empty() ? "" : entry + ": ") + what);
+    }
+
+    static std::string Entry(int index, const std::string& id) {
+        return "entry " + std::to_string(index) + (id.empty() ? "" : " (" + id + ")");
+    }
+
+    Resource Read(const std::string& name) {
+        Resource r;
+        r.file = name + ".json";
+        const std::optional<std::string> text = mLoad(name);
+        if (!text) {
+            Add(r.file, "", "missing");
+            return r;
+        }
+        if (const std::size_t bad = FirstInvalidUtf8(*text); bad != std::string_view::npos) {
+            Add(r.file, "", "not valid UTF-8 (byte " + std::to_string(bad) + ")");
+            return r;
+        }
+        std::string error;
+        const JsonNode root = JsonNode::Parse(*text, &error);
+        if (root.IsNone()) {
+            Add(r.file, "", error);
+            return r;
+        }
+        const std::string member = name == "levels-order" ? "levels" : name;
+        r.entries = root[member];
+        if (!r.entries.IsArray()) {
+            Add(r.file, "", "has no \"" + member + "\" array");
+            return r;
+        }
+        r.readable = true;
+        return r;
+    }
+
+    // Names must have a text in every language the game offers; those come from the string table.
+    void ReadLanguages() {
+        mLanguages = {"en"};
+        const std::optional<std::string> text = mLoad("strings");
+        if (!text || FirstInvalidUtf8(*text) != std::string_view::npos) return;
+        const JsonNode languages = JsonNode::Parse(*text)["languages"];
+        for (int i = 0; i < languages.Count(); ++i) {
+            const std::string code = languages[i].AsString();
+            if (!code.empty() && std::find(mLanguages.begin(), mLanguages.end(), code) == mLanguages.end())
+                mLanguages.push_back(code);
+        }
+    }
+
+    void CheckTexts(const std::string& file, const std::string& entry, const JsonNode& node,
+                    const std::string& member) {
+        const JsonNode texts = node[member];
+        if (texts.IsNone()) return Add(file, entry, "has no \"" + member + "\"");
+        if (!texts.IsObject())
+            return Add(file, entry, "\"" + member + "\" is not an object of texts by language");
+        for (const std::string& code : texts.MemberNames())
+            if (!texts[code].IsString())
+                Add(file, entry, "\"" + member + "\" has a \"" + code + "\" value that is not text");
+        for (const std::string& code : mLanguages)
+            if (texts[code].AsString().empty())
+                Add(file, entry, "\"" + member + "\" has no \"" + code + "\" text");
+    }
+
+    IdIndex CheckNamed(const Resource& r, std::initializer_list<const char*> textMembers) {
+        if (!r.readable) return std::nullopt;
+        std::map<std::string, int> ids;
+        for (int i = 0; i < r.entries.Count(); ++i) {
+            const JsonNode e = r.entries[i];
+            if (!e.IsObject()) {
+                Add(r.file, Entry(i, ""), "not a JSON object");
+                continue;
+            }
+            const std::string id = e["id"].AsString();
+            const std::string entry = Entry(i, id);
+            if (id.empty())
+                Add(r.file, entry, "\"id\" is missing or empty");
+            else if (auto [it, added] = ids.emplace(id, i); !added)
+                Add(r.file, entry, "the id \"" + id + "\" is already entry " + std::to_string(it->second));
+            for (const char* member : textMembers) CheckTexts(r.file, entry, e, member);
+        }
+        return ids;
+    }
+
+    // The (object, kind) a level or an order entry names, and how the entry is called in messages:
+    // "entry 12 (BoxWooden, Bomb)", with "?" for what is missing. A missing or unknown kind is reported here.
+    struct PairRef {
+        std::string object;
+        std::optional<int> kind;
+        std::string entry;
+    };
+    PairRef ReadPair(const std::string& file, int index, const JsonNode& e) {
+        PairRef ref;
+        const JsonNode kindNode = e["kind"];
+        ref.kind = ParseKind(kindNode);
+        ref.object = e["object"].AsString();
+        const std::string kindText = ref.kind            ? std::string(kKindNames[*ref.kind])
+                                     : kindNode.IsNone() ? "?"
+                                                         : kindNode.AsString();
+        ref.entry = Entry(index, (ref.object.empty() ? "?" : ref.object) + ", " + kindText);
+        if (kindNode.IsNone())
+            Add(file, ref.entry, "has no \"kind\"");
+        else if (!ref.kind)
+            Add(file, ref.entry, "\"kind\" is " + Shown(kindNode) + ", not a level kind");
+        return ref;
+    }
+
+    // Checks a reference to an id of another resource; nothing is said when that resource is unreadable.
+    void CheckReference(const std::string& file, const std::string& entry, const JsonNode& e,
+                        const char* member, const IdIndex& ids, const char* what, const char* idFile) {
+        const std::string id = e[member].AsString();
+        if (id.empty()) return Add(file, entry, std::string("has no \"") + member + "\"");
+        if (ids && !ids->count(id))
+            Add(file, entry,
+                std::string("\"") + member + "\" \"" + id + "\" names no " + what + " in " + idFile);
+    }
+
+    void CheckLevels(const Resource& r, const IdIndex& objectIds, const IdIndex& hammerIds,
+                     const IdIndex& treasureIds, const IdIndex& gemIds) {
+        if (!r.readable) return;
+        std::map<std::pair<std::string, int>, int> pairs;
+        for (int i = 0; i < r.entries.Count(); ++i) {
+            const JsonNode e = r.entries[i];
+            if (!e.IsObject()) {
+                Add(r.file, Entry(i, ""), "not a JSON object");
+                continue;
+            }
+            const auto [object, kind, entry] = ReadPair(r.file, i, e);
+            if (kind == kBomb && e["hits"].AsInt() <= 0)
+                Add(r.file, entry, "a Bomb level needs \"hits\" > 0");
+            if (kind == kTime) {
+                const double time = e["time"].AsDouble();
+                if (!(time > 0))
+                    Add(r.file, entry, "a Time level needs \"time\" > 0");
+                else if (!std::isfinite(float(time)))
+                    Add(r.file, entry, "\"time\" is not a finite number");
+            }
+            CheckReference(r.file, entry, e, "object", objectIds, "object", "objects.json");
+            CheckReference(r.file, entry, e, "hammer", hammerIds, "hammer", "hammers.json");
+            CheckTreasure(r.file, entry, e, kind, treasureIds, gemIds);
+            for (const char* member : {"back", "rim"}) {
+                const JsonNode colour = e[member];
+                if (colour.IsNone())
+                    Add(r.file, entry, std::string("has no \"") + member + "\"");
+                else if (!IsColourText(colour.AsString()))
+                    Add(r.file, entry,
+                        std::string("\"") + member + "\" is " + Shown(colour) +
+                            ", not six hexadecimal digits");
+            }
+            if (kind && !object.empty()) {
+                if (auto [it, added] = pairs.emplace(std::make_pair(object, *kind), i); !added)
+                    Add(r.file, entry,
+                        "the pair (" + object + ", " + std::string(kKindNames[*kind]) +
+                            ") is already entry " + std::to_string(it->second));
+                else
+                    mLevelPairs.insert(it->first);
+            }
+            if (kind) mHidden.insert({e["treasure"].AsString(), HidesGem(*kind)});
+        }
+        for (const Pair& p : kOpening)
+            if (!mLevelPairs.count({std::string(p.object), p.kind}))
+                Add(r.file, "",
+                    "no level (" + std::string(p.object) + ", " + std::string(kKindNames[p.kind]) +
+                        "), which opens the level order");
+    }
+
+    void CheckTreasure(const std::string& file, const std::string& entry, const JsonNode& e,
+                       std::optional<int> kind, const IdIndex& treasureIds, const IdIndex& gemIds) {
+        const std::string id = e["treasure"].AsString();
+        if (id.empty()) return Add(file, entry, "has no \"treasure\"");
+        if (!kind) return;
+        const bool gem = HidesGem(*kind);
+        const IdIndex& ids = gem ? gemIds : treasureIds;
+        if (ids && !ids->count(id))
+            Add(file, entry,
+                "a " + std::string(kKindNames[*kind]) + " level hides a " +
+                    (gem ? "gem, but \"" + id + "\" names no gem in gems.json"
+                         : "treasure, but \"" + id + "\" names no treasure in treasures.json"));
+    }
+
+    void CheckHidden(const Resource& r, const IdIndex& ids, bool gem, const char* what) {
+        if (!ids) return;
+        for (const auto& [id, entry] : *ids)
+            if (!mHidden.count({id, gem}))
+                Add(r.file, Entry(entry, id), std::string("no level hides this ") + what);
+    }
+
+    void CheckOrder(const Resource& r, bool levelsReadable) {
+        if (!r.readable) return;
+        if (r.entries.Count() == 0) return Add(r.file, "", "the order names no level");
+        for (int i = 0; i < r.entries.Count(); ++i) {
+            const JsonNode e = r.entries[i];
+            if (!e.IsObject()) {
+                Add(r.file, Entry(i, ""), "not a JSON object");
+                continue;
+            }
+            const auto [object, kind, entry] = ReadPair(r.file, i, e);
+            if (object.empty()) Add(r.file, entry, "has no \"object\"");
+            if (kind && !object.empty() && levelsReadable && !mLevelPairs.count({object, *kind}))
+                Add(r.file, entry, "names no level in levels.json");
+        }
+    }
+
+    const ResourceLoader& mLoad;
+    std::vector<std::string> mLanguages;
+    std::map<std::string, std::vector<std::string>> mProblems;  // by file
+    std::set<std::pair<std::string, int>> mLevelPairs;          // (object id, kind) of every level
+    std::set<std::pair<std::string, bool>> mHidden;             // (find id, is a gem) hidden by some level
+};
+
+}  // namespace
+
+std::vector<std::string> CheckCatalogue(const ResourceLoader& load) {
+    return Checker(load).Run();
+}
+
+}  // namespace brittle

@@ -1,0 +1,50 @@
+#pragma once
+// The start-up check of the game's catalogue: the five catalogue resources ("levels", "objects", "hammers",
+// "treasures", "gems") and the level order ("levels-order"). The game trusts its content once it runs, so
+// every rule the catalogue, the profile and the level screen rely on is checked here, before anything is
+// built from it; a broken rule ends the program with a clear message instead of a crash later.
+//
+// Rules, per resource (each broken rule is one problem line):
+//   every resource   exists; is valid UTF-8; is JSON; has its array member ("levels", "objects", ...);
+//                    every entry is a JSON object
+//   objects, hammers,
+//   treasures, gems  "id" non-empty and unique within its file; "name" (and for objects "taskName") is an
+//                    object of texts by language, all of them text, with a non-empty text for "en" and for
+//                    every language of the "strings" resource (only "en" when that resource is unreadable;
+//                    its own rules belong to the string check)
+//   hammers          at least one (the first hammer is the player's first)
+//   levels           "kind" a level kind: the case-sensitive name or its value 0..4 (as a number or text);
+//                    "back" and "rim" colours of at least six hexadecimal digits, nothing else (no "#");
+//                    "object" names an object, "hammer" a hammer; "treasure" names a gem in Bomb and
+//                    Fragile levels and a treasure in the other kinds; a Bomb level has "hits" > 0, a Time
+//                    level a finite "time" > 0; no (object, kind) pair twice (only the first could be played)
+//                    the five opening pairs exist: (PiggyBank, Regular), (BoxWooden, Bomb),
+//                    (ColumnAntique, Time), (ChristmasTreeToy, Fragile), (Flacon, Chain)
+//   treasures, gems  every treasure and every gem is hidden by at least one level of a kind that hides it
+//                    (the collection shows found / hidden, which needs a level to hide it); no id is both a
+//                    treasure and a gem (the hidden counts of both would mix)
+//   levels-order     at least one entry (the current level is taken from it); every entry an object with a
+//                    level "kind" and an "object" that together name a level of "levels" (a pair that names
+//                    no level would be position -1)
+// References into a resource that could not be read are not checked, so one broken file gives one line.
+//
+// A problem line names the file, the entry (counted from 0, the position the game uses) and what is wrong:
+//   levels.json: entry 12 (BoxWooden, Bomb): a Bomb level needs "hits" > 0
+//   gems.json: entry 3 (Emerald_2): no level hides this gem
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brittle {
+
+// Gives the text of a resource by name ("levels" -> the text of levels.json), or nothing when there is none.
+using ResourceLoader = std::function<std::optional<std::string>(std::string_view)>;
+
+// Checks the catalogue and the level order by the rules above. Returns the problems in file order (levels,
+// objects, hammers, treasures, gems, levels-order), one line each; empty when the content is sound.
+std::vector<std::string> CheckCatalogue(const ResourceLoader& load);
+
+}  // namespace brittle

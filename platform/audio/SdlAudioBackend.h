@@ -1,0 +1,45 @@
+#pragma once
+// The SDL mixer backend: the device opened at 44.1 kHz, 16-bit stereo; clips decoded with Mix_LoadWAV on
+// the loader thread (it converts to the device's format and touches no channel); one mixer channel per
+// channel id, the mixer's channel count grown with the pool.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace engine {
+
+class SdlAudioBackend : public AudioBackend {
+public:
+    // Opens the audio device; nullptr with the reason in *error when there is none (no device, no driver).
+    static std::unique_ptr<SdlAudioBackend> Create(std::string* error);
+    ~SdlAudioBackend() override;
+
+    std::string_view Name() const override { return "sdl"; }
+    void Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop) override;
+    void Stop(int channel) override;
+    void Pause(int channel) override;
+    void Resume(int channel) override;
+    void SetVolume(int channel, float volume) override;
+    float Volume(int channel) const override;
+    bool IsPlaying(int channel) const override;
+    bool IsPaused(int channel) const override;
+    void Update(double gameDeltaSeconds) override;
+
+protected:
+    void GrowChannels(int count) override;
+    std::shared_ptr<const AudioClip> Decode(const std::string& path, const std::string& name) override;
+
+private:
+    SdlAudioBackend() = default;
+    struct Channel {
+        std::shared_ptr<const AudioClip> clip;  // kept while the mixer may read its chunk
+        float volume = 1.f;
+    };
+    std::vector<Channel> mChannels;
+    int mFrequency = 0, mDeviceChannels = 0, mSampleBytes = 0;
+};
+
+}  // namespace engine

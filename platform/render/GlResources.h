@@ -1,0 +1,65 @@
+#pragma once
+// Internal to the GL renderer: the GL objects behind Mesh, Texture and RenderTexture. Each keeps a weak token of
+// the renderer's context, so a resource released after its renderer frees nothing on a context that is gone.
+
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderResources.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+
+namespace engine::gl {
+
+using ContextToken = std::weak_ptr<const int>;
+
+// Interleaved vertex of meshes: attribute 0 position, 1 normal, 2 uv, 3 colour (normalized bytes).
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+class GlMesh final : public Mesh {
+public:
+    GlMesh(const MeshData& data, const Bounds& bounds, ContextToken context);
+    ~GlMesh() override;
+    GLuint Vao() const { return mVao; }
+
+private:
+    ContextToken mContext;
+    GLuint mVao = 0, mVbo = 0, mIbo = 0;
+};
+
+class GlTexture final : public Texture {
+public:
+    GlTexture(const TextureDesc& desc, const void* pixels, ContextToken context);
+    ~GlTexture() override;
+    bool Update(int x, int y, int width, int height, const void* pixels) override;
+    unsigned NativeHandle() const override { return mTexture; }
+
+private:
+    ContextToken mContext;
+    GLuint mTexture = 0;
+};
+
+class GlRenderTexture final : public RenderTexture {
+public:
+    GlRenderTexture(const TextureDesc& desc, bool depth, ContextToken context);
+    ~GlRenderTexture() override;
+    bool Update(int x, int y, int width, int height, const void* pixels) override;
+    unsigned NativeHandle() const override { return mTexture; }
+    GLuint Framebuffer() const { return mFramebuffer; }
+    bool Complete() const { return mComplete; }
+
+private:
+    ContextToken mContext;
+    GLuint mTexture = 0, mDepth = 0, mFramebuffer = 0;
+    bool mComplete = false;
+};
+
+// Sets filter and wrap of the bound 2D texture.
+void ApplySampling(TextureFilter filter, TextureWrap wrap);
+
+}  // namespace engine::gl

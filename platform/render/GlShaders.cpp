@@ -1,0 +1,353 @@
+#include "platform/render/GlShaders.h"
+
+#include <algorithm>
+
+namespace engine::gl {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_shadowMatrix;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shadowPos;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shadowPos = u_shadowMatrix * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+// Shared by the lit shaders: directional light, shadow lookup (0 off, 1 hard: one comparison, 2 soft: 5 x 5
+// filtered comparisons), rim term.
+const char* kLightingChunk = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_shadowPos;
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform int u_shadowMode;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+uniform highp sampler2DShadow u_shadowMap;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _RimColor;
+uniform float _RimPower;
+out vec4 fragColor;
+
+float ShadowFactor(float ndl) {
+    if (u_shadowMode == 0) return 1.0;
+    vec3 p = v_shadowPos.xyz / v_shadowPos.w;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+    float lit;
+    if (u_shadowMode == 1) {
+        lit = texture(u_shadowMap, vec3(p.xy, p.z - bias));
+    } else {
+        lit = 0.0;
+        for (int x = -2; x <= 2; ++x)
+            for (int y = -2; y <= 2; ++y)
+                lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel * 1.5, p.z - bias));
+        lit /= 25.0;
+    }
+    return mix(1.0, lit, u_shadowStrength);
+}
+
+vec3 SurfaceNormal() {
+    vec3 n = normalize(v_normal);
+    return gl_FrontFacing ? n : -n;
+}
+
+vec3 LitColor(vec3 albedo, vec3 n) {
+    float ndl = max(dot(n, -u_lightDir), 0.0);
+    return albedo * (u_ambient + u_lightColor * ndl * ShadowFactor(ndl));
+}
+
+vec3 Rim(vec3 n) {
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    return _RimColor.rgb * pow(1.0 - max(dot(n, v), 0.0), _RimPower);
+}
+)";
+
+const char* kLitFragment = R"(
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
+    vec3 n = SurfaceNormal();
+    fragColor = vec4(LitColor(albedo.rgb, n) + Rim(n), albedo.a);
+}
+)";
+
+const char* kGroundFragment = R"(
+uniform vec4 _MaskColor;
+uniform float _FadeStart;
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
+    vec3 n = SurfaceNormal();
+    vec3 c = LitColor(albedo.rgb, n) + Rim(n);
+    float edge = smoothstep(_FadeStart, 1.0, length(v_uv - vec2(0.5)) * 2.0);
+    fragColor = vec4(mix(c, _MaskColor.rgb, edge), 1.0);
+}
+)";
+
+const char* kBlinkingFragment = R"(
+uniform float _Emission;
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
+    vec3 n = SurfaceNormal();
+    fragColor = vec4(LitColor(albedo.rgb, n) + albedo.rgb * _Emission + Rim(n), albedo.a);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    fragColor = _Color * texture(_MainTex, v_uv) * v_color;
+}
+)";
+
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+// Without a texture a sprite is a round dot whose alpha falls off towards its rim.
+const char* kSpriteFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_hasTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = v_color;
+    if (u_hasTexture == 1) {
+        c *= texture(u_texture, v_uv);
+    } else {
+        float d = length(v_uv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.45, 1.0, d);
+    }
+    fragColor = c;
+}
+)";
+
+const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color * texture(u_texture, v_uv);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() {
+    gl_Position = u_viewProj * u_model * vec4(a_position, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+void main() {
+}
+)";
+
+const char* kFullScreenVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(_MainTex, v_uv);
+}
+)";
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        if (error)
+            *error =
+                std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + OneLine(log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+std::string VersionHeader(bool desktop) {
+    if (desktop) return "#version 330 core\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+           "sampler2DShadow;\n";
+}
+
+bool BuildProgram(const std::string& header, const std::string& vertex, const std::string& fragment,
+                  Program& out, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        if (error) *error = "link: " + OneLine(log);
+        glDeleteProgram(program);
+        return false;
+    }
+    out.id = program;
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    out.model = at("u_model");
+    out.viewProj = at("u_viewProj");
+    out.normalMatrix = at("u_normalMatrix");
+    out.cameraPos = at("u_cameraPos");
+    out.lightDir = at("u_lightDir");
+    out.lightColor = at("u_lightColor");
+    out.ambient = at("u_ambient");
+    out.shadowMatrix = at("u_shadowMatrix");
+    out.shadowMode = at("u_shadowMode");
+    out.shadowStrength = at("u_shadowStrength");
+    out.shadowTexel = at("u_shadowTexel");
+    out.shadowMap = at("u_shadowMap");
+    out.background = at("u_background");
+    out.texelSize = at("_MainTex_TexelSize");
+    out.projection = at("u_projection");
+    out.hasTexture = at("u_hasTexture");
+    out.texture = at("u_texture");
+
+    glUseProgram(program);
+    if (out.shadowMap >= 0) glUniform1i(out.shadowMap, kShadowUnit);
+    if (out.texture >= 0) glUniform1i(out.texture, 0);
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    int nextUnit = 0;
+    out.materialUniforms.clear();
+    for (GLint i = 0; i < count; ++i) {
+        char name[128];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+        std::string uniformName(name, static_cast<size_t>(length));
+        if (uniformName.empty() || uniformName[0] != '_' || uniformName == "_MainTex_TexelSize") continue;
+        if (auto bracket = uniformName.find('['); bracket != std::string::npos) uniformName.resize(bracket);
+        MaterialUniform u;
+        u.name = uniformName;
+        u.location = glGetUniformLocation(program, uniformName.c_str());
+        u.type = type;
+        if (type == GL_SAMPLER_2D) {
+            if (nextUnit == kShadowUnit) ++nextUnit;
+            u.unit = nextUnit++;
+            glUniform1i(u.location, u.unit);
+        }
+        out.materialUniforms.push_back(u);
+    }
+    glUseProgram(0);
+    return true;
+}
+
+void DestroyProgram(Program& program) {
+    if (program.id) glDeleteProgram(program.id);
+    program.id = 0;
+}
+
+const std::vector<BuiltInSource>& BuiltInSources() {
+    static const std::vector<BuiltInSource> sources = {
+        {"Lit", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kLitFragment},
+        {"Ground", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kGroundFragment},
+        {"Blinking", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kBlinkingFragment},
+        {"Unlit", ProgramKind::Mesh, kMeshVertex, kUnlitFragment},
+        {"@Sprite", ProgramKind::Internal, kSpriteVertex, kSpriteFragment},
+        {"@Overlay", ProgramKind::Internal, kOverlayVertex, kOverlayFragment},
+        {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
+        {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
+    };
+    return sources;
+}
+
+const char* FullScreenVertexSource() {
+    return kFullScreenVertex;
+}
+
+}  // namespace engine::gl

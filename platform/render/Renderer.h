@@ -1,0 +1,107 @@
+#pragma once
+// The renderer: makes GPU resources and draws one FrameDesc per frame. Two implementations: GL (OpenGL 3.3
+// core, keeping to what OpenGL ES 3.0 also has; needs a current context, see platform/window/Window.h) and null
+// (draws nothing, counts what it would draw: `--headless` and tests).
+//
+// Order of one Render call:
+//   1. the shadow map, when the light's shadows are on (every item with castShadows)
+//   2. cameras in increasing depth (stable): clear, opaque items in the order given, mesh particles,
+//      then blended items (back to front) and sprite particles; then the camera's image effects in order
+//   3. overlay batches in the order given, over the whole screen
+
+#include "platform/render/Frame.h"
+#include "platform/render/Image.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderResources.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Counts of the last Render call.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;       // every mesh, particle batch, overlay batch and full-screen pass drawn
+    int itemsDrawn = 0;      // draw items drawn, over all cameras
+    int shadowCasters = 0;   // items drawn into the shadow map
+    int particlesDrawn = 0;  // particles, over all cameras
+    int overlayBatches = 0;
+    int imageEffectPasses = 0;
+    long long frames = 0;  // Render calls since the renderer was made
+};
+
+// A shader a content asset brings, e.g. an image-effect pass. Its uniforms named like material properties
+// ("_Color", "_LumCutoff", "_Off1", "_BlurTexH") are set from the material by name: float uniforms from floats,
+// vec2/vec3/vec4 from vectors or colours, sampler2D from textures.
+enum class ShaderKind {
+    FullScreen,  // fragment source only: inputs `in vec2 v_uv;`, `uniform sampler2D _MainTex;` (the source),
+                 // `uniform vec4 _MainTex_TexelSize;` (1/w, 1/h, w, h); writes `out vec4 fragColor;`
+    Mesh,        // vertex and fragment sources, attributes 0 position, 1 normal, 2 uv, 3 colour; engine
+                 // uniforms u_model, u_viewProj, u_normalMatrix, u_cameraPos
+};
+
+struct ShaderSource {
+    std::string name;
+    ShaderKind kind = ShaderKind::FullScreen;
+    std::string vertex;    // Mesh only
+    std::string fragment;  // the body after the version line, which the renderer adds
+    bool blended = false;  // Mesh only: drawn with alpha blending after the opaque items
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // A mesh that cannot be uploaded (empty, or indices out of range) gives null with a logged error.
+    virtual std::shared_ptr<Mesh> CreateMesh(const MeshData& data) = 0;
+    // pixels: tightly packed rows of the format, top row first; null leaves the texture transparent black.
+    virtual std::shared_ptr<Texture> CreateTexture(const TextureDesc& desc, const void* pixels) = 0;
+    virtual std::shared_ptr<RenderTexture> CreateRenderTexture(
+        int width, int height, bool depth, TextureFilter filter = TextureFilter::Bilinear) = 0;
+    std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter = TextureFilter::Bilinear,
+                                           TextureWrap wrap = TextureWrap::Clamp);
+    // Null with a one-line reason when the file is missing or not a picture.
+    std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string* error,
+                                         TextureFilter filter = TextureFilter::Bilinear,
+                                         TextureWrap wrap = TextureWrap::Clamp);
+
+    // Adds or replaces a shader by name. False with the compiler's message when it does not build.
+    virtual bool RegisterShader(const ShaderSource& source, std::string* error) = 0;
+    virtual bool HasShader(const std::string& name) const = 0;
+
+    virtual void Render(const FrameDesc& frame) = 0;
+
+    // The last frame drawn to the screen (call before the window swaps buffers), or a render texture.
+    // False with a reason when there are no pixels to read (the null renderer).
+    virtual bool ReadPixels(Image& out, std::string* error) = 0;
+    virtual bool ReadPixels(const RenderTexture& texture, Image& out, std::string* error) = 0;
+
+    virtual bool IsNull() const = 0;
+    const RenderStats& Stats() const { return mStats; }
+
+protected:
+    RenderStats mStats;
+};
+
+// Whether mesh data can be drawn: positions and indices present, normals one per position, uvs and colours
+// empty or one per position, indices a whole number of triangles and all in range. False with the reason.
+bool CheckMeshData(const MeshData& data, std::string* error);
+Bounds MeshBounds(const MeshData& data);
+
+// The cameras of a frame in the order they draw.
+std::vector<const CameraDesc*> CamerasInDrawOrder(const FrameDesc& frame);
+// Whether a camera draws a layer (layers outside 0..31 are never drawn).
+bool CameraSeesLayer(const CameraDesc& camera, int layer);
+// World-space box of a local box under a model matrix.
+Bounds TransformBounds(const Bounds& local, const Matrix4& model);
+
+std::unique_ptr<Renderer> CreateNullRenderer();
+// Needs a current OpenGL 3.3 (or later) core context. Null with a one-line reason otherwise.
+std::unique_ptr<Renderer> CreateGlRenderer(std::string* error);
+
+// Reads the last frame and writes it as a PNG: the `--screenshot` option.
+bool SaveScreenshot(Renderer& renderer, const std::string& path, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The publisher's analytics: the game reports when a level starts and how it ends. Events are queued in
+// the data folder for an uploader, one compact JSON line each, so none is lost when the game is offline
+// or killed:
+//   {"event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"}
+//   {"event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:31:02.001Z"}
+// The level is the game's own text for it (the level number). Main thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+    virtual void GameStarted(std::string_view levelText) = 0;
+    virtual void GameFinished(std::string_view levelText, bool won, int64_t score) = 0;
+};
+
+// Appends to <dataDir>/analytics-queue.jsonl (made, with the folder, on the first event). Each line is
+// written whole and flushed before the call returns. A line that cannot be written is kept in memory and
+// written before the next event's, with one log line per run of failures.
+class QueueFileAnalytics : public Analytics {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static constexpr const char* kFileName = "analytics-queue.jsonl";
+
+    // clock gives the events' time (the system clock when empty; tests pass a fixed one).
+    explicit QueueFileAnalytics(std::string dataDir, Clock clock = {});
+
+    void GameStarted(std::string_view levelText) override;
+    void GameFinished(std::string_view levelText, bool won, int64_t score) override;
+
+    const std::string& Path() const { return mPath; }
+    // Lines not yet written (after a failure).
+    int Unwritten() const { return int(mUnwritten.size()); }
+
+private:
+    void Append(std::string line);
+    std::string Timestamp() const;
+
+    std::string mDir, mPath;
+    Clock mClock;
+    std::vector<std::string> mUnwritten;
+    bool mChecked = false;  // the file's end was checked for a line cut short by an earlier run
+    bool mFailing = false;
+};
+
+// Records the events for tests.
+class RecordingAnalytics : public Analytics {
+public:
+    struct Event {
+        bool finished;  // false: started
+        std::string levelText;
+        bool won;
+        int64_t score;
+        bool operator==(const Event&) const = default;
+    };
+    void GameStarted(std::string_view levelText) override { events.push_back({false, std::string(levelText), false, 0}); }
+    void GameFinished(std::string_view levelText, bool won, int64_t score) override {
+        events.push_back({true, std::string(levelText), won, score});
+    }
+    std::vector<Event> events;
+};
+
+}  // namespace engine

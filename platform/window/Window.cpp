@@ -1,0 +1,130 @@
+#include "platform/window/Window.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <vector>
+#endif
+
+namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still allocated;
+// the driver's own allocations then have no module name and no suppression can match them. Sanitizer builds keep
+// the driver loaded to the end, so tests/lsan.supp names its leaks.
+void KeepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* error) {
+    auto fail = [error](std::string reason) -> std::unique_ptr<Window> {
+        if (error) *error = std::move(reason);
+        return nullptr;
+    };
+    if (desc.offscreen) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver() &&
+            std::string(SDL_GetCurrentVideoDriver()) != "offscreen")
+            return fail("offscreen rendering asked for, but video already runs on another driver");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(
+            std::string(desc.offscreen ? "cannot start offscreen video: " : "cannot open a display: ") +
+            SDL_GetError());
+
+    std::unique_ptr<Window> window(new Window());
+    window->mOffscreen = desc.offscreen;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, desc.glMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desc.glMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    window->mWindow = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       desc.width, desc.height, flags);
+    if (!window->mWindow) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    window->mContext = SDL_GL_CreateContext(window->mWindow);
+    if (!window->mContext)
+        return fail(
+            fmt::format("no OpenGL {}.{} core context: {}", desc.glMajor, desc.glMinor, SDL_GetError()));
+    if (SDL_GL_MakeCurrent(window->mWindow, window->mContext) != 0)
+        return fail(std::string("cannot use the OpenGL context: ") + SDL_GetError());
+    int version = epoxy_gl_version();
+    if (!epoxy_is_desktop_gl() || version < desc.glMajor * 10 + desc.glMinor)
+        return fail(fmt::format("no OpenGL {}.{} core context: the driver gives version {}.{}", desc.glMajor,
+                                desc.glMinor, version / 10, version % 10));
+    KeepGlDriverLoaded();
+    SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+    const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->mGlDescription =
+        fmt::format("OpenGL {} on {}", glVersion ? glVersion : "?", glRenderer ? glRenderer : "?");
+    window->UpdateSizes();
+    Log::Info("Window {}x{} (drawable {}x{}{}), {}", window->mWidth, window->mHeight, window->mDrawableWidth,
+              window->mDrawableHeight, desc.offscreen ? ", offscreen" : "", window->mGlDescription);
+    return window;
+}
+
+Window::~Window() {
+    if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateSizes() {
+    SDL_GetWindowSize(mWindow, &mWidth, &mHeight);
+    SDL_GL_GetDrawableSize(mWindow, &mDrawableWidth, &mDrawableHeight);
+}
+
+void Window::PollEvents(const EventHandler& handler) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) mQuitRequested = true;
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED))
+            UpdateSizes();
+        if (handler) handler(event);
+    }
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(mWindow);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), portrait by
+// default, resizable, high-DPI aware. Offscreen mode renders the same frames with no display through SDL's
+// offscreen video driver (EGL over Mesa's software GL).
+//
+// Phone conventions set before the window opens: portrait orientation, touches do not produce mouse events and
+// the mouse does not produce touches, the drawable is sized in real pixels.
+//
+// One window per process. The renderer made for its context must be destroyed before the window.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowDesc {
+    std::string title = "Brittle";
+    int width = 540;  // window size in screen coordinates
+    int height = 960;
+    bool resizable = true;
+    bool offscreen = false;  // no display: SDL's offscreen driver
+    bool vsync = false;
+    // The context asked for; 3.3 core is what the renderer needs. Kept open so a test can ask for the impossible.
+    int glMajor = 3;
+    int glMinor = 3;
+};
+
+class Window {
+public:
+    // Opens the window and makes its context current. Null with a one-line reason when there is no display or
+    // no OpenGL 3.3 core context to be had (the program prints it and exits with status 2).
+    static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Window size in screen coordinates, and the drawable size in pixels (larger on high-DPI screens).
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    int DrawableWidth() const { return mDrawableWidth; }
+    int DrawableHeight() const { return mDrawableHeight; }
+    bool Offscreen() const { return mOffscreen; }
+    // "OpenGL 4.5 (Core Profile) Mesa ..." and the GPU's name, for the log.
+    const std::string& GlDescription() const { return mGlDescription; }
+
+    // Drains SDL's event queue. The window itself follows size changes and a quit request; every event, those
+    // included, is then passed to the handler (the input layer), which may be empty.
+    using EventHandler = std::function<void(const SDL_Event&)>;
+    void PollEvents(const EventHandler& handler);
+    // A quit was requested (window closed, or the system asked the app to end).
+    bool QuitRequested() const { return mQuitRequested; }
+
+    // Shows the frame just drawn. Read pixels before this call: afterwards the back buffer is undefined.
+    void SwapBuffers();
+
+    SDL_Window* Handle() const { return mWindow; }
+
+private:
+    Window() = default;
+    void UpdateSizes();
+
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr;
+    int mWidth = 0, mHeight = 0, mDrawableWidth = 0, mDrawableHeight = 0;
+    bool mOffscreen = false;
+    bool mQuitRequested = false;
+    std::string mGlDescription;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "content/models/ObjectModel.h"
+
+#include "content/models/ModelChecks.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace brittle {
+namespace {
+
+using engine::Vector3;
+using testing::ExpectConvexPiece;
+using testing::OverlapFraction;
+
+// The catalogue's objects with the sound of their material.
+const std::map<std::string, std::string> kHitSounds = {
+    {"PiggyBank", "hit_ceramic_1"}, {"BoxWooden", "hit_wood_1"},       {"ColumnAntique", "hit_stone_1"},
+    {"ChristmasTreeToy", "hit_glass_1"}, {"Flacon", "hit_glass_1"},    {"Vase", "hit_ceramic_1"},
+    {"Barrel", "hit_wood_1"},       {"Amphora", "hit_ceramic_1"},      {"Chest", "hit_wood_1"},
+    {"Lantern", "hit_glass_1"},     {"Bell", "hit_metal_1"},           {"Teapot", "hit_ceramic_1"},
+};
+
+bool Inside(Vector3 p, Vector3 lo, Vector3 hi) {
+    return p.x > lo.x && p.y > lo.y && p.z > lo.z && p.x < hi.x && p.y < hi.y && p.z < hi.z;
+}
+
+TEST(ObjectModels, CatalogueIdsAreExactlyTheGames) {
+    std::vector<std::string> ids = ObjectModelIds();
+    ASSERT_EQ(ids.size(), kHitSounds.size());
+    for (const auto& id : ids) EXPECT_TRUE(kHitSounds.count(id)) << id;
+}
+
+class EveryObject : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryObject, IsConvexPiecesStandingOnTheGroundAroundAHollowCentre) {
+    const ObjectModel& m = GetObjectModel(GetParam());
+    EXPECT_EQ(m.id, GetParam());
+    EXPECT_EQ(m.hitSound, kHitSounds.at(GetParam()));
+    ASSERT_GE(m.pieces.size(), 20u);
+    ASSERT_LE(m.pieces.size(), 200u);
+    for (size_t i = 0; i < m.pieces.size(); ++i) {
+        ExpectConvexPiece(m.pieces[i], m.id + " piece " + std::to_string(i));
+        EXPECT_EQ(m.pieces[i].material, "Lit");
+        EXPECT_EQ(m.pieces[i].transparent, m.pieces[i].color.a < 1.0f) << m.id << " piece " << i;
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+
+    // Size and placement: on the ground plane, about the vertical axis, the size the camera expects.
+    const float height = m.boundsMax.y - m.boundsMin.y;
+    EXPECT_NEAR(m.boundsMin.y, 0.0f, 0.005f);
+    EXPECT_GE(height, 0.78f);
+    EXPECT_LE(height, 1.1f);
+    const float width = std::max(m.boundsMax.x - m.boundsMin.x, m.boundsMax.z - m.boundsMin.z);
+    EXPECT_GE(width, 0.5f);
+    EXPECT_LE(width, 0.95f);
+    EXPECT_NEAR(m.boundsMin.x + m.boundsMax.x, 0.0f, 0.08f);
+    EXPECT_NEAR(m.boundsMin.z + m.boundsMax.z, 0.0f, 0.08f);
+    EXPECT_GT(m.boundingRadius, 0.5f * height);
+
+    // The treasure and the bomb sit inside, with room round them: no piece's centre is close.
+    for (Vector3 p : {m.treasurePoint, m.bombPoint}) {
+        EXPECT_TRUE(Inside(p, m.boundsMin, m.boundsMax)) << m.id;
+        for (const auto& piece : m.pieces) EXPECT_GT(glm::length(piece.position - p), 0.08f) << m.id;
+    }
+
+    // Chain pieces: distinct valid pieces on the outside, spread round the object and over its height.
+    ASSERT_GE(m.chainParts.size(), 4u);
+    std::set<int> distinct(m.chainParts.begin(), m.chainParts.end());
+    EXPECT_EQ(distinct.size(), m.chainParts.size());
+    float yMin = 1e9f, yMax = -1e9f;
+    std::set<int> quadrants;
+    for (int i : m.chainParts) {
+        ASSERT_GE(i, 0);
+        ASSERT_LT(size_t(i), m.pieces.size());
+        Vector3 c = m.pieces[size_t(i)].position;
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+        quadrants.insert(int(std::floor((std::atan2(c.x, -c.z) + 3.14159265f) / 1.5707964f)) % 4);
+    }
+    EXPECT_GE(quadrants.size(), 3u) << m.id << " chain pieces crowd one side";
+    EXPECT_GT(yMax - yMin, 0.15f * height) << m.id << " chain pieces all at one height";
+
+    // Pieces lie side by side: hardly any sample of one lies deep inside another.
+    EXPECT_LT(OverlapFraction(m.pieces, 0.004f), 0.02f) << m.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryObject, ::testing::ValuesIn(ObjectModelIds()),
+                         [](const auto& info) { return info.param; });
+
+TEST(ObjectModels, AreBuiltOnceAndKept) {
+    const ObjectModel& a = GetObjectModel("Barrel");
+    const ObjectModel& b = GetObjectModel("Barrel");
+    EXPECT_EQ(&a, &b);
+}
+
+TEST(ObjectModels, UnknownIdGivesAnEmptyModelAndAnError) {
+    std::vector<std::string> errors;
+    engine::Log::SetCapture([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    const ObjectModel& m = GetObjectModel("Teacup");
+    engine::Log::SetCapture({});
+    EXPECT_EQ(m.id, "Teacup");
+    EXPECT_TRUE(m.pieces.empty());
+    EXPECT_TRUE(m.chainParts.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Teacup"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brittle

@@ -1,0 +1,320 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "game/core/ContentCheck.h"
+#include "platform/json/Json.h"
+
+using brittle::CheckCatalogue;
+using engine::JsonNode;
+
+namespace {
+
+// The languages the game ships; the shipped names must have a text in each.
+const char* kShippedStrings = R"({"languages": ["en", "ru", "hi", "de", "es", "fr", "pt"], "strings": []})";
+
+std::optional<std::string> ReadShipped(std::string_view name) {
+    if (name == "strings") return std::string(kShippedStrings);
+    std::ifstream in(std::string(BRITTLE_SOURCE_DIR "/content/resources/") + std::string(name) + ".json",
+                     std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+JsonNode Shipped(const char* name, const char* member) {
+    return JsonNode::Parse(*ReadShipped(name))[member];
+}
+
+TEST(ContentCheck, ShippedCatalogueHasNoProblems) {
+    EXPECT_THAT(CheckCatalogue(ReadShipped), testing::IsEmpty());
+}
+
+// What the rules cannot say: the shipped levels are a full, mixed, gently rising run in every kind.
+TEST(ContentCheck, ShippedLevelsMakeAPleasantRun) {
+    const JsonNode levels = Shipped("levels", "levels");
+    const JsonNode order = Shipped("levels-order", "levels");
+    ASSERT_GE(levels.Count(), 40);
+
+    std::map<std::string, std::pair<int, int>> coinRange = {{"Regular", {20, 40}},
+                                                            {"Bomb", {40, 70}},
+                                                            {"Time", {40, 70}},
+                                                            {"Chain", {50, 90}},
+                                                            {"Fragile", {50, 90}}};
+    std::map<std::pair<std::string, std::string>, JsonNode> byPair;
+    std::map<std::string, int> perKind;
+    for (int i = 0; i < levels.Count(); ++i) {
+        const JsonNode l = levels[i];
+        const std::string kind = l["kind"].AsString();
+        byPair[{l["object"].AsString(), kind}] = l;
+        perKind[kind] += 1;
+        SCOPED_TRACE("level " + std::to_string(i) + " " + l["object"].AsString() + " " + kind);
+        ASSERT_TRUE(coinRange.count(kind));
+        EXPECT_GE(l["coins"].AsInt(), coinRange[kind].first);
+        EXPECT_LE(l["coins"].AsInt(), coinRange[kind].second);
+        if (kind == "Bomb") {
+            EXPECT_GE(l["hits"].AsInt(), 14);
+            EXPECT_LE(l["hits"].AsInt(), 30);
+        }
+        if (kind == "Time") {
+            EXPECT_GE(l["time"].AsFloat(), 15);
+            EXPECT_LE(l["time"].AsFloat(), 35);
+        }
+        // A soft background, and a rim light brighter than it.
+        auto channelSum = [](const std::string& hex) {
+            return std::stoi(hex.substr(0, 2), nullptr, 16) + std::stoi(hex.substr(2, 2), nullptr, 16) +
+                   std::stoi(hex.substr(4, 2), nullptr, 16);
+        };
+        EXPECT_GE(channelSum(l["back"].AsString()), 3 * 128);
+        EXPECT_GT(channelSum(l["rim"].AsString()), channelSum(l["back"].AsString()));
+    }
+    for (const auto& [kind, count] : perKind) EXPECT_GE(count, 7) << kind;
+    EXPECT_EQ(perKind.size(), 5u);
+
+    // Every level once; the same object and the same kind do not come back soon, across the wrap too.
+    ASSERT_EQ(order.Count(), levels.Count());
+    std::set<std::pair<std::string, std::string>> seen;
+    std::map<std::string, int> lastCoins;
+    const int n = order.Count();
+    for (int i = 0; i < n; ++i) {
+        const std::string object = order[i]["object"].AsString(), kind = order[i]["kind"].AsString();
+        SCOPED_TRACE("order entry " + std::to_string(i) + " " + object + " " + kind);
+        EXPECT_TRUE(seen.insert({object, kind}).second);
+        ASSERT_TRUE(byPair.count({object, kind}));
+        for (int back = 1; back <= 5; ++back)
+            EXPECT_NE(order[(i - back + n) % n]["object"].AsString(), object) << back << " entries back";
+        for (int back = 1; back <= 2; ++back)
+            EXPECT_NE(order[(i - back + n) % n]["kind"].AsString(), kind) << back << " entries back";
+        const int coins = byPair[{object, kind}]["coins"].AsInt();
+        EXPECT_GE(coins, lastCoins[kind]) << "rewards of a kind rise through the order";
+        lastCoins[kind] = coins;
+    }
+}
+
+// A small sound catalogue; each case below breaks it in one place.
+const std::map<std::string, std::string> kFixture = {
+    {"levels", R"({"levels": [
+  {"kind": "Regular", "coins": 20, "object": "PiggyBank", "treasure": "GoldCoin", "hammer": "WoodenMallet", "back": "E3ABBC", "rim": "FFA8BD"},
+  {"kind": "Bomb", "hits": 25, "coins": 40, "object": "BoxWooden", "treasure": "Ruby_1", "hammer": "WoodenMallet", "back": "DBAC94", "rim": "FFCBA8"},
+  {"kind": "Time", "time": 34.5, "coins": 40, "object": "ColumnAntique", "treasure": "Key", "hammer": "WoodenMallet", "back": "9CC1DE", "rim": "A8D4FF"},
+  {"kind": "Fragile", "coins": 55, "object": "ChristmasTreeToy", "treasure": "Emerald_1", "hammer": "WoodenMallet", "back": "B3E6C0", "rim": "A8FFC5"},
+  {"kind": "Chain", "coins": 55, "object": "Flacon", "treasure": "Ring", "hammer": "WoodenMallet", "back": "E0A3D4", "rim": "FFA8E8"},
+  {"kind": "Bomb", "hits": 21, "coins": 45, "object": "PiggyBank", "treasure": "Ruby_1", "hammer": "IronHammer", "back": "94DBD2", "rim": "B4FDF8"}
+]})"},
+    {"objects", R"({"objects": [
+  {"id": "PiggyBank", "name": {"en": "Piggy Bank", "de": "Sparschwein"}, "taskName": {"en": "Smash the piggy bank!", "de": "Zerschlag das Sparschwein!"}},
+  {"id": "BoxWooden", "name": {"en": "Wooden Box", "de": "Holzkiste"}, "taskName": {"en": "Break the wooden box!", "de": "Zertrümmere die Holzkiste!"}},
+  {"id": "ColumnAntique", "name": {"en": "Antique Column", "de": "Antike Säule"}, "taskName": {"en": "Bring down the antique column!", "de": "Bring die antike Säule zu Fall!"}},
+  {"id": "ChristmasTreeToy", "name": {"en": "Christmas Bauble", "de": "Christbaumkugel"}, "taskName": {"en": "Shatter the Christmas bauble!", "de": "Zerbrich die Christbaumkugel!"}},
+  {"id": "Flacon", "name": {"en": "Perfume Bottle", "de": "Parfümflakon"}, "taskName": {"en": "Shatter the perfume bottle!", "de": "Zerbrich den Parfümflakon!"}}
+]})"},
+    {"hammers", R"({"hammers": [
+  {"id": "WoodenMallet", "name": {"en": "Wooden Mallet", "de": "Holzhammer"}},
+  {"id": "IronHammer", "name": {"en": "Iron Hammer", "de": "Eisenhammer"}},
+  {"id": "GoldenHammer", "name": {"en": "Golden Hammer", "de": "Goldener Hammer"}}
+]})"},
+    {"treasures", R"({"treasures": [
+  {"id": "GoldCoin", "name": {"en": "Gold Coin", "de": "Goldmünze"}},
+  {"id": "Key", "name": {"en": "Key", "de": "Schlüssel"}},
+  {"id": "Ring", "name": {"en": "Ring", "de": "Ring"}}
+]})"},
+    {"gems", R"({"gems": [
+  {"id": "Ruby_1", "name": {"en": "Ruby", "de": "Rubin"}},
+  {"id": "Emerald_1", "name": {"en": "Emerald", "de": "Smaragd"}}
+]})"},
+    {"levels-order", R"({"levels": [
+  {"object": "PiggyBank", "kind": "Regular"}, {"object": "BoxWooden", "kind": "Bomb"},
+  {"object": "ColumnAntique", "kind": "Time"}, {"object": "ChristmasTreeToy", "kind": "Fragile"},
+  {"object": "Flacon", "kind": "Chain"}
+]})"},
+    {"strings", R"({"languages": ["en", "de"], "strings": []})"},
+};
+
+// One way to break the fixture: in `resource`, the first `from` becomes `to` (all of the text when `from`
+// is empty; no resource at all when `to` is none).
+struct Case {
+    const char* resource;
+    const char* from;
+    std::optional<std::string> to;
+    std::vector<std::string> expected;
+    bool exact = true;  // false: the expected lines are among the problems (which also list their fallout)
+};
+
+TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
+    const Case cases[] = {
+        // Resources.
+        {"levels", "", std::nullopt, {"levels.json: missing"}},
+        {"objects", "[", "[}", {"objects.json: not valid JSON"}},
+        {"hammers", "\"hammers\"", "\"hammer\"", {"hammers.json: has no \"hammers\" array"}},
+        {"treasures", "", "{\"treasures\": [\xC3\x28]}", {"treasures.json: not valid UTF-8 (byte 15)"}},
+        {"gems", "\"Emerald\"", "\"Emer\xED\xA0\x80\"", {"gems.json: not valid UTF-8 (byte 112)"}},
+        {"strings", "", std::nullopt, {}},  // names then need only "en"; the string check reports the file
+        // Level kinds: the name, its value as a number or as text; nothing else.
+        {"levels", "\"kind\": \"Bomb\", \"hits\": 21", "\"kind\": 1, \"hits\": 21", {}},
+        {"levels", "\"kind\": \"Bomb\", \"hits\": 21", "\"kind\": \"1\", \"hits\": 21", {}},
+        {"levels",
+         "\"kind\": \"Bomb\", \"hits\": 21",
+         "\"kind\": \"bomb\", \"hits\": 21",
+         {R"(levels.json: entry 5 (PiggyBank, bomb): "kind" is "bomb", not a level kind)"}},
+        {"levels",
+         "\"kind\": \"Bomb\", \"hits\": 21",
+         "\"kind\": 5, \"hits\": 21",
+         {R"(levels.json: entry 5 (PiggyBank, 5): "kind" is 5, not a level kind)"}},
+        {"levels",
+         "\"kind\": \"Bomb\", \"hits\": 21",
+         "\"kind\": 1.5, \"hits\": 21",
+         {R"(levels.json: entry 5 (PiggyBank, 1.5): "kind" is 1.5, not a level kind)"}},
+        {"levels",
+         "\"kind\": \"Bomb\", \"hits\": 21",
+         "\"hits\": 21",
+         {R"(levels.json: entry 5 (PiggyBank, ?): has no "kind")"}},
+        // What each kind needs.
+        {"levels",
+         "\"hits\": 21",
+         "\"hits\": 0",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): a Bomb level needs "hits" > 0)"}},
+        {"levels",
+         "\"hits\": 21",
+         "\"hit\": 21",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): a Bomb level needs "hits" > 0)"}},
+        {"levels", "\"time\": 34.5", "\"time\": \"12.5\"", {}},
+        {"levels",
+         "\"time\": 34.5",
+         "\"time\": \"12,5\"",
+         {R"(levels.json: entry 2 (ColumnAntique, Time): a Time level needs "time" > 0)"}},
+        {"levels",
+         "\"time\": 34.5",
+         "\"time\": 1e39",
+         {R"(levels.json: entry 2 (ColumnAntique, Time): "time" is not a finite number)"}},
+        // Colours.
+        {"levels", "\"back\": \"94DBD2\"", "\"back\": \"94DBD2FF\"", {}},
+        {"levels",
+         "\"back\": \"94DBD2\"",
+         "\"back\": \"94DBD\"",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "back" is "94DBD", not six hexadecimal digits)"}},
+        {"levels",
+         "\"back\": \"94DBD2\"",
+         "\"back\": \"#94DBD2\"",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "back" is "#94DBD2", not six hexadecimal digits)"}},
+        {"levels", ", \"rim\": \"B4FDF8\"", "", {R"(levels.json: entry 5 (PiggyBank, Bomb): has no "rim")"}},
+        // References.
+        {"levels",
+         "\"object\": \"PiggyBank\", \"treasure\": \"Ruby_1\"",
+         "\"object\": \"Piggy\", \"treasure\": \"Ruby_1\"",
+         {R"(levels.json: entry 5 (Piggy, Bomb): "object" "Piggy" names no object in objects.json)"}},
+        {"levels",
+         "\"hammer\": \"IronHammer\"",
+         "\"hammer\": \"SteelHammer\"",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "hammer" "SteelHammer" names no hammer in hammers.json)"}},
+        {"levels",
+         "\"object\": \"PiggyBank\", \"treasure\": \"Ruby_1\"",
+         "\"object\": \"PiggyBank\", \"treasure\": \"GoldCoin\"",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): a Bomb level hides a gem, but "GoldCoin" names no gem in gems.json)"}},
+        {"levels",
+         "\"treasure\": \"GoldCoin\"",
+         "\"treasure\": \"Ruby_1\"",
+         {R"(levels.json: entry 0 (PiggyBank, Regular): a Regular level hides a treasure, but "Ruby_1" names no treasure in treasures.json)",
+          "treasures.json: entry 0 (GoldCoin): no level hides this treasure"}},
+        {"levels",
+         "\"treasure\": \"Ring\", ",
+         "",
+         {R"(levels.json: entry 4 (Flacon, Chain): has no "treasure")",
+          "treasures.json: entry 2 (Ring): no level hides this treasure"}},
+        // Pairs and the opening.
+        {"levels",
+         "\"object\": \"PiggyBank\", \"treasure\": \"Ruby_1\"",
+         "\"object\": \"BoxWooden\", \"treasure\": \"Ruby_1\"",
+         {"levels.json: entry 5 (BoxWooden, Bomb): the pair (BoxWooden, Bomb) is already entry 1"}},
+        {"levels",
+         "\"kind\": \"Chain\"",
+         "\"kind\": \"Regular\"",
+         {"levels.json: no level (Flacon, Chain), which opens the level order",
+          "levels-order.json: entry 4 (Flacon, Chain): names no level in levels.json"}},
+        {"levels", "[\n", "[\n 7, ", {"levels.json: entry 0: not a JSON object"}},
+        // Named entries.
+        {"hammers",
+         "\"id\": \"GoldenHammer\"",
+         "\"id\": \"\"",
+         {R"(hammers.json: entry 2: "id" is missing or empty)"}},
+        {"hammers",
+         "\"id\": \"GoldenHammer\"",
+         "\"id\": \"WoodenMallet\"",
+         {R"(hammers.json: entry 2 (WoodenMallet): the id "WoodenMallet" is already entry 0)"}},
+        {"hammers",
+         "",
+         R"({"hammers": []})",
+         {"hammers.json: no hammers; the player starts with the first one"},
+         false},
+        {"objects",
+         ", \"de\": \"Sparschwein\"",
+         "",
+         {R"(objects.json: entry 0 (PiggyBank): "name" has no "de" text)"}},
+        {"objects",
+         "\"de\": \"Sparschwein\"",
+         "\"de\": 5",
+         {R"(objects.json: entry 0 (PiggyBank): "name" has a "de" value that is not text)"}},
+        {"objects",
+         ", \"taskName\": {\"en\": \"Break the wooden box!\", \"de\": \"Zertrümmere die Holzkiste!\"}",
+         "",
+         {R"(objects.json: entry 1 (BoxWooden): has no "taskName")"}},
+        {"treasures",
+         "\"name\": {\"en\": \"Key\", \"de\": \"Schlüssel\"}",
+         "\"name\": \"Key\"",
+         {R"(treasures.json: entry 1 (Key): "name" is not an object of texts by language)"}},
+        // Every find can be found, and no id is a treasure and a gem at once.
+        {"gems",
+         "\n]",
+         ",\n {\"id\": \"Ruby_2\", \"name\": {\"en\": \"Royal Ruby\", \"de\": \"Königsrubin\"}}\n]",
+         {"gems.json: entry 2 (Ruby_2): no level hides this gem"}},
+        {"treasures",
+         "\n]",
+         ",\n {\"id\": \"Ruby_1\", \"name\": {\"en\": \"Ruby\", \"de\": \"Rubin\"}}\n]",
+         {"treasures.json: entry 3 (Ruby_1): no level hides this treasure",
+          R"(gems.json: entry 0 (Ruby_1): the id "Ruby_1" is also a treasure's id)"}},
+        // The level order.
+        {"levels-order",
+         "\"Flacon\", \"kind\": \"Chain\"",
+         "\"Flacon\", \"kind\": \"Fragile\"",
+         {"levels-order.json: entry 4 (Flacon, Fragile): names no level in levels.json"}},
+        {"levels-order",
+         "\"Flacon\", \"kind\": \"Chain\"",
+         "\"Flacon\", \"kind\": \"chain\"",
+         {R"(levels-order.json: entry 4 (Flacon, chain): "kind" is "chain", not a level kind)"}},
+        {"levels-order",
+         "\"object\": \"Flacon\", ",
+         "",
+         {R"(levels-order.json: entry 4 (?, Chain): has no "object")"}},
+        {"levels-order", "", R"({"levels": []})", {"levels-order.json: the order names no level"}},
+    };
+    EXPECT_THAT(CheckCatalogue([](std::string_view name) -> std::optional<std::string> {
+                    return kFixture.at(std::string(name));
+                }),
+                testing::IsEmpty());
+    for (const Case& c : cases) {
+        std::map<std::string, std::optional<std::string>> texts(kFixture.begin(), kFixture.end());
+        std::optional<std::string>& text = texts[c.resource];
+        if (!c.to)
+            text.reset();
+        else if (std::string(c.from).empty())
+            text = *c.to;
+        else {
+            const std::size_t at = text->find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.resource << ": " << c.from;
+            text->replace(at, std::string(c.from).size(), *c.to);
+        }
+        const auto problems =
+            CheckCatalogue([&](std::string_view name) { return texts.at(std::string(name)); });
+        SCOPED_TRACE(std::string(c.resource) + ": " + c.from + " -> " + c.to.value_or("(none)"));
+        if (c.exact)
+            EXPECT_THAT(problems, testing::ElementsAreArray(c.expected));
+        else
+            EXPECT_THAT(problems, testing::IsSupersetOf(c.expected));
+    }
+}
+
+}  // namespace

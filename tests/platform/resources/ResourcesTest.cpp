@@ -1,0 +1,178 @@
+#include <filesystem>
+#include <fstream>
+
+#include "tests/platform/core/EngineFixture.h"
+
+using namespace engine;
+using namespace testing_engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Material {
+    std::string name;
+};
+
+class ResourcesTest : public EngineTest {
+protected:
+    ResourcesTest() {
+        base = fs::temp_directory_path() /
+               ("brittle_resources_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base);
+        fs::create_directories(base / "content/resources/sub");
+        fs::create_directories(base / "outside");
+        Write(base / "content/resources/levels.json", R"({"levels":[]})");
+        Write(base / "content/resources/notes.txt", "plain");
+        Write(base / "content/resources/sub/deep.json", "[1]");
+        Write(base / "outside/secret.json", "secret");
+        Resources::SetContentRoot(base / "content");
+        Log::SetCapture([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error) errors.emplace_back(line);
+        });
+    }
+    ~ResourcesTest() override {
+        Log::SetCapture({});
+        fs::remove_all(base);
+    }
+    static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+    fs::path base;
+    std::vector<std::string> errors;
+};
+
+TEST_F(ResourcesTest, TextResourcesByName) {
+    EXPECT_EQ(Resources::LoadText("levels").value_or(""), R"({"levels":[]})");
+    EXPECT_EQ(Resources::LoadText("notes").value_or(""), "plain");
+    EXPECT_EQ(Resources::LoadText("sub/deep").value_or(""), "[1]");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(Resources::LoadText("missing"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("missing"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, PathsAreConfinedToTheContentRoot) {
+    fs::create_symlink(base / "outside", base / "content/resources/escape");
+    fs::create_symlink(base / "content/resources/sub", base / "content/resources/alias");
+    struct Case {
+        std::string path;
+        bool allowed;
+    } cases[] = {
+        {"resources/levels.json", true},
+        {"resources/./sub/deep.json", true},
+        {"resources/alias/deep.json", true},  // a link that stays inside
+        {"resources/../resources/levels.json", false},
+        {"../outside/secret.json", false},
+        {"/etc/passwd", false},
+        {(base / "outside/secret.json").string(), false},
+        {"resources\\levels.json", false},
+        {"resources/escape/secret.json", false},  // a link that leads out
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        std::string reason;
+        const bool allowed = Resources::ResolvePath(c.path, &reason).has_value();
+        EXPECT_EQ(allowed, c.allowed) << c.path;
+        EXPECT_EQ(errors.size(), c.allowed ? 0u : 1u) << c.path << " gives one clear line";
+        if (!c.allowed) {
+            EXPECT_FALSE(reason.empty());
+        }
+    }
+    EXPECT_FALSE(Resources::LoadText("escape/secret"));
+    EXPECT_FALSE(Resources::LoadText("../../outside/secret"));
+    EXPECT_FALSE(Resources::ReadFile("../outside/secret.json"));
+}
+
+TEST_F(ResourcesTest, TemplatesBuildOnceAndMissingOnesGiveNone) {
+    int builds = 0;
+    Resources::RegisterTemplate("Objects/PiggyBank", [&] {
+        ++builds;
+        return GameObject::Create("PiggyBank");
+    });
+    auto t = Resources::Load("Objects/PiggyBank");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(Resources::Load("Objects/PiggyBank"), t);
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(t->isTemplate());
+    EXPECT_EQ(t->sceneName(), "");
+
+    auto live = Resources::Instantiate("Objects/PiggyBank");
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->sceneName(), SceneManager::activeSceneName());
+
+    EXPECT_FALSE(Resources::Load("Objects/Nothing"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Objects/Nothing"), std::string::npos);
+}
+
+Routine LoadBoth(std::vector<std::string>* out) {
+    TemplateRequest t = Resources::LoadAsync("Windows/Settings");
+    TextRequest text = Resources::LoadTextAsync("levels");
+    out->push_back("asked at frame " + std::to_string(Time::frameCount()));
+    co_await t;
+    co_await text;
+    out->push_back("done at frame " + std::to_string(Time::frameCount()) + ": " + t.result()->name + " " +
+                   text.result().value_or("?"));
+}
+
+TEST_F(ResourcesTest, AsynchronousLoadsCompleteOnTheMainThreadInALaterFrame) {
+    Resources::RegisterTemplate("Windows/Settings", [] { return GameObject::Create("Settings"); });
+    auto owner = MakeProbe("owner");
+    std::vector<std::string> out;
+    Frame();
+    owner->StartRoutine(LoadBoth(&out));
+    Frame();
+    EXPECT_EQ(out, (Lines{"asked at frame 1", "done at frame 2: Settings {\"levels\":[]}"}));
+    TextRequest missing = Resources::LoadTextAsync("missing");
+    Frame();
+    EXPECT_TRUE(missing.isDone());
+    EXPECT_FALSE(missing.result().has_value());
+}
+
+TEST_F(ResourcesTest, AssetCacheAndUnloadingUnusedAssets) {
+    int loads = 0;
+    Resources::RegisterLoader<Material>([&](const std::string& path) {
+        ++loads;
+        return std::make_shared<Material>(Material{path});
+    });
+    Resources::RegisterAsset<Material>("Objects/Blinking",
+                                       [] { return std::make_shared<Material>(Material{"blink"}); });
+    Resources::Add<Material>("Made/Elsewhere", std::make_shared<Material>(Material{"kept"}));
+
+    auto held = Resources::Load<Material>("Materials/Wood");
+    EXPECT_EQ(held->name, "Materials/Wood");
+    EXPECT_EQ(Resources::Load<Material>("Materials/Wood"), held);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Resources::Load<Material>("Objects/Blinking")->name,
+              "blink");  // dropped right after: nobody holds it
+    Resources::Load<Material>("Materials/Stone");
+
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 2);  // Blinking and Stone; Wood is held; Elsewhere is kept
+    EXPECT_EQ(Resources::Load<Material>("Made/Elsewhere")->name, "kept");
+    EXPECT_EQ(Resources::Load<Material>("Materials/Wood"), held);
+    Resources::Load<Material>("Materials/Stone");
+    EXPECT_EQ(loads, 3) << "a dropped asset is made again";
+    EXPECT_TRUE(errors.empty());
+
+    // Asked for while a scene still holds an asset: dropped at the end of the frame, after the change.
+    SceneManager::Register("Empty", [] {});
+    auto holder = std::make_shared<std::shared_ptr<Material>>(Resources::Load<Material>("Materials/Stone"));
+    SceneManager::Register("Old", [] {});
+    SceneManager::LoadFirstScene("Old");
+    auto user = GameObject::Create("user");
+    user->AddComponent<Probe>("user")->onDestroy = [holder](Probe&) { holder->reset(); };
+    SceneManager::LoadScene("Empty");
+    AsyncOperation unload = Resources::UnloadUnusedAssetsAsync();
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 0);
+    Frame();
+    EXPECT_TRUE(unload.isDone());
+    Resources::Load<Material>("Materials/Stone");
+    EXPECT_EQ(loads, 4) << "dropped once the old scene let go of it";
+
+    struct Unknown {};
+    EXPECT_EQ(Resources::Load<Unknown>("x"), nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "platform/services/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+#include "platform/json/Json.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2024-05-01T09:30:12.345Z
+std::chrono::system_clock::time_point FixedTime() {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(1714555812345));
+}
+
+class AnalyticsQueue : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brittle-analytics-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> Lines() const {
+        std::ifstream in(dir / QueueFileAnalytics::kFileName);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AnalyticsQueue, AppendsOneCompactLinePerEvent) {
+    QueueFileAnalytics analytics(dir.string(), FixedTime);
+    analytics.GameStarted("12");
+    analytics.GameFinished("12", true, 350);
+    analytics.GameFinished("13", false, 0);
+    // A second run appends to the same queue.
+    QueueFileAnalytics(dir.string(), FixedTime).GameStarted("14");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           R"({"event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"event":"game_finished","level":"13","won":false,"score":0,"time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"event":"game_started","level":"14","time":"2024-05-01T09:30:12.345Z"})",
+                       }));
+}
+
+TEST_F(AnalyticsQueue, LevelTextIsEscapedSoEveryLineStaysValidJson) {
+    QueueFileAnalytics analytics(dir.string(), FixedTime);
+    const std::string nasty = "a\"b\\c\nd\x01\u00e9},\"won\":true";
+    analytics.GameFinished(nasty, false, -7);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(R"("level":"a\"b\\c\nd\u0001)"), std::string::npos) << lines[0];
+    JsonNode event = JsonNode::Parse(lines[0]);
+    ASSERT_FALSE(event.IsNone()) << lines[0];
+    EXPECT_EQ(event["level"].AsString(), nasty);
+    EXPECT_FALSE(event["won"].AsBool());
+    EXPECT_EQ(event["score"].AsInt(), -7);
+    EXPECT_EQ(event.MemberNames(), (std::vector<std::string>{"event", "level", "won", "score", "time"}));
+}
+
+TEST_F(AnalyticsQueue, LineCutShortByAnEarlierRunDoesNotSwallowTheNext) {
+    fs::create_directories(dir);
+    std::ofstream(dir / QueueFileAnalytics::kFileName) << R"({"event":"game_started","lev)";
+    QueueFileAnalytics(dir.string(), FixedTime).GameStarted("3");
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(JsonNode::Parse(lines[1]).IsNone());
+}
+
+TEST_F(AnalyticsQueue, EventsThatCannotBeWrittenAreKeptForTheNextWrite) {
+    fs::create_directories(dir);
+    fs::create_directory(dir / QueueFileAnalytics::kFileName);  // a folder where the file should be
+    int warnings = 0;
+    Log::SetCapture([&](LogLevel level, std::string_view) { warnings += level >= LogLevel::Warning; });
+    QueueFileAnalytics analytics(dir.string(), FixedTime);
+    analytics.GameStarted("1");
+    analytics.GameFinished("1", true, 10);
+    Log::SetCapture({});
+    EXPECT_EQ(analytics.Unwritten(), 2);
+    EXPECT_EQ(warnings, 1);
+
+    fs::remove(dir / QueueFileAnalytics::kFileName);
+    analytics.GameStarted("2");
+    EXPECT_EQ(analytics.Unwritten(), 0);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(JsonNode::Parse(lines[0])["event"].AsString(), "game_started");
+    EXPECT_EQ(JsonNode::Parse(lines[1])["score"].AsInt(), 10);
+    EXPECT_EQ(JsonNode::Parse(lines[2])["level"].AsString(), "2");
+}
+
+TEST(RecordingAnalytics, RecordsEveryEventInOrder) {
+    RecordingAnalytics analytics;
+    analytics.GameStarted("5");
+    analytics.GameFinished("5", true, 120);
+    EXPECT_EQ(analytics.events, (std::vector<RecordingAnalytics::Event>{{false, "5", false, 0}, {true, "5", true, 120}}));
+}
+
+}  // namespace
+}  // namespace engine

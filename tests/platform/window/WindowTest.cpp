@@ -1,0 +1,53 @@
+#include "platform/window/Window.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(Window, OffscreenWindowHasAPortraitDrawableAndPassesEventsOn) {
+    WindowDesc desc;
+    desc.offscreen = true;
+    desc.width = 90;
+    desc.height = 160;
+    std::string error;
+    auto window = Window::Create(desc, &error);
+    ASSERT_TRUE(window) << "no offscreen OpenGL 3.3 context: " << error;
+    EXPECT_TRUE(window->Offscreen());
+    EXPECT_EQ(window->Width(), 90);
+    EXPECT_EQ(window->Height(), 160);
+    EXPECT_GE(window->DrawableWidth(), 90);
+    EXPECT_GT(window->DrawableHeight(), window->DrawableWidth());
+    EXPECT_NE(window->GlDescription().find("OpenGL"), std::string::npos);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    std::vector<Uint32> seen;
+    window->PollEvents([&](const SDL_Event& e) { seen.push_back(e.type); });
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_KEYDOWN)), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_QUIT)), seen.end());
+    EXPECT_TRUE(window->QuitRequested());
+    window->SwapBuffers();
+}
+
+TEST(Window, AContextThatCannotBeHadIsOneClearLine) {
+    WindowDesc desc;
+    desc.offscreen = true;
+    desc.width = 32;
+    desc.height = 32;
+    desc.glMajor = 9;
+    desc.glMinor = 9;
+    std::string error;
+    EXPECT_EQ(Window::Create(desc, &error), nullptr);
+    EXPECT_NE(error.find("no OpenGL 9.9 core context"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine
