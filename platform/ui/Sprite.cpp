@@ -80,6 +80,26 @@ std::optional<SpriteManifest> SpriteManifest::Load(const std::string& path, std:
     return manifest;
 }
 
+std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::string& artDir, std::string_view name,
+                                 std::string* error) {
+    const SpriteInfo* info = manifest.Find(name);
+    if (!info) {
+        if (error) *error = "sprite " + std::string(name) + ": not in the sprite manifest";
+        return std::nullopt;
+    }
+    Sprite sprite{info->name, {}, info->border};
+    const std::string path = artDir + "/" + info->name + ".png";
+    if (!LoadImageFile(path, sprite.image, error)) return std::nullopt;
+    if (sprite.image.width != info->width || sprite.image.height != info->height) {
+        if (error)
+            *error = path + ": " + std::to_string(sprite.image.width) + " x " + std::to_string(sprite.image.height) +
+                     " pixels, the sprite manifest says " + std::to_string(info->width) + " x " +
+                     std::to_string(info->height);
+        return std::nullopt;
+    }
+    return sprite;
+}
+
 const SpriteInfo* SpriteManifest::Find(std::string_view name) const {
     for (const SpriteInfo& s : mSprites)
         if (s.name == name) return &s;

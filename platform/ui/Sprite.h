@@ -5,6 +5,11 @@
 // Nine-slice: the borders (left, right, top, bottom, in pixels of the image) are kept at their size while
 // the middle stretches, so one rounded panel image serves every panel size. When the target is smaller
 // than two opposite borders, both borders shrink in proportion.
+//
+// The pictures themselves are engine::Image (RGBA8, platform/render/Image.h), the one CPU image type of
+// the engine; a Sprite is such a picture with its name and borders.
+
+#include "platform/render/Image.h"
 
 #include <optional>
 #include <string>
@@ -53,5 +58,17 @@ public:
 private:
     std::vector<SpriteInfo> mSprites;  // in manifest order
 };
+
+struct Sprite {
+    std::string name;
+    Image image;
+    SpriteBorder border;
+};
+
+// Reads <artDir>/<name>.png for a sprite of the manifest. Nothing on failure, with the reason in error: a
+// name the manifest does not list, a file that cannot be read, or a picture whose size is not the
+// manifest's (the borders would cut it in the wrong places).
+std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::string& artDir, std::string_view name,
+                                 std::string* error = nullptr);
 
 }  // namespace engine

@@ -1,4 +1,3 @@
-#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +25,12 @@ TEST(Art, EverySvgIsRasterizedAtItsManifestSize) {
     EXPECT_EQ(svgs, listed);
 
     for (const SpriteInfo& sprite : manifest->sprites()) {
-        const std::string path = std::string(BRITTLE_CONTENT_DIR "/art/") + sprite.name + ".png";
-        auto image = Image::LoadPng(path, &error);
-        ASSERT_TRUE(image) << error;
-        EXPECT_EQ(image->width(), sprite.width) << sprite.name;
-        EXPECT_EQ(image->height(), sprite.height) << sprite.name;
+        auto loaded = LoadSprite(*manifest, BRITTLE_CONTENT_DIR "/art", sprite.name, &error);
+        ASSERT_TRUE(loaded) << error;  // the PNG exists and has the manifest's size
         // Not blank: some pixel is drawn.
         bool drawn = false;
-        for (std::size_t i = 3; i < image->pixels().size() && !drawn; i += 4) drawn = image->pixels()[i] > 0;
+        const auto& pixels = loaded->image.pixels;
+        for (std::size_t i = 3; i < pixels.size() && !drawn; i += 4) drawn = pixels[i] > 0;
         EXPECT_TRUE(drawn) << sprite.name;
     }
 

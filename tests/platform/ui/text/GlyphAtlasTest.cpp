@@ -90,8 +90,14 @@ TEST(GlyphAtlas, DirtyRectCoversNewGlyphsUntilCleared) {
     EXPECT_EQ(atlas.glyphCount(), 5);
 }
 
-TEST(Font, LoadFailuresNameTheFile) {
+TEST(Font, GameSetsLoadFromTheContentAndFailuresNameTheFile) {
     std::string error;
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+        auto set = FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", style, &error);
+        ASSERT_TRUE(set) << error;
+        EXPECT_EQ(set->fontCount(), 2);
+    }
+    EXPECT_EQ(FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", FontStyle::Bold)->font(0).name(), "Noto Sans Bold");
     EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", &error));
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_FALSE(Font::Load(BRITTLE_SOURCE_DIR "/CMakeLists.txt", &error));

@@ -1,61 +1,42 @@
-#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace engine;
 
-namespace {
-
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("brittle_image_") + name)).string();
-}
-
-}  // namespace
-
-TEST(Image, PngRoundTripKeepsEveryPixel) {
-    Image image(37, 21);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.SetPixel(x, y, {uint8_t(x * 7), uint8_t(y * 12), uint8_t(x ^ y), uint8_t(255 - x - y)});
-    const std::string path = TempPath("roundtrip.png");
+TEST(Sprite, LoadsItsPngWithTheManifestBorders) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brittle_sprite_test";
+    std::filesystem::create_directories(dir);
+    Image picture;
+    picture.width = 37;
+    picture.height = 21;
+    picture.pixels.resize(37 * 21 * 4);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.Set(x, y, {uint8_t(x * 7), uint8_t(y * 12), uint8_t(x ^ y), uint8_t(255 - x - y)});
     std::string error;
-    ASSERT_TRUE(image.SavePng(path, &error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-    auto loaded = Image::LoadPng(path, &error);
-    ASSERT_TRUE(loaded) << error;
-    EXPECT_EQ(loaded->width(), 37);
-    EXPECT_EQ(loaded->height(), 21);
-    EXPECT_TRUE(std::equal(image.pixels().begin(), image.pixels().end(), loaded->pixels().begin(),
-                           loaded->pixels().end()));
-    EXPECT_EQ(loaded->GetPixel(36, 20), (Color32{uint8_t(36 * 7), uint8_t(20 * 12), uint8_t(36 ^ 20), 199}));
-    std::filesystem::remove(path);
-}
+    ASSERT_TRUE(WritePng((dir / "panel.png").string(), picture, &error)) << error;
+    ASSERT_TRUE(WritePng((dir / "wrong_size.png").string(), picture, &error)) << error;
+    auto manifest = SpriteManifest::Parse(
+        R"({"panel":{"width":37,"height":21,"left":8,"right":9,"top":5,"bottom":6},)"
+        R"("wrong_size":{"width":40,"height":21},"absent":{"width":4,"height":4}})",
+        &error);
+    ASSERT_TRUE(manifest) << error;
 
-TEST(Image, FailuresAreReportedNotCrashed) {
-    std::string error;
-    EXPECT_FALSE(Image::LoadPng("/nonexistent/a.png", &error));
-    EXPECT_NE(error.find("/nonexistent/a.png"), std::string::npos);
+    auto sprite = LoadSprite(*manifest, dir.string(), "panel", &error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->image.pixels, picture.pixels);  // the PNG round trip keeps every pixel and alpha
+    EXPECT_EQ(sprite->border, (SpriteBorder{8, 9, 5, 6}));
 
-    const std::string garbage = TempPath("garbage.png");
-    std::ofstream(garbage, std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
-    EXPECT_FALSE(Image::LoadPng(garbage, &error));
-    EXPECT_NE(error.find("not a readable image"), std::string::npos);
-    std::filesystem::remove(garbage);
-
-    // A PNG whose header claims a huge size is refused before any allocation.
-    std::vector<uint8_t> png = Image(2, 2).EncodePng();
-    ASSERT_GT(png.size(), 24u);
-    png[16] = 0x00, png[17] = 0x10, png[18] = 0x00, png[19] = 0x00;  // width 1048576 in the IHDR chunk
-    EXPECT_FALSE(Image::DecodePng(png, &error));
-
-    EXPECT_FALSE(Image(4, 4).SavePng("/nonexistent/dir/out.png", &error));
-    EXPECT_NE(error.find("/nonexistent/dir/out.png"), std::string::npos);
-    EXPECT_FALSE(Image().SavePng(TempPath("empty.png"), &error));
-    EXPECT_TRUE(Image().EncodePng().empty());
+    EXPECT_FALSE(LoadSprite(*manifest, dir.string(), "wrong_size", &error));
+    EXPECT_NE(error.find("the sprite manifest says 40 x 21"), std::string::npos) << error;
+    EXPECT_FALSE(LoadSprite(*manifest, dir.string(), "absent", &error));
+    EXPECT_NE(error.find("absent.png"), std::string::npos) << error;
+    EXPECT_FALSE(LoadSprite(*manifest, dir.string(), "unlisted", &error));
+    EXPECT_NE(error.find("not in the sprite manifest"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Sprite, NineSliceKeepsBordersAndStretchesTheMiddle) {
