@@ -1,0 +1,49 @@
+// Laying out interface texts: a window's paragraph at a fixed size with a warm atlas (what a text element
+// pays when its text or rectangle changes), the same text with best fit, and a first layout into an empty
+// atlas (rasterizing every glyph). Target: a warm layout well under 0.1 ms, so relabelling a whole window
+// in a frame costs nothing noticeable.
+
+#include "platform/ui/text/TextLayout.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr const char* kParagraph =
+    "Break every piece of the piggy bank before the time runs out. Tap quickly, and watch for the gem inside!";
+
+engine::FontSet& Fonts() {
+    static engine::FontSet fonts = *engine::FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", engine::FontStyle::Regular);
+    return fonts;
+}
+
+engine::TextStyle Style(bool bestFit) {
+    engine::TextStyle style;
+    style.width = 800;
+    style.height = 300;
+    style.fontSize = 48;
+    style.alignment = engine::TextAlignment::MiddleCenter;
+    style.bestFit = bestFit;
+    style.minSize = 20;
+    style.maxSize = 72;
+    return style;
+}
+
+void BM_TextLayoutWarm(benchmark::State& state) {
+    engine::GlyphAtlas atlas;
+    const engine::TextStyle style = Style(state.range(0) != 0);
+    engine::TextLayout::Layout(Fonts(), atlas, kParagraph, style);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::TextLayout::Layout(Fonts(), atlas, kParagraph, style));
+}
+BENCHMARK(BM_TextLayoutWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TextLayoutColdAtlas(benchmark::State& state) {
+    const engine::TextStyle style = Style(false);
+    for (auto _ : state) {
+        engine::GlyphAtlas atlas;
+        benchmark::DoNotOptimize(engine::TextLayout::Layout(Fonts(), atlas, kParagraph, style));
+    }
+}
+BENCHMARK(BM_TextLayoutColdAtlas)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// One font face loaded from a file (TrueType/OpenType through FreeType). A Font answers which glyph draws
+// a code point, the face's line metrics and glyph advances at a pixel size, pair kerning, and rasterizes a
+// glyph into an 8-bit coverage bitmap. Sizes are whole pixels (the em size), limited to 1..kMaxPixelSize.
+// Results are cached per size, so laying out the same text again costs no FreeType call.
+//
+// Not thread-safe: the interface uses fonts from the main thread only. FreeType stays inside the engine;
+// this header shows none of it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Vertical metrics in pixels at one size; y grows upward from the baseline here.
+struct FontMetrics {
+    float ascender = 0;   // top of the face's line box above the baseline
+    float descender = 0;  // bottom of the line box, below the baseline (negative)
+    float lineHeight() const { return ascender - descender; }
+};
+
+// A rasterized glyph: coverage 0..255, rows top to bottom. left/top place the bitmap's top-left corner
+// relative to the pen on the baseline (top is upward, so the bitmap's first row is `top` pixels above it).
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<uint8_t> pixels;
+};
+
+class Font {
+public:
+    static constexpr int kMaxPixelSize = 512;
+
+    // Loads a face; on failure returns null and, when error is given, says why (naming the file).
+    static std::unique_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Family and style, e.g. "Noto Sans Bold".
+    const std::string& name() const { return mName; }
+    // A number unique to this face for the whole run (caches key on it rather than on an address).
+    uint32_t id() const { return mId; }
+
+    // The face's glyph for a code point, 0 when the face does not cover it.
+    uint32_t GlyphIndex(char32_t codePoint) const;
+    FontMetrics Metrics(int pixelSize) const;
+    // Horizontal advance in whole pixels (hinted, as the glyph is rasterized).
+    float Advance(uint32_t glyph, int pixelSize);
+    bool hasKerning() const;
+    // Kerning between two glyphs of this face in pixels (negative pulls the right glyph closer).
+    float Kerning(uint32_t left, uint32_t right, int pixelSize);
+    // An empty bitmap for glyphs without an outline (space) or that FreeType cannot render.
+    GlyphBitmap Rasterize(uint32_t glyph, int pixelSize);
+
+    static int ClampPixelSize(int pixelSize);
+
+private:
+    struct Impl;
+    explicit Font(std::unique_ptr<Impl> impl);
+    bool SetSize(int pixelSize);
+
+    std::unique_ptr<Impl> mImpl;
+    std::string mName;
+    uint32_t mId = 0;
+};
+
+}  // namespace engine

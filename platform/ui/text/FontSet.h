@@ -1,0 +1,64 @@
+#pragma once
+// The faces one text style draws with, and the one function that decides which face draws a code point.
+// Faces are asked in the order they were added and the first that covers the code point draws it: the
+// game's sets are Noto Sans (Latin, Cyrillic, Greek, digits, punctuation) followed by Noto Sans Devanagari.
+// A face added for a range of code points is asked first for that range, whatever its coverage claims:
+// that is where the face carrying the private-use glyphs of corrected Hindi text (U+F000..U+F633) plugs in.
+// A code point no face covers is drawn as the first face's missing-glyph box, and logged once.
+
+#include "platform/ui/text/Font.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+enum class FontStyle { Regular, Bold };
+
+// Which face (index in the set) draws a code point, with which glyph. `missing` when no face covers it;
+// then face 0's glyph 0 (the missing-glyph box) stands in.
+struct GlyphRef {
+    int font = 0;
+    uint32_t glyph = 0;
+    bool missing = true;
+};
+
+class FontSet {
+public:
+    // Private-use code points of the corrected Hindi text.
+    static constexpr char32_t kHindiPrivateFirst = 0xF000;
+    static constexpr char32_t kHindiPrivateLast = 0xF633;
+
+    // The game's set of one style from its content fonts folder (<content>/fonts): Noto Sans, then Noto Sans
+    // Devanagari. Nothing on failure, with the reason (naming the file) in error.
+    static std::optional<FontSet> LoadGame(const std::string& fontsDir, FontStyle style,
+                                           std::string* error = nullptr);
+
+    // Adds a face asked in coverage order; returns its index.
+    int Add(std::shared_ptr<Font> font);
+    // Adds a face that draws every code point in [first, last] before the coverage search.
+    int AddForRange(std::shared_ptr<Font> font, char32_t first, char32_t last);
+
+    // The face and glyph that draw a code point (see above). Results are cached.
+    GlyphRef Lookup(char32_t codePoint) const;
+
+    int fontCount() const { return int(mFonts.size()); }
+    Font& font(int index) const { return *mFonts[std::size_t(index)]; }
+
+private:
+    struct Range {
+        char32_t first, last;
+        int font;
+    };
+    std::vector<std::shared_ptr<Font>> mFonts;
+    std::vector<int> mCoverageOrder;  // faces in the coverage search, in order
+    std::vector<Range> mRanges;
+    mutable std::unordered_map<char32_t, GlyphRef> mCache;
+    mutable std::unordered_set<char32_t> mReportedMissing;
+};
+
+}  // namespace engine

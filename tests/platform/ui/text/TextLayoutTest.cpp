@@ -1,0 +1,267 @@
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto";
+
+class TextLayoutTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        auto set = FontSet::LoadGame(kNotoDir, FontStyle::Regular, &error);
+        ASSERT_TRUE(set) << error;
+        sFonts = std::make_unique<FontSet>(std::move(*set));
+    }
+    static void TearDownTestSuite() { sFonts.reset(); }
+
+    static TextStyle Style(float width = 0, float height = 0, int size = 32) {
+        TextStyle s;
+        s.width = width;
+        s.height = height;
+        s.fontSize = size;
+        return s;
+    }
+    TextLayoutResult Layout(std::string_view text, const TextStyle& style) {
+        return TextLayout::Layout(*sFonts, mAtlas, text, style);
+    }
+    float Width(std::string_view text, int size = 32) { return TextLayout::Measure(*sFonts, text, Style(0, 0, size)).width; }
+    // The code points drawn on each line, as UTF-8, to see where the lines broke.
+    static std::vector<std::string> LineTexts(const TextLayoutResult& r) {
+        std::vector<std::string> lines(r.lines.size());
+        for (const GlyphQuad& q : r.quads) AppendUtf8(lines[std::size_t(q.line)], q.codePoint);
+        return lines;
+    }
+
+    static std::unique_ptr<FontSet> sFonts;
+    GlyphAtlas mAtlas;
+};
+
+std::unique_ptr<FontSet> TextLayoutTest::sFonts;
+
+}  // namespace
+
+TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
+    struct Case { std::string bytes; std::u32string expected; } cases[] = {
+        {"A\xC3\xA9Z", U"A\u00E9Z"},
+        {"\xE0\xA4\x95\xF0\x9F\x98\x80", U"\u0915\U0001F600"},
+        {"\x80x", U"\uFFFDx"},                        // stray continuation byte
+        {"\xC3", U"\uFFFD"},                          // truncated at the end
+        {"\xE2\x82x", U"\uFFFDx"},                    // truncated before an ASCII byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},      // surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"\xFF\xFE", U"\uFFFD\uFFFD"},
+        {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << testing::PrintToString(c.bytes);
+    std::string encoded;
+    for (char32_t cp : std::u32string(U"A\u00E9\u0915\U0001F600")) AppendUtf8(encoded, cp);
+    EXPECT_EQ(DecodeUtf8(encoded), U"A\u00E9\u0915\U0001F600");
+}
+
+TEST_F(TextLayoutTest, LineWidthGrowsWithTheText) {
+    const float a = Width("Level"), b = Width("Level 1"), c = Width("Level 12");
+    EXPECT_GT(a, 0);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_GT(Width("Level", 64), a * 1.8f);
+    // Trailing spaces do not count; leading spaces do.
+    EXPECT_FLOAT_EQ(Width("Level   "), a);
+    EXPECT_GT(Width("  Level"), a);
+
+    auto r = Layout("Level 12", Style());
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.quads.size(), 7u);  // the space draws nothing
+    EXPECT_FLOAT_EQ(r.height, r.lineHeight);
+    for (std::size_t i = 1; i < r.quads.size(); ++i) EXPECT_GT(r.quads[i].x, r.quads[i - 1].x);
+}
+
+TEST_F(TextLayoutTest, KerningPullsPairsTogether) {
+    TextStyle kerned = Style(), plain = Style();
+    plain.kerning = false;
+    ASSERT_TRUE(sFonts->font(0).hasKerning());
+    for (const char* pair : {"AV", "To", "LT"}) {
+        EXPECT_LT(TextLayout::Measure(*sFonts, pair, kerned).width, TextLayout::Measure(*sFonts, pair, plain).width)
+            << pair;
+    }
+    EXPECT_FLOAT_EQ(TextLayout::Measure(*sFonts, "HH", kerned).width, TextLayout::Measure(*sFonts, "HH", plain).width);
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
+    const float width = Width("coins and gems") + 1;
+    auto r = Layout("coins and gems   coins and gems coins", Style(width));
+    EXPECT_EQ(LineTexts(r), (std::vector<std::string>{"coinsandgems", "coinsandgems", "coins"}));
+    for (const TextLine& line : r.lines) EXPECT_LE(line.width, width);
+    EXPECT_EQ(r.brokenWords, 0);
+    EXPECT_FLOAT_EQ(r.height, r.lineHeight * 1 + 2 * std::round(r.lineHeight));
+    // The first glyph of every wrapped line starts at the left edge: the break's spaces are dropped.
+    for (const TextLine& line : r.lines) EXPECT_LT(r.quads[std::size_t(line.firstQuad)].x, 5.f);
+
+    // Exactly the width of a line still fits on it; no width, or wrapping off, keeps one line.
+    EXPECT_EQ(Layout("coins and gems", Style(Width("coins and gems"))).lines.size(), 1u);
+    EXPECT_EQ(Layout("coins and gems for every level", Style()).lines.size(), 1u);
+    TextStyle noWrap = Style(width);
+    noWrap.wrap = false;
+    EXPECT_EQ(Layout("coins and gems for every level", noWrap).lines.size(), 1u);
+}
+
+TEST_F(TextLayoutTest, BreaksAWordLongerThanTheLine) {
+    const float width = Width("abc") + 1;
+    auto r = Layout("abcdefgh ij", Style(width));
+    EXPECT_EQ(LineTexts(r), (std::vector<std::string>{"abc", "def", "gh", "ij"}));
+    EXPECT_EQ(r.brokenWords, 2);
+    for (const TextLine& line : r.lines) EXPECT_LE(line.width, width);
+    // A rectangle narrower than one glyph still shows every glyph, one per line.
+    auto narrow = Layout("WWW", Style(3));
+    EXPECT_EQ(narrow.lines.size(), 3u);
+    EXPECT_EQ(narrow.quads.size(), 3u);
+}
+
+TEST_F(TextLayoutTest, ExplicitLineBreaksAndLineSpacing) {
+    struct Case { const char* text; std::vector<std::string> lines; } cases[] = {
+        {"Tap\nthe box", {"Tap", "thebox"}}, {"Tap\r\nit", {"Tap", "it"}}, {"Tap\rit", {"Tap", "it"}},
+        {"Tap\n\nit", {"Tap", "", "it"}},     {"Tap\n", {"Tap", ""}},        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LineTexts(Layout(c.text, Style(500))), c.lines) << c.text;
+
+    auto single = Layout("a\nb\nc", Style());
+    TextStyle spaced = Style();
+    spaced.lineSpacing = 1.5f;
+    auto wide = Layout("a\nb\nc", spaced);
+    EXPECT_FLOAT_EQ(single.lines[1].baseline - single.lines[0].baseline, std::round(single.lineHeight));
+    EXPECT_FLOAT_EQ(wide.lines[1].baseline - wide.lines[0].baseline, std::round(single.lineHeight * 1.5f));
+    EXPECT_GT(wide.height, single.height);
+    EXPECT_FLOAT_EQ(Layout("", Style()).height, 0);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesLinesAndBlock) {
+    const float w = 400, h = 300;
+    const auto reference = Layout("Settings", Style(w, h));
+    const float textWidth = reference.width, textHeight = reference.height;
+    const float upperBaseline = reference.lines[0].baseline;
+    struct Case { TextAlignment alignment; float x, y; } cases[] = {
+        {TextAlignment::UpperLeft, 0, 0},
+        {TextAlignment::UpperCenter, (w - textWidth) / 2, 0},
+        {TextAlignment::UpperRight, w - textWidth, 0},
+        {TextAlignment::MiddleLeft, 0, (h - textHeight) / 2},
+        {TextAlignment::MiddleCenter, (w - textWidth) / 2, (h - textHeight) / 2},
+        {TextAlignment::MiddleRight, w - textWidth, (h - textHeight) / 2},
+        {TextAlignment::LowerLeft, 0, h - textHeight},
+        {TextAlignment::LowerCenter, (w - textWidth) / 2, h - textHeight},
+        {TextAlignment::LowerRight, w - textWidth, h - textHeight},
+    };
+    for (const auto& c : cases) {
+        TextStyle style = Style(w, h);
+        style.alignment = c.alignment;
+        auto r = Layout("Settings", style);
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_NEAR(r.lines[0].x, c.x, 0.5f) << int(c.alignment);
+        EXPECT_NEAR(r.lines[0].baseline - upperBaseline, c.y, 0.5f) << int(c.alignment);
+        EXPECT_NEAR(r.quads[0].x - reference.quads[0].x, c.x, 0.5f) << int(c.alignment);
+    }
+    // Centred lines of different widths are each centred.
+    TextStyle centred = Style(w, h);
+    centred.alignment = TextAlignment::UpperCenter;
+    auto two = Layout("Next\nReplay level", centred);
+    for (const TextLine& line : two.lines) EXPECT_NEAR(line.x + line.width / 2, w / 2, 0.5f);
+}
+
+TEST_F(TextLayoutTest, InvalidUtf8IsDrawnAsReplacementCharacter) {
+    auto r = Layout("ok\xFF\xC3 \xE2\x82", Style(200));
+    std::vector<char32_t> drawn;
+    for (const GlyphQuad& q : r.quads) drawn.push_back(q.codePoint);
+    EXPECT_EQ(drawn, (std::vector<char32_t>{'o', 'k', 0xFFFD, 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(r.missingGlyphs, 0);  // Noto Sans draws U+FFFD itself
+}
+
+TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
+    struct Case { char32_t codePoint; int font; bool missing; } cases[] = {
+        {'A', 0, false}, {0x044F, 0, false} /* я */, {0x0416, 0, false} /* Ж */, {'7', 0, false},
+        {0x0915, 1, false} /* क */, {0x094D, 1, false} /* virama */, {0x0964, 1, false} /* danda */,
+        {0xF000, 0, true},  {0xF633, 0, true},
+    };
+    for (const auto& c : cases) {
+        const GlyphRef ref = sFonts->Lookup(c.codePoint);
+        EXPECT_EQ(ref.font, c.font) << std::hex << uint32_t(c.codePoint);
+        EXPECT_EQ(ref.missing, c.missing) << std::hex << uint32_t(c.codePoint);
+    }
+    EXPECT_EQ(sFonts->font(1).name(), "Noto Sans Devanagari");
+
+    auto hindi = Layout("स्तर 5", Style());  // "Level 5"
+    EXPECT_EQ(hindi.missingGlyphs, 0);
+    EXPECT_EQ(hindi.quads.size(), 5u);
+    auto russian = Layout("Уровень 5", Style());
+    EXPECT_EQ(russian.quads.size(), 8u);
+    EXPECT_EQ(russian.missingGlyphs, 0);
+    // A private-use code point no face carries yet is a missing-glyph box, still laid out.
+    auto corrected = Layout("\uF306\uF000", Style());
+    EXPECT_EQ(corrected.missingGlyphs, 2);
+    EXPECT_GT(corrected.width, 0);
+}
+
+TEST_F(TextLayoutTest, AFaceForARangeTakesItFirst) {
+    FontSet set = *sFonts;
+    std::string error;
+    std::shared_ptr<Font> bold = Font::Load(std::string(kNotoDir) + "/NotoSans-Bold.ttf", &error);
+    ASSERT_TRUE(bold) << error;
+    const int index = set.AddForRange(bold, '0', '9');
+    EXPECT_EQ(set.Lookup('5').font, index);
+    EXPECT_EQ(set.Lookup('A').font, 0);
+    // In its range, a code point the face does not carry still falls back to coverage.
+    const int devanagari = set.AddForRange(bold, 0x0900, 0x097F);
+    EXPECT_NE(set.Lookup(0x0915).font, devanagari);
+    EXPECT_EQ(set.Lookup(0x0915).font, 1);
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksToTheRectangle) {
+    const char* text = "Break every piece of the piggy bank within the time limit";
+    TextStyle style = Style(300, 120);
+    style.bestFit = true;
+    style.minSize = 10;
+    style.maxSize = 60;
+    auto r = Layout(text, style);
+    EXPECT_LT(r.fontSize, 60);
+    EXPECT_GT(r.fontSize, 10);
+    EXPECT_LE(r.height, 120);
+    EXPECT_LE(r.width, 300);
+    EXPECT_EQ(r.brokenWords, 0);
+    // One size larger does not fit.
+    auto larger = TextLayout::Measure(*sFonts, text, Style(300, 120, r.fontSize + 1));
+    EXPECT_TRUE(larger.height > 120 || larger.brokenWords > 0);
+
+    // A short text takes the largest size; a text that never fits takes the smallest.
+    EXPECT_EQ(Layout("Win", style).fontSize, 60);
+    style.height = 5;
+    EXPECT_EQ(Layout(text, style).fontSize, 10);
+}
+
+TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
+    GlyphAtlas small(64, 256);  // grows several times during the layout
+    const char* text = "The quick brown fox jumps over the lazy dog 0123456789 Съешь же ещё этих мягких булок";
+    auto r = TextLayout::Layout(*sFonts, small, text, Style(600, 0, 28));
+    EXPECT_GT(small.generation(), 0u);
+    EXPECT_EQ(r.atlasGeneration, small.generation());
+    for (const GlyphQuad& q : r.quads) {
+        const AtlasPage& page = small.page(q.page);
+        EXPECT_NEAR((q.u1 - q.u0) * float(page.width), q.width, 1e-3f);
+        EXPECT_NEAR((q.v1 - q.v0) * float(page.height), q.height, 1e-3f);
+        EXPECT_GE(q.u0, 0);
+        EXPECT_LE(q.u1, 1);
+        EXPECT_LE(q.v1, 1);
+    }
+    // The same text again adds nothing and gives the same quads.
+    const int glyphs = small.glyphCount();
+    auto again = TextLayout::Layout(*sFonts, small, text, Style(600, 0, 28));
+    EXPECT_EQ(small.glyphCount(), glyphs);
+    ASSERT_EQ(again.quads.size(), r.quads.size());
+    EXPECT_EQ(again.quads.back().u0, r.quads.back().u0);
+}
