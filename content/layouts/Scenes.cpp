@@ -1,5 +1,6 @@
 #include "content/layouts/Scenes.h"
 
+#include "content/materials/Materials.h"
 #include "game/core/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -20,6 +21,7 @@ void BuildEmptyScene() {}
 }  // namespace
 
 void RegisterContent() {
+    RegisterMaterials();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register("Empty", BuildEmptyScene);
 }

@@ -80,9 +80,15 @@ public:
 
     virtual bool IsNull() const = 0;
     const RenderStats& Stats() const { return mStats; }
+    // A number no other renderer of this process has had; caches of GPU copies (MeshAsset) key on it.
+    uint64_t Serial() const { return mSerial; }
 
 protected:
+    Renderer();
     RenderStats mStats;
+
+private:
+    uint64_t mSerial;
 };
 
 // Whether mesh data can be drawn: positions and indices present, normals one per position, uvs and colours

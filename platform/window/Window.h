@@ -54,6 +54,12 @@ public:
     // A quit was requested (window closed, or the system asked the app to end).
     bool QuitRequested() const { return mQuitRequested; }
 
+    // Turns waiting for the display's refresh on or off (the game paces its own frames with it off).
+    void SetVSync(bool on);
+    // Sizes the window so that its drawable is width x height pixels, as nearly as the screen's pixel scale
+    // allows (a pretended phone shape on a high-DPI display). False when the drawable ends up another size.
+    bool SetDrawableSize(int width, int height);
+
     // Shows the frame just drawn. Read pixels before this call: afterwards the back buffer is undefined.
     void SwapBuffers();
 
