@@ -20,14 +20,9 @@ uint32_t NextEffectSeed() {
 }  // namespace
 
 void ParticleEffect::Play() {
-    if (!mSeeded) {
-        mSystem = ParticleSystem(seed ? seed : NextEffectSeed());
-        mSeeded = true;
-    }
-    mSystem.maxParticles = maxParticles;
-    mEmitted.assign(bursts.size(), false);
     mPlayTime = 0.0f;
     mPlaying = true;
+    mBegun = false;
 }
 
 void ParticleEffect::Stop(bool clear) {
@@ -38,6 +33,17 @@ void ParticleEffect::Stop(bool clear) {
 
 void ParticleEffect::EmitDue() {
     if (!mPlaying) return;
+    // The play begins here rather than in Play(): a builder sets the bursts after AddComponent, whose
+    // OnEnable already asked to play.
+    if (!mBegun) {
+        if (!mSeeded) {
+            mSystem = ParticleSystem(seed ? seed : NextEffectSeed());
+            mSeeded = true;
+        }
+        mSystem.maxParticles = maxParticles;
+        mEmitted.assign(bursts.size(), false);
+        mBegun = true;
+    }
     const Vector3 position = transform().position();
     const Quaternion rotation = transform().rotation();
     for (size_t i = 0; i < bursts.size() && i < mEmitted.size(); ++i) {
@@ -60,9 +66,9 @@ void ParticleEffect::FinishIfDone() {
 
 void ParticleEffect::Update() {
     const float dt = useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    EmitDue();  // what became due before this frame's step (a play started late last frame)
+    // Particles already flying age first; what is emitted now starts this frame at age 0.
     mSystem.Update(dt);
-    if (mPlaying) mPlayTime += dt;
+    if (mPlaying && mBegun) mPlayTime += dt;
     EmitDue();
     FinishIfDone();
 }

@@ -70,6 +70,7 @@ private:
     std::vector<bool> mEmitted;  // per burst, this play
     float mPlayTime = 0.0f;      // seconds since Play
     bool mPlaying = false;
+    bool mBegun = false;  // this play's bursts are counted (EmitDue)
     bool mSeeded = false;
     std::shared_ptr<Mesh> mGpuMesh;  // held for the frame that draws it
 };
