@@ -1,5 +1,10 @@
 #include "app/Program.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
 #include "content/layouts/Scenes.h"
 #include "game/core/App.h"
 #include "game/core/ContentCheck.h"
@@ -15,11 +20,6 @@
 #include "platform/screen/Screen.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/window/Window.h"
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <thread>
 
 namespace brittle {
 namespace fs = std::filesystem;
@@ -53,8 +53,8 @@ std::string CheckScreenshotOptions(const Options& o) {
     if (o.screenshotFile.empty()) return {};
     if (o.headless) return "--screenshot needs drawn pixels: use --offscreen or the window, not --headless";
     if (o.screenshotFrame && o.frames && *o.screenshotFrame > *o.frames)
-        return "--screenshot-frame " + std::to_string(*o.screenshotFrame) + " comes after the last frame (--frames " +
-               std::to_string(*o.frames) + ")";
+        return "--screenshot-frame " + std::to_string(*o.screenshotFrame) +
+               " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
     return {};
 }
 
@@ -94,8 +94,8 @@ int RunProgram(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
 
-    const fs::path content =
-        options.contentDir.empty() ? fs::path(engine::ExecutableFolder()) / "content" : fs::path(options.contentDir);
+    const fs::path content = options.contentDir.empty() ? fs::path(engine::ExecutableFolder()) / "content"
+                                                        : fs::path(options.contentDir);
     if (!fs::is_directory(content / "resources")) {
         return Fail("no game content in " + content.string() + " (expected a resources folder there)");
     }
@@ -128,9 +128,10 @@ int RunProgram(const Options& options) {
         window = engine::Window::Create(desc, &error);
         if (!window) return Fail(error);
         if (options.screen && !window->SetDrawableSize(options.screen->first, options.screen->second))
-            engine::Log::Warning("The window's drawable is {}x{}, not the {}x{} asked for; the game follows the window",
-                                 window->DrawableWidth(), window->DrawableHeight(), options.screen->first,
-                                 options.screen->second);
+            engine::Log::Warning(
+                "The window's drawable is {}x{}, not the {}x{} asked for; the game follows the window",
+                window->DrawableWidth(), window->DrawableHeight(), options.screen->first,
+                options.screen->second);
         engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
         renderer = engine::CreateGlRenderer(&error);
         if (!renderer) return Fail(error);
@@ -151,19 +152,23 @@ int RunProgram(const Options& options) {
         engine.SetInput(std::move(input));
         auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
         if (window) render->SetPresent([w = window.get()] { w->SwapBuffers(); });
-        // Default: the last frame, which --frames names; without it, the frame in which the run is asked to end.
+        // Default: the last frame, which --frames names; without it, the frame in which the run is asked to
+        // end.
         if (!options.screenshotFile.empty())
             render->RequestScreenshot(options.screenshotFile,
                                       options.screenshotFrame ? options.screenshotFrame : options.frames);
         engine::SceneRenderSystem& renderSystem = *render;
         engine.SetRenderer(std::move(render));
 
-        engine::Random::InitState(options.seed ? *options.seed
-                                               : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+        engine::Random::InitState(
+            options.seed ? *options.seed
+                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
         RegisterContent();
-        if (!engine::SceneManager::LoadFirstScene(kFirstScene)) return Fail("the first scene cannot be built");
+        if (!engine::SceneManager::LoadFirstScene(kFirstScene))
+            return Fail("the first scene cannot be built");
         if (!App::startupProblems.empty()) {
-            for (const std::string& p : App::startupProblems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+            for (const std::string& p : App::startupProblems)
+                std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
             return 2;
         }
 
@@ -194,12 +199,13 @@ int RunProgram(const Options& options) {
                 languageSet = true;
             }
             if (realTime && engine::Application::targetFrameRate > 0)
-                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                               std::chrono::duration<double>(
-                                                                   1.0 / engine::Application::targetFrameRate)));
+                std::this_thread::sleep_until(
+                    frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                     1.0 / engine::Application::targetFrameRate)));
         }
         if (renderSystem.screenshotPending())
-            status = Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
+            status =
+                Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     }
     engine::SetStore(nullptr);
     return status;

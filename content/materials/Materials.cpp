@@ -1,9 +1,9 @@
 #include "content/materials/Materials.h"
 
+#include <memory>
+
 #include "platform/render/Material.h"
 #include "platform/resources/Resources.h"
-
-#include <memory>
 
 namespace brittle {
 namespace {

@@ -10,7 +10,8 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(float x_, float y_, float width_, float height_)
+        : x(x_), y(y_), width(width_), height(height_) {}
 
     float xMin() const { return x; }
     float yMin() const { return y; }
@@ -19,7 +20,9 @@ struct Rect {
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges: the lower-left edges are inside, the upper-right ones are not, so rectangles that tile the
     // screen claim every point exactly once.
-    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What kind of machine the game runs on: a phone (Android, iPhone) or a computer. Game code asks this where
-// the two differ (a phone's touches are its pointer; on a computer the game simulates touches with the mouse).
-// Fixed at build time by the target platform; a test may pretend to be the other kind.
+// the two differ (a phone's touches are its pointer; on a computer the game simulates touches with the
+// mouse). Fixed at build time by the target platform; a test may pretend to be the other kind.
 
 namespace engine {
 

@@ -1,27 +1,26 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Log.h"
-#include "platform/input/InputManager.h"
-
 #include <array>
 #include <set>
 #include <string>
 
+#include "platform/core/Log.h"
+#include "platform/input/InputManager.h"
+
 namespace engine {
 namespace {
 
+// clang-format off
 constexpr std::array<const char*, kKeyCount> kKeyNames = {
-    "",          "Escape",     "Space",     "Return",    "Tab",         "Backspace",    "Delete",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",    "UpArrow",
-    "DownArrow", "LeftArrow",  "RightArrow", "A",        "B",           "C",            "D",
-    "E",         "F",          "G",         "H",         "I",           "J",            "K",
-    "L",         "M",          "N",         "O",         "P",           "Q",            "R",
-    "S",         "T",          "U",         "V",         "W",           "X",            "Y",
-    "Z",         "0",          "1",         "2",         "3",           "4",            "5",
-    "6",         "7",          "8",         "9",         "F1",          "F2",           "F3",
-    "F4",        "F5",         "F6",        "F7",        "F8",          "F9",           "F10",
-    "F11",       "F12",
+    "", "Escape", "Space", "Return", "Tab", "Backspace", "Delete",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
+// clang-format on
 
 static_assert(std::string_view(kKeyNames[kKeyCount - 1]) == "F12", "one name per key, in the order of Key");
 

@@ -20,12 +20,12 @@
 //
 // The back key is Key::Escape: the Escape key on a computer, the system back button on a phone.
 
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -47,29 +47,18 @@ struct Touch {
 
 // Keys the game and its tools may ask for, by value or by name. Names are matched without regard to case;
 // "Back" is another name for Escape and "Enter" for Return.
+// clang-format off
 enum class Key : uint8_t {
     None,
-    Escape,
-    Space,
-    Return,
-    Tab,
-    Backspace,
-    Delete,
-    LeftShift,
-    RightShift,
-    LeftControl,
-    RightControl,
-    LeftAlt,
-    RightAlt,
-    UpArrow,
-    DownArrow,
-    LeftArrow,
-    RightArrow,
+    Escape, Space, Return, Tab, Backspace, Delete,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,  // names "0".."9"
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 inline constexpr int kMouseButtonCount = 3;  // 0 left, 1 right, 2 middle

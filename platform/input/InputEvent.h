@@ -2,10 +2,10 @@
 // One input event as the platform layer (or a test) hands it to the InputManager. Positions are pixels from
 // the bottom-left of the screen.
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
-
-#include <cstdint>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/input/InputManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/SdlInputEvents.h"
 #include "platform/screen/Screen.h"
 #include "platform/window/Window.h"
-
-#include <algorithm>
 
 namespace engine {
 namespace {
@@ -67,8 +67,12 @@ void InputManager::Schedule(const InputAction& action) {
             add({action.frame, Step::What::PointerDown, p, Key::None});
             add({action.frame + 1, Step::What::PointerUp, p, Key::None});
             break;
-        case InputAction::Kind::Down: add({action.frame, Step::What::PointerDown, p, Key::None}); break;
-        case InputAction::Kind::Up: add({action.frame, Step::What::PointerUp, p, Key::None}); break;
+        case InputAction::Kind::Down:
+            add({action.frame, Step::What::PointerDown, p, Key::None});
+            break;
+        case InputAction::Kind::Up:
+            add({action.frame, Step::What::PointerUp, p, Key::None});
+            break;
         case InputAction::Kind::Key:
             add({action.frame, Step::What::KeyDown, p, action.key});
             add({action.frame + 1, Step::What::KeyUp, p, action.key});
@@ -122,7 +126,8 @@ void InputManager::TakeDueSteps(std::vector<InputEvent>& out) {
         switch (s.what) {
             case Step::What::PointerDown:
                 if (phone) {
-                    out.push_back(InputEvent::Finger(InputEvent::TouchAction::Down, kScriptFinger, s.position));
+                    out.push_back(
+                        InputEvent::Finger(InputEvent::TouchAction::Down, kScriptFinger, s.position));
                 } else {
                     out.push_back(InputEvent::MouseMove(s.position));
                     out.push_back(InputEvent::MouseButton(0, true, s.position));
@@ -130,15 +135,20 @@ void InputManager::TakeDueSteps(std::vector<InputEvent>& out) {
                 break;
             case Step::What::PointerUp:
                 if (phone) {
-                    out.push_back(InputEvent::Finger(InputEvent::TouchAction::Move, kScriptFinger, s.position));
+                    out.push_back(
+                        InputEvent::Finger(InputEvent::TouchAction::Move, kScriptFinger, s.position));
                     out.push_back(InputEvent::Finger(InputEvent::TouchAction::Up, kScriptFinger, s.position));
                 } else {
                     out.push_back(InputEvent::MouseMove(s.position));
                     out.push_back(InputEvent::MouseButton(0, false, s.position));
                 }
                 break;
-            case Step::What::KeyDown: out.push_back(InputEvent::KeyChange(s.key, true)); break;
-            case Step::What::KeyUp: out.push_back(InputEvent::KeyChange(s.key, false)); break;
+            case Step::What::KeyDown:
+                out.push_back(InputEvent::KeyChange(s.key, true));
+                break;
+            case Step::What::KeyUp:
+                out.push_back(InputEvent::KeyChange(s.key, false));
+                break;
         }
     }
     mScheduled.erase(mScheduled.begin(), mScheduled.begin() + std::ptrdiff_t(due));
@@ -156,12 +166,20 @@ void InputManager::PollWindow(std::vector<InputEvent>& out) {
 
 bool InputManager::Apply(const InputEvent& e) {
     switch (e.type) {
-        case InputEvent::Type::MouseMove: mState.mousePosition = e.position; return true;
-        case InputEvent::Type::MouseButton: return ApplyButton(e.button, e.down, e.position);
-        case InputEvent::Type::MouseWheel: mState.scroll += e.scroll; return true;
-        case InputEvent::Type::Key: return ApplyKey(e.key, e.down);
-        case InputEvent::Type::Touch: return ApplyTouch(e);
-        case InputEvent::Type::FocusLost: return ApplyFocusLost();
+        case InputEvent::Type::MouseMove:
+            mState.mousePosition = e.position;
+            return true;
+        case InputEvent::Type::MouseButton:
+            return ApplyButton(e.button, e.down, e.position);
+        case InputEvent::Type::MouseWheel:
+            mState.scroll += e.scroll;
+            return true;
+        case InputEvent::Type::Key:
+            return ApplyKey(e.key, e.down);
+        case InputEvent::Type::Touch:
+            return ApplyTouch(e);
+        case InputEvent::Type::FocusLost:
+            return ApplyFocusLost();
     }
     return true;
 }
@@ -206,8 +224,8 @@ bool InputManager::ApplyTouch(const InputEvent& e) {
     switch (e.touch) {
         case InputEvent::TouchAction::Down: {
             if (FindLive(e.finger)) return true;
-            const bool anyLive =
-                std::any_of(mTouches.begin(), mTouches.end(), [](const TrackedTouch& t) { return Live(t.touch); });
+            const bool anyLive = std::any_of(mTouches.begin(), mTouches.end(),
+                                             [](const TrackedTouch& t) { return Live(t.touch); });
             if (!Application::multiTouchEnabled && anyLive) {
                 mIgnoredFingers.push_back(e.finger);
                 return true;

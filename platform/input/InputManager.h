@@ -15,14 +15,14 @@
 //
 // With Application::multiTouchEnabled off, only the first finger down is reported until it lifts.
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Systems.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
-
-#include <array>
-#include <cstdint>
-#include <vector>
 
 namespace engine {
 
@@ -69,10 +69,10 @@ public:
 private:
     struct TrackedTouch {
         Touch touch;
-        int64_t finger = 0;      // the platform's number
-        Vector2 frameStart{0};   // position at the start of the frame
-        bool changed = false;    // began, ended or was cancelled this frame
-        bool primary = false;    // drives mouse button 0
+        int64_t finger = 0;     // the platform's number
+        Vector2 frameStart{0};  // position at the start of the frame
+        bool changed = false;   // began, ended or was cancelled this frame
+        bool primary = false;   // drives mouse button 0
     };
     // A scripted step: what an action becomes in its frame.
     struct Step {

@@ -1,7 +1,5 @@
 #include "platform/input/InputScript.h"
 
-#include "platform/json/Json.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/json/Json.h"
 
 namespace engine {
 namespace {
@@ -61,7 +61,8 @@ std::string ParseLine(std::string_view text, int lineNumber, InputAction& out) {
 
     int64_t frame = 0;
     bool digits = std::all_of(w[0].begin(), w[0].end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || !ParseInt(w[0], frame)) return fmt::format("{}: '{}' is not a frame number", Usage(action), w[0]);
+    if (!digits || !ParseInt(w[0], frame))
+        return fmt::format("{}: '{}' is not a frame number", Usage(action), w[0]);
     if (frame < 1) return fmt::format("{}: frames count from 1, not {}", Usage(action), w[0]);
     out.frame = frame;
 
@@ -74,9 +75,11 @@ std::string ParseLine(std::string_view text, int lineNumber, InputAction& out) {
     }
     if (w.size() != 4) return Usage(action);
     if (!ParseCoordinate(w[2], out.position.x))
-        return fmt::format("{}: '{}' is not a pixel position (a decimal number, not negative)", Usage(action), w[2]);
+        return fmt::format("{}: '{}' is not a pixel position (a decimal number, not negative)", Usage(action),
+                           w[2]);
     if (!ParseCoordinate(w[3], out.position.y))
-        return fmt::format("{}: '{}' is not a pixel position (a decimal number, not negative)", Usage(action), w[3]);
+        return fmt::format("{}: '{}' is not a pixel position (a decimal number, not negative)", Usage(action),
+                           w[3]);
     return {};
 }
 
@@ -97,9 +100,14 @@ std::string CheckPointer(const std::vector<InputAction>& actions, std::string_vi
                 steps.push_back({a.frame, 1, a.line, true, false});
                 steps.push_back({a.frame + 1, 0, a.line, false, true});
                 break;
-            case InputAction::Kind::Down: steps.push_back({a.frame, 1, a.line, true, false}); break;
-            case InputAction::Kind::Up: steps.push_back({a.frame, 1, a.line, false, false}); break;
-            case InputAction::Kind::Key: break;
+            case InputAction::Kind::Down:
+                steps.push_back({a.frame, 1, a.line, true, false});
+                break;
+            case InputAction::Kind::Up:
+                steps.push_back({a.frame, 1, a.line, false, false});
+                break;
+            case InputAction::Kind::Key:
+                break;
         }
     }
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
@@ -109,11 +117,12 @@ std::string CheckPointer(const std::vector<InputAction>& actions, std::string_vi
     int downLine = 0;
     for (const Step& s : steps) {
         if (s.down && down)
-            return fmt::format("{}: line {}: the pointer goes down at frame {} but is already down there (since line {})",
-                               fileName, s.line, s.frame, downLine);
+            return fmt::format(
+                "{}: line {}: the pointer goes down at frame {} but is already down there (since line {})",
+                fileName, s.line, s.frame, downLine);
         if (!s.down && !down && !s.implied)
-            return fmt::format("{}: line {}: 'up' at frame {} but the pointer is not down then", fileName, s.line,
-                               s.frame);
+            return fmt::format("{}: line {}: 'up' at frame {} but the pointer is not down then", fileName,
+                               s.line, s.frame);
         down = s.down;
         downLine = s.line;
     }
@@ -128,7 +137,8 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         size_t first = line.find_first_not_of(" \t");

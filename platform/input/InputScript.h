@@ -14,13 +14,13 @@
 // A line that cannot be read is refused with the file, the line number and what is wrong:
 //   input.txt: line 3: expected 'FRAME tap X Y'
 
-#include "platform/core/Math.h"
-#include "platform/input/Input.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

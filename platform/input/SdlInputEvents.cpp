@@ -11,33 +11,54 @@ Key KeyOf(SDL_Keycode code) {
     if (code >= SDLK_F1 && code <= SDLK_F12) return Key(int(Key::F1) + (code - SDLK_F1));
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;  // the phone's back button is the back key
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // the phone's back button is the back key
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        case SDLK_UP: return Key::UpArrow;
-        case SDLK_DOWN: return Key::DownArrow;
-        case SDLK_LEFT: return Key::LeftArrow;
-        case SDLK_RIGHT: return Key::RightArrow;
-        default: return Key::None;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        default:
+            return Key::None;
     }
 }
 
 int ButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -101,8 +122,11 @@ void TranslateSdlEvent(const SDL_Event& event, const SdlCoordinates& where, std:
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back(InputEvent::LostFocus());
             return;
-        case SDL_APP_WILLENTERBACKGROUND: out.push_back(InputEvent::LostFocus()); return;
-        default: return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.push_back(InputEvent::LostFocus());
+            return;
+        default:
+            return;
     }
 }
 

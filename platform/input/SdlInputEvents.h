@@ -1,9 +1,9 @@
 #pragma once
 // Internal: SDL's events as the InputManager's events. Only the input module includes this.
 
-#include "platform/input/InputEvent.h"
-
 #include <vector>
+
+#include "platform/input/InputEvent.h"
 
 union SDL_Event;
 

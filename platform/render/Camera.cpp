@@ -1,11 +1,11 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/screen/Screen.h"
-
-#include <algorithm>
 
 namespace engine {
 

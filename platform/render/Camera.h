@@ -7,6 +7,9 @@
 // derives from ImageEffectPass runs its OnRenderImage (in component order), then each material of
 // imageEffects runs over the whole picture; the last pass writes the camera's output.
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Math.h"
@@ -14,9 +17,6 @@
 #include "platform/render/Frame.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderResources.h"
-
-#include <memory>
-#include <vector>
 
 namespace engine {
 
@@ -33,7 +33,7 @@ public:
 
 class Camera : public Behaviour<Camera> {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;   // vertical, degrees
     float nearClipPlane = 0.3f;  // world units
     float farClipPlane = 1000.0f;
     NormalizedRect rect;  // the part of the screen (or texture) drawn into

@@ -1,10 +1,10 @@
 #include "platform/render/Light.h"
 
+#include <algorithm>
+
 #include "platform/core/Application.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderRegistry.h"
-
-#include <algorithm>
 
 namespace engine {
 

@@ -1,18 +1,18 @@
 #pragma once
-// A mesh as an asset: the triangle data (kept on the CPU: physics builds hulls from it, tools read it) and the
-// GPU copy the renderer draws, made on first use by whichever renderer draws it. Content makes meshes without
-// any renderer (templates are built before, and headless runs have only the null one); the render system
-// uploads them when they are first seen in a frame.
+// A mesh as an asset: the triangle data (kept on the CPU: physics builds hulls from it, tools read it) and
+// the GPU copy the renderer draws, made on first use by whichever renderer draws it. Content makes meshes
+// without any renderer (templates are built before, and headless runs have only the null one); the render
+// system uploads them when they are first seen in a frame.
 //
 // Shared through shared_ptr: every MeshFilter that shows the asset shows the same mesh; the resource cache
 // (Resources::Load<MeshAsset>) drops it once nothing else holds it. Main thread only.
 
-#include "platform/render/MeshData.h"
-#include "platform/render/RenderResources.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderResources.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 // MeshFilter: which mesh its object shows; the object's MeshRenderer draws it. The mesh is a shared asset:
 // changing its data changes every object that shows it.
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/render/MeshAsset.h"
-
-#include <memory>
 
 namespace engine {
 

@@ -9,7 +9,10 @@
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), castShadows(other.castShadows), mMaterial(other.mMaterial), mOwnMaterial(other.mOwnMaterial) {
+    : Behaviour(other),
+      castShadows(other.castShadows),
+      mMaterial(other.mMaterial),
+      mOwnMaterial(other.mOwnMaterial) {
     if (mOwnMaterial && mMaterial) mMaterial = std::make_shared<Material>(*mMaterial);
 }
 

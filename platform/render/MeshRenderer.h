@@ -4,18 +4,19 @@
 // engine's plain white lit material.
 //
 // Shared and own materials, as a game engine has them:
-//   sharedMaterial       the material asset itself: setting a colour on it changes every renderer that uses it
-//   material()           the renderer's own copy, made from the shared material on first access; from then on
+//   sharedMaterial       the material asset itself: setting a colour on it changes every renderer that uses
+//   it material()           the renderer's own copy, made from the shared material on first access; from then
+//   on
 //                        sharedMaterial() is that copy too, and changes to it touch this renderer only
 //   SetMaterial(m)       the renderer gets its own copy of m
 //   SetSharedMaterial(m) the renderer uses m itself (and drops its own copy)
 // Instantiate gives a copied renderer its own copy of an own material, and shares a shared one.
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderResources.h"
-
-#include <memory>
 
 namespace engine {
 

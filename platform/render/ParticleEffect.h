@@ -13,13 +13,13 @@
 // Deterministic: a seed of 0 takes the next number of the engine's effect sequence (the same run after run),
 // another seed gives the same particles every time.
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/Particles.h"
-
-#include <memory>
-#include <vector>
 
 namespace engine {
 

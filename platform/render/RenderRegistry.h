@@ -3,10 +3,10 @@
 // Each component joins in OnEnable and leaves in OnDisable (which also runs before it is destroyed, and for
 // every object when an engine ends), so the render system never walks the whole scene to find them.
 
-#include "platform/core/Object.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/core/Object.h"
 
 namespace engine {
 

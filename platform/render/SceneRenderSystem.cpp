@@ -1,5 +1,7 @@
 #include "platform/render/SceneRenderSystem.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -9,8 +11,6 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/screen/Screen.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -45,7 +45,9 @@ void SceneRenderSystem::BuildFrame(FrameDesc& frame) {
         drawnLayers |= desc.cullingMask;
         frame.cameras.push_back(std::move(desc));
     }
-    auto drawn = [drawnLayers](int layer) { return layer >= 0 && layer < 32 && (drawnLayers & (1u << layer)); };
+    auto drawn = [drawnLayers](int layer) {
+        return layer >= 0 && layer < 32 && (drawnLayers & (1u << layer));
+    };
 
     if (Ref<Light> light = Light::main()) {
         frame.light = light->Describe();
@@ -94,7 +96,8 @@ void SceneRenderSystem::BuildFrame(FrameDesc& frame) {
     std::vector<int> ids;
     for (const Overlay* o : overlays) ids.push_back(o->id);
     for (int id : ids) {
-        auto it = std::find_if(mOverlays.begin(), mOverlays.end(), [id](const Overlay& o) { return o.id == id; });
+        auto it =
+            std::find_if(mOverlays.begin(), mOverlays.end(), [id](const Overlay& o) { return o.id == id; });
         if (it == mOverlays.end()) continue;
         OverlayProvider provider = it->provider;  // the list may change under the call
         provider(frame);

@@ -17,17 +17,17 @@
 // Everything the description points at (meshes, materials, textures) is held until the next frame is built,
 // so lastFrame() can be read safely between frames.
 
-#include "platform/core/Systems.h"
-#include "platform/render/Frame.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Systems.h"
+#include "platform/render/Frame.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 

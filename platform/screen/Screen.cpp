@@ -1,9 +1,9 @@
 #include "platform/screen/Screen.h"
 
-#include "platform/core/Log.h"
-
 #include <optional>
 #include <utility>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/window/Window.h"
 
-#include "platform/core/Log.h"
-
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -17,9 +17,9 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-// Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still allocated;
-// the driver's own allocations then have no module name and no suppression can match them. Sanitizer builds keep
-// the driver loaded to the end, so tests/lsan.supp names its leaks.
+// Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still
+// allocated; the driver's own allocations then have no module name and no suppression can match them.
+// Sanitizer builds keep the driver loaded to the end, so tests/lsan.supp names its leaks.
 void KeepGlDriverLoaded() {
     std::vector<std::string> drivers;
     dl_iterate_phdr(

@@ -3,8 +3,8 @@
 // default, resizable, high-DPI aware. Offscreen mode renders the same frames with no display through SDL's
 // offscreen video driver (EGL over Mesa's software GL).
 //
-// Phone conventions set before the window opens: portrait orientation, touches do not produce mouse events and
-// the mouse does not produce touches, the drawable is sized in real pixels.
+// Phone conventions set before the window opens: portrait orientation, touches do not produce mouse events
+// and the mouse does not produce touches, the drawable is sized in real pixels.
 //
 // One window per process. The renderer made for its context must be destroyed before the window.
 
@@ -24,7 +24,8 @@ struct WindowDesc {
     bool resizable = true;
     bool offscreen = false;  // no display: SDL's offscreen driver
     bool vsync = false;
-    // The context asked for; 3.3 core is what the renderer needs. Kept open so a test can ask for the impossible.
+    // The context asked for; 3.3 core is what the renderer needs. Kept open so a test can ask for the
+    // impossible.
     int glMajor = 3;
     int glMinor = 3;
 };

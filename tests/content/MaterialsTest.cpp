@@ -1,10 +1,10 @@
 // The game's shared materials by resource path.
 
+#include <gtest/gtest.h>
+
 #include "content/materials/Materials.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
-
-#include <gtest/gtest.h>
 
 namespace brittle {
 namespace {
@@ -27,7 +27,8 @@ TEST(Materials, TheSharedMaterialsAreAssetsWithTheirShadersAndColours) {
         auto material = engine::Resources::Load<engine::Material>(c.path);
         ASSERT_TRUE(material) << c.path;
         EXPECT_EQ(material->Shader(), c.shader) << c.path;
-        for (const char* colour : c.colours) EXPECT_TRUE(material->HasColor(colour)) << c.path << " " << colour;
+        for (const char* colour : c.colours)
+            EXPECT_TRUE(material->HasColor(colour)) << c.path << " " << colour;
         EXPECT_EQ(engine::Resources::Load<engine::Material>(c.path), material) << "one shared asset";
     }
     EXPECT_EQ(engine::Resources::Load<engine::Material>(kBlinkingMaterialPath)->MainColor(),

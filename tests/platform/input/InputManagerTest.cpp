@@ -1,15 +1,15 @@
 // The frame's input state from scripted and posted input: went down, held, went up, across frames; touches,
 // their ids and phases; the back key; the SDL events as the manager reads them.
 
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/SdlInputEvents.h"
-
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -32,8 +32,8 @@ protected:
 
     // "down held up" flags of mouse button 0 after each frame, as text: "D H ." etc.
     std::string Button0() {
-        return std::string(Input::GetMouseButtonDown(0) ? "D" : ".") + (Input::GetMouseButton(0) ? "H" : ".") +
-               (Input::GetMouseButtonUp(0) ? "U" : ".");
+        return std::string(Input::GetMouseButtonDown(0) ? "D" : ".") +
+               (Input::GetMouseButton(0) ? "H" : ".") + (Input::GetMouseButtonUp(0) ? "U" : ".");
     }
     std::string KeyFlags(Key key) {
         return std::string(Input::GetKeyDown(key) ? "D" : ".") + (Input::GetKey(key) ? "H" : ".") +

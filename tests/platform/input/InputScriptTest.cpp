@@ -1,11 +1,11 @@
 // The --input file: every kind of line it may hold, and every way a line can be wrong.
 
-#include "platform/input/InputScript.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/input/InputScript.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,8 @@ TEST(InputScript, ATapReleasesBeforeTheNextFramesOwnLines) {
 TEST(InputScript, AFileThatCannotBeReadIsNamed) {
     const auto dir = std::filesystem::temp_directory_path();
     InputScript missing = LoadInputScript((dir / "brittle-no-such-input.txt").string());
-    EXPECT_NE(missing.error.find("brittle-no-such-input.txt: cannot be read"), std::string::npos) << missing.error;
+    EXPECT_NE(missing.error.find("brittle-no-such-input.txt: cannot be read"), std::string::npos)
+        << missing.error;
     InputScript folder = LoadInputScript(dir.string());
     EXPECT_NE(folder.error.find("cannot be read"), std::string::npos) << folder.error;
 

@@ -2,17 +2,17 @@
 // and a cube. What the camera sees, what the light's shadow switch changes, and that the camera's rays go
 // through what is drawn.
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTestScene.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
 #include "platform/window/Window.h"
-#include "platform/render/RenderTestScene.h"
-
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -146,11 +146,13 @@ TEST_F(GlSceneTest, TheCamerasRaysGoThroughWhatIsDrawnUnderEachPixel) {
     for (int y = 0; y < image.height; y += 4) {
         for (int x = 0; x < image.width; x += 4) {
             auto hits = [&](float dx, float dy) {
-                return HitsCube(camera->ScreenPointToRay(Vector3(float(x) + 0.5f + dx, float(y) + 0.5f + dy, 0)));
+                return HitsCube(
+                    camera->ScreenPointToRay(Vector3(float(x) + 0.5f + dx, float(y) + 0.5f + dy, 0)));
             };
             const bool hit = hits(0, 0);
             // Pixels on the silhouette may go either way: only clear ones count.
-            if (hits(-1.5f, 0) != hit || hits(1.5f, 0) != hit || hits(0, -1.5f) != hit || hits(0, 1.5f) != hit)
+            if (hits(-1.5f, 0) != hit || hits(1.5f, 0) != hit || hits(0, -1.5f) != hit ||
+                hits(0, 1.5f) != hit)
                 continue;
             const Color32 c = image.At(x, image.height - 1 - y);
             const bool red = c.r > c.g + 60 && c.r > c.b + 60;
@@ -166,7 +168,8 @@ TEST_F(GlSceneTest, TheCamerasRaysGoThroughWhatIsDrawnUnderEachPixel) {
 class Negative : public Behaviour<Negative>, public ImageEffectPass {
 public:
     std::shared_ptr<Material> material;
-    void OnRenderImage(ImageEffectContext& context, const Texture& source, const RenderTexture* destination) override {
+    void OnRenderImage(ImageEffectContext& context, const Texture& source,
+                       const RenderTexture* destination) override {
         context.Blit(source, destination, material.get());
     }
 };

@@ -1,6 +1,8 @@
 // What the render system tells the renderer each frame, built from the scene's components (null renderer):
 // cameras, the light, mesh renderers and their materials, particle effects, image effects and overlays.
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -8,11 +10,9 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderTestScene.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
-#include "platform/render/RenderTestScene.h"
-
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -28,7 +28,8 @@ protected:
     }
     ~RenderSceneTest() override { Application::qualityLevel = Application::kQualityLevelCount - 1; }
 
-    Ref<MeshRenderer> MeshObject(const std::string& name, int layer, std::shared_ptr<Material> material = nullptr,
+    Ref<MeshRenderer> MeshObject(const std::string& name, int layer,
+                                 std::shared_ptr<Material> material = nullptr,
                                  Vector3 position = Vector3(0.0f)) {
         auto go = GameObject::Create(name);
         go->SetLayer(layer);
@@ -211,7 +212,8 @@ TEST_F(RenderSceneTest, SharedMaterialsChangeEveryUserAndOwnCopiesOnlyTheirRende
 // A pass on the camera's object, as the glow effect of a later issue is written.
 class CountingPass : public Behaviour<CountingPass>, public ImageEffectPass {
 public:
-    void OnRenderImage(ImageEffectContext& context, const Texture& source, const RenderTexture* destination) override {
+    void OnRenderImage(ImageEffectContext& context, const Texture& source,
+                       const RenderTexture* destination) override {
         context.Blit(source, destination, nullptr);
     }
 };

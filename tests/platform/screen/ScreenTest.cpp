@@ -1,9 +1,9 @@
 // Where the screen's size and safe area come from: the default, the window, a pretended phone shape.
 
+#include <gtest/gtest.h>
+
 #include "platform/device/Device.h"
 #include "platform/screen/Screen.h"
-
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
