@@ -7,6 +7,7 @@
 #include "game/localization/StringResourceCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Folders.h"
+#include "platform/physics/PhysicsSimulation.h"
 #include "platform/store/SqliteStore.h"
 
 #include <chrono>
@@ -72,6 +73,7 @@ int RunProgram(const Options& options) {
     engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
 
     engine::Engine engine;
+    engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
     engine::Random::InitState(options.seed ? *options.seed
                                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     RegisterContent();
