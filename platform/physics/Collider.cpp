@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), center(other.center) {}
 
 void Collider::OnEnable() {
     if (PhysicsSimulation* simulation = PhysicsSimulation::Current()) simulation->Enqueue(*this);
@@ -22,7 +23,8 @@ bool Collider::inWorld() const {
 }
 
 Ref<Rigidbody> Collider::attachedRigidbody() const {
-    if (const PhysicsSimulation* simulation = PhysicsSimulation::Current(); simulation && simulation->HasShape(*this))
+    if (const PhysicsSimulation* simulation = PhysicsSimulation::Current();
+        simulation && simulation->HasShape(*this))
         return simulation->RigidbodyOf(*this);
     for (Transform* t = &transform(); t; t = t->parent().Get()) {
         for (const Ref<Rigidbody>& r : t->gameObject().GetComponents<Rigidbody>())
@@ -33,7 +35,8 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
 
 std::string Collider::ObjectPath() const {
     std::string path = gameObject().name;
-    for (Transform* t = transform().parent().Get(); t; t = t->parent().Get()) path = t->gameObject().name + "/" + path;
+    for (Transform* t = transform().parent().Get(); t; t = t->parent().Get())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 

@@ -12,8 +12,9 @@
 //     rebuilt at a BeginFrame that finds the scale or the layer changed. While any axis of the world scale is
 //     zero (a model hidden by scaling it to nothing) it stays out of the world and comes back when it grows.
 //     Changing a shape field (size, radius...) takes effect when the collider is enabled again.
-//   - a collider on a child of its Rigidbody's object keeps the offset it had from that object when it
-//     entered.
+//   - which body it belongs to is settled when it enters, and again when a Rigidbody on its object or above
+//     enters or leaves the world; a collider on a child of its Rigidbody's object keeps the offset it had
+//     from that object when it was attached.
 // The tag is read from the object whenever it is asked (hit.collider->CompareTag("BreakablePart")).
 //
 // Copies made by Instantiate carry the same fields and enter the world on their own.
@@ -64,7 +65,7 @@ private:
     // Set by the simulation that holds this collider: its serial and the slot of this collider's entry.
     uint64_t mSimulation = 0;
     uint32_t mSlot = 0;
-    bool mQueued = false;  // waits in the simulation's list of colliders to take in
+    uint64_t mQueuedIn = 0;  // serial of the simulation whose list of colliders to take in holds it
 };
 
 }  // namespace engine

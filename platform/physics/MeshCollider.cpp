@@ -25,7 +25,8 @@ const std::vector<Vector3>& MeshCollider::hullPoints() const {
 
 bool MeshCollider::DescribeShape(Vector3 scale, ColliderDesc& desc, std::string& error) const {
     if (!mHull) {
-        if (mHullError.empty()) error = "mesh collider has no mesh";  // a mesh without a hull was told at SetMesh
+        if (mHullError.empty())
+            error = "mesh collider has no mesh";  // a mesh without a hull was told at SetMesh
         return false;
     }
     desc.shape = ColliderShape::ConvexHull;

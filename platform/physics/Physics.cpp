@@ -36,7 +36,8 @@ bool Physics::queriesHitTriggers() {
 }
 
 void Physics::SetQueriesHitTriggers(bool value) {
-    if (PhysicsSimulation* simulation = Simulation("SetQueriesHitTriggers")) simulation->queriesHitTriggers = value;
+    if (PhysicsSimulation* simulation = Simulation("SetQueriesHitTriggers"))
+        simulation->queriesHitTriggers = value;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
@@ -52,7 +53,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     const bool includeTriggers = triggers == QueryTriggerInteraction::UseGlobal
                                      ? simulation->queriesHitTriggers
                                      : triggers == QueryTriggerInteraction::Collide;
-    for (const RayHit& hit : simulation->world().RayCastAll(origin, direction, maxDistance, layerMask, includeTriggers)) {
+    for (const RayHit& hit :
+         simulation->world().RayCastAll(origin, direction, maxDistance, layerMask, includeTriggers)) {
         Ref<Collider> collider = PhysicsSimulation::ColliderOfUserId(hit.userId);
         if (!collider) continue;  // made on the world directly, by no component
         out.push_back({collider, hit.point, hit.normal, hit.distance});

@@ -20,10 +20,10 @@
 namespace engine {
 
 struct RaycastHit {
-    Ref<Collider> collider;          // hit.collider->gameObject() reaches the tag, the layer, the components
-    Vector3 point{0.f};              // world point where the ray enters the collider (the origin when inside)
-    Vector3 normal{0.f};             // surface normal there (the reversed ray direction when inside)
-    float distance = 0;              // from the ray's origin, in units; 0 when the origin is inside
+    Ref<Collider> collider;  // hit.collider->gameObject() reaches the tag, the layer, the components
+    Vector3 point{0.f};      // world point where the ray enters the collider (the origin when inside)
+    Vector3 normal{0.f};     // surface normal there (the reversed ray direction when inside)
+    float distance = 0;      // from the ray's origin, in units; 0 when the origin is inside
 };
 
 // Whether one query hits trigger colliders.
@@ -51,12 +51,13 @@ public:
     // collider containing the origin comes first, at distance 0. The direction need not be unit length;
     // a zero direction hits nothing. Poses are those of the last physics step or BeginFrame: a transform
     // moved since is not seen until the next frame's physics.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-                                              uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace engine

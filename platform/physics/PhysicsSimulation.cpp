@@ -34,7 +34,8 @@ struct PhysicsSimulation::BodyEntry {
     Quaternion rotation{1, 0, 0, 0};
     std::vector<uint32_t> colliders;
     bool alive = false;
-    bool wasAwake = true;  // dynamic: moved in the last step, so the step that puts it to sleep is written too
+    bool wasAwake =
+        true;  // dynamic: moved in the last step, so the step that puts it to sleep is written too
 };
 
 struct PhysicsSimulation::ColliderEntry {
@@ -67,14 +68,14 @@ Ref<Collider> PhysicsSimulation::ColliderOfUserId(uint64_t userId) {
 // ---- queues and removal (called from the components' OnEnable / OnDisable)
 
 void PhysicsSimulation::Enqueue(Collider& c) {
-    if (c.mQueued || Holds(c)) return;
-    c.mQueued = true;
+    if (c.mQueuedIn == mSerial || Holds(c)) return;
+    c.mQueuedIn = mSerial;
     mQueuedColliders.emplace_back(&c);
 }
 
 void PhysicsSimulation::Enqueue(Rigidbody& r) {
-    if (r.mQueued || !BodyOf(r).IsNull()) return;
-    r.mQueued = true;
+    if (r.mQueuedIn == mSerial || !BodyOf(r).IsNull()) return;
+    r.mQueuedIn = mSerial;
     mQueuedBodies.emplace_back(&r);
 }
 
@@ -326,7 +327,7 @@ void PhysicsSimulation::BeginFrame() {
     for (const Ref<Rigidbody>& ref : bodies) {
         Rigidbody* r = ref.Get();
         if (!r) continue;
-        r->mQueued = false;
+        r->mQueuedIn = 0;
         if (r->isActiveAndEnabled() && BodyOf(*r).IsNull()) TakeIn(*r);
     }
     std::vector<uint32_t> homeless;
@@ -338,7 +339,7 @@ void PhysicsSimulation::BeginFrame() {
     for (const Ref<Collider>& ref : colliders) {
         Collider* c = ref.Get();
         if (!c) continue;
-        c->mQueued = false;
+        c->mQueuedIn = 0;
         if (c->isActiveAndEnabled() && !Holds(*c)) TakeIn(*c);
     }
     for (uint32_t slot : mFresh) {

@@ -39,7 +39,9 @@ void Rigidbody::OnDisable() {
     if (PhysicsSimulation* simulation = PhysicsSimulation::Current()) simulation->Remove(*this);
 }
 
-bool Rigidbody::inWorld() const { return bool(Find(*this)); }
+bool Rigidbody::inWorld() const {
+    return bool(Find(*this));
+}
 
 void Rigidbody::SetIsKinematic(bool value) {
     if (value == mKinematic) return;
@@ -98,15 +100,19 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
         case ForceMode::Force:
         case ForceMode::Acceleration: {
             const Vector3 newtons = mode == ForceMode::Force ? force : force * mMass;
-            if (w) w.world->AddForce(w.id, newtons);
-            else mPendingForce += newtons;
+            if (w)
+                w.world->AddForce(w.id, newtons);
+            else
+                mPendingForce += newtons;
             break;
         }
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: {
             const Vector3 change = mode == ForceMode::Impulse ? force / mMass : force;
-            if (w) w.world->SetLinearVelocity(w.id, w.world->GetLinearVelocity(w.id) + change);
-            else mVelocity += change;
+            if (w)
+                w.world->SetLinearVelocity(w.id, w.world->GetLinearVelocity(w.id) + change);
+            else
+                mVelocity += change;
             break;
         }
     }
@@ -117,19 +123,25 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     InWorld w = Find(*this);
     switch (mode) {
         case ForceMode::Force:
-            if (w) w.world->AddTorque(w.id, torque);
-            else mPendingTorque += torque;
+            if (w)
+                w.world->AddTorque(w.id, torque);
+            else
+                mPendingTorque += torque;
             break;
         case ForceMode::Impulse:
-            if (w) w.world->AddTorqueImpulse(w.id, torque);
-            else mPendingTorqueImpulse += torque;
+            if (w)
+                w.world->AddTorqueImpulse(w.id, torque);
+            else
+                mPendingTorqueImpulse += torque;
             break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // An angular acceleration acts over one fixed step; a velocity change at once.
             const Vector3 change = mode == ForceMode::Acceleration ? torque * Time::fixedDeltaTime() : torque;
-            if (w) w.world->SetAngularVelocity(w.id, w.world->GetAngularVelocity(w.id) + change);
-            else mAngularVelocity += change;
+            if (w)
+                w.world->SetAngularVelocity(w.id, w.world->GetAngularVelocity(w.id) + change);
+            else
+                mAngularVelocity += change;
             break;
         }
     }

@@ -80,7 +80,7 @@ private:
 
     uint64_t mSimulation = 0;
     uint32_t mSlot = 0;
-    bool mQueued = false;
+    uint64_t mQueuedIn = 0;  // serial of the simulation whose list of bodies to take in holds it
 };
 
 }  // namespace engine

@@ -63,13 +63,15 @@ protected:
     engine::PhysicsSimulation& simulation() { return *engine::PhysicsSimulation::Current(); }
     void Frame(int count = 1) { engine.RunFrames(count); }
 
-    // A box with a collider of the given edge; `kinematic` / `dynamic` add a Rigidbody, `none` leaves it static.
+    // A box with a collider of the given edge; `kinematic` / `dynamic` add a Rigidbody, `none` leaves it
+    // static.
     enum class Kind { Static, Kinematic, Dynamic };
-    engine::Ref<engine::GameObject> Box(const std::string& name, engine::Vector3 position, float edge, Kind kind,
-                                        bool trigger = false) {
+    engine::Ref<engine::GameObject> Box(const std::string& name, engine::Vector3 position, float edge,
+                                        Kind kind, bool trigger = false) {
         auto go = engine::GameObject::Create(name);
         go->transform().SetPosition(position);
-        if (kind != Kind::Static) go->AddComponent<engine::Rigidbody>()->SetIsKinematic(kind == Kind::Kinematic);
+        if (kind != Kind::Static)
+            go->AddComponent<engine::Rigidbody>()->SetIsKinematic(kind == Kind::Kinematic);
         auto box = go->AddComponent<engine::BoxCollider>();
         box->size = engine::Vector3(edge);
         box->isTrigger = trigger;

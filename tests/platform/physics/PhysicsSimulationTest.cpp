@@ -1,9 +1,8 @@
 // The physics simulation on the engine's frame loop: when colliders enter the world, trigger enters and
 // who hears them, bodies switched from kinematic to dynamic, copies and destruction.
 
-#include "platform/physics/PhysicsSimulation.h"
-
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSimulation.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -24,13 +23,15 @@ protected:
 
 MeshData Cube(float half) {
     MeshData mesh;
-    for (int i = 0; i < 8; ++i) mesh.positions.push_back(half * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+    for (int i = 0; i < 8; ++i)
+        mesh.positions.push_back(half * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
     return mesh;
 }
 
 // A tap's hit area: a trigger made in Update touches the resting pieces on either side of the middle one
 // and not the far one. The enters come in the first physics step of a later frame (so a check at the end of
-// the tap's frame sees nothing broken), once per piece however long the trigger lives, and reach both objects.
+// the tap's frame sees nothing broken), once per piece however long the trigger lives, and reach both
+// objects.
 TEST_F(PhysicsTest, TriggerMadeInUpdateMeetsKinematicPiecesOnceInALaterFramesStep) {
     Box("A", {-0.1f, 1, 0}, 0.1f, Kind::Kinematic);
     Box("B", {0, 1, 0}, 0.1f, Kind::Kinematic);
@@ -51,8 +52,8 @@ TEST_F(PhysicsTest, TriggerMadeInUpdateMeetsKinematicPiecesOnceInALaterFramesSte
     Frame(6);
 
     EXPECT_EQ(seenAtEndOfTapFrame, 0);
-    EXPECT_EQ(EnterLog::Lines(), (Lines{"HitArea<-A", "A<-HitArea", "HitArea<-B", "B<-HitArea", "HitArea<-C",
-                                        "C<-HitArea"}));
+    EXPECT_EQ(EnterLog::Lines(),
+              (Lines{"HitArea<-A", "A<-HitArea", "HitArea<-B", "B<-HitArea", "HitArea<-C", "C<-HitArea"}));
     int firstStepAfterTap = 0;
     for (int f : steps->frames)
         if (f > tapFrame && !firstStepAfterTap) firstStepAfterTap = f;
@@ -80,8 +81,8 @@ TEST_F(PhysicsTest, DestroyedObjectsLeaveTheWorldAndGiveNoEvents) {
     EXPECT_EQ(EnterLog::Lines(), (Lines{"HitArea<-B", "B<-HitArea"}));
     EXPECT_EQ(simulation().world().GetBodyCount(), 2);  // B and the hit area
     EXPECT_EQ(simulation().world().GetColliderCount(), 2);
-    EXPECT_TRUE(Physics::RaycastAll(Vector3(-0.1f, 5, 0), Vector3(0, -1, 0), 10.f,
-                                    LayerMask::kEverything, QueryTriggerInteraction::Ignore)
+    EXPECT_TRUE(Physics::RaycastAll(Vector3(-0.1f, 5, 0), Vector3(0, -1, 0), 10.f, LayerMask::kEverything,
+                                    QueryTriggerInteraction::Ignore)
                     .empty());
 }
 
@@ -151,7 +152,7 @@ TEST_F(PhysicsTest, KinematicPieceTurnedDynamicFallsAndLandsOnTheGround) {
     Frame(60 * 6);
     for (auto& go : {first, second}) {
         EXPECT_NEAR(go->transform().position().y, 0.1f, 0.01f) << go->name << " rests on the ground";
-        EXPECT_GT(go->transform().position().x - (go == first ? 0.f : 0.f), 0.3f) << go->name;
+        EXPECT_GT(go->transform().position().x, 0.3f) << go->name;
         EXPECT_TRUE(go->GetComponent<Rigidbody>()->IsSleeping()) << go->name;
     }
 }
@@ -204,7 +205,8 @@ TEST_F(PhysicsTest, CopiesOfATemplateGetTheirOwnBodies) {
     hits = Physics::RaycastAll(Vector3(3, 5, 0), Vector3(0, -1, 0));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits[0].distance, 4.4f, 1e-4f);
-    EXPECT_EQ(hits[0].collider->attachedRigidbody(), two->transform().Find("Lid")->gameObject().GetComponent<Rigidbody>());
+    EXPECT_EQ(hits[0].collider->attachedRigidbody(),
+              two->transform().Find("Lid")->gameObject().GetComponent<Rigidbody>());
 
     one->GetComponent<Rigidbody>()->SetIsKinematic(false);
     Frame(20);
@@ -257,7 +259,8 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsScale) {
     EXPECT_NEAR(hits[0].distance, 4.75f, 1e-4f);
 }
 
-// A mesh that encloses no volume: the collider says so at once, naming the object, and never enters the world.
+// A mesh that encloses no volume: the collider says so at once, naming the object, and never enters the
+// world.
 TEST_F(PhysicsTest, MeshWithoutConvexHullIsReportedAndStaysOut) {
     std::vector<std::string> errors;
     Log::SetCapture([&](LogLevel level, std::string_view line) {
@@ -286,11 +289,17 @@ TEST_F(PhysicsTest, MeshWithoutConvexHullIsReportedAndStaysOut) {
     EXPECT_EQ(collider->hullPoints().size(), 8u);
 }
 
-// Components enabled before the simulation was installed are taken in at its first frame.
+// Components enabled before the simulation was installed, or while another one was, are taken in at its
+// first frame.
 TEST(PhysicsSimulation, TakesInWhatExistedBeforeItWasInstalled) {
     Engine engine;
     auto go = GameObject::Create("Early");
     go->AddComponent<SphereCollider>();
+    engine.SetPhysics(std::make_unique<PhysicsSimulation>());
+    engine.RunFrames(1);
+    EXPECT_EQ(Physics::RaycastAll(Vector3(0, 5, 0), Vector3(0, -1, 0)).size(), 1u);
+    go->SetActive(false);
+    go->SetActive(true);  // waits in the first simulation's list when it is replaced
     engine.SetPhysics(std::make_unique<PhysicsSimulation>());
     engine.RunFrames(1);
     EXPECT_EQ(Physics::RaycastAll(Vector3(0, 5, 0), Vector3(0, -1, 0)).size(), 1u);

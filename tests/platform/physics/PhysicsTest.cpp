@@ -1,7 +1,6 @@
 // The Physics calls: gravity, and ray casts as the level's tap handling uses them.
 
 #include "platform/physics/Physics.h"
-
 #include "tests/platform/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -57,14 +56,35 @@ TEST_F(RaycastTest, DistanceLayersAndTriggersFilterTheHits) {
         bool globalTriggers;
         Lines names;
     } cases[] = {
-        {"short ray", 3.f, LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, {"Near"}},
-        {"every layer", 20.f, LayerMask::kEverything, QueryTriggerInteraction::UseGlobal, true,
+        {"short ray",
+         3.f,
+         LayerMask::kDefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         true,
+         {"Near"}},
+        {"every layer",
+         20.f,
+         LayerMask::kEverything,
+         QueryTriggerInteraction::UseGlobal,
+         true,
          {"Near", "Trigger", "TieFirst", "TieSecond", "Ignored"}},
-        {"triggers off globally", 20.f, LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false,
+        {"triggers off globally",
+         20.f,
+         LayerMask::kDefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         false,
          {"Near", "TieFirst", "TieSecond"}},
-        {"query asks for triggers", 20.f, LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Collide, false,
+        {"query asks for triggers",
+         20.f,
+         LayerMask::kDefaultRaycastLayers,
+         QueryTriggerInteraction::Collide,
+         false,
          {"Near", "Trigger", "TieFirst", "TieSecond"}},
-        {"query ignores triggers", 20.f, LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, true,
+        {"query ignores triggers",
+         20.f,
+         LayerMask::kDefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore,
+         true,
          {"Near", "TieFirst", "TieSecond"}},
         {"only layer 2", 20.f, 1u << 2, QueryTriggerInteraction::UseGlobal, true, {"Ignored"}},
     };
