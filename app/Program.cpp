@@ -19,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
+#include "platform/physics/PhysicsSimulation.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/window/Window.h"
 
@@ -149,6 +150,7 @@ int RunProgram(const Options& options) {
     {
         engine::Engine engine;
         engine::AudioDevices::InstallForRun(options.headless);
+        engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
         engine.SetInput(std::move(input));

@@ -812,6 +812,20 @@ void PhysicsWorld::AddTorque(BodyId id, Vector3 torque) {
     b->rigid->activate(true);
 }
 
+void PhysicsWorld::AddImpulse(BodyId id, Vector3 impulse) {
+    Impl::Body* b = mImpl->Find(id);
+    if (!b || b->type != BodyType::Dynamic || !Finite(impulse)) return;
+    b->rigid->applyCentralImpulse(ToBt(impulse));
+    b->rigid->activate(true);
+}
+
+void PhysicsWorld::AddTorqueImpulse(BodyId id, Vector3 impulse) {
+    Impl::Body* b = mImpl->Find(id);
+    if (!b || b->type != BodyType::Dynamic || !Finite(impulse)) return;
+    b->rigid->applyTorqueImpulse(ToBt(impulse));
+    b->rigid->activate(true);
+}
+
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const Impl::Body* b = mImpl->Find(id);
     return b && b->type != BodyType::Static && b->rigid->getActivationState() == ISLAND_SLEEPING;

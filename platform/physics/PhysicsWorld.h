@@ -72,6 +72,10 @@ public:
     // They add up until the step; they wake the body; static and kinematic bodies ignore them.
     void AddForce(BodyId body, Vector3 force);
     void AddTorque(BodyId body, Vector3 torque);
+    // Impulses change a dynamic body's velocities at once: linear by impulse / mass (newton seconds at the
+    // centre of mass), angular by inverse inertia * angular impulse (newton metre seconds).
+    void AddImpulse(BodyId body, Vector3 impulse);
+    void AddTorqueImpulse(BodyId body, Vector3 impulse);
 
     bool IsSleeping(BodyId body) const;
     void WakeUp(BodyId body);
