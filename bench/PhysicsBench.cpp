@@ -12,7 +12,9 @@
 //   EngineWorld  the engine's PhysicsWorld alone, no objects.
 //   BareBullet   the same scene written straight against a btDiscreteDynamicsWorld.
 // Targets on the development machine: EngineFrame under 2 ms mean for 200 pieces and under 16 ms for 1000,
-// and within 1.3x of BareBullet.
+// and within 1.3x of Bullet's own cost. The pile of pieces is chaotic, so each variant's pieces land
+// differently and make different numbers of contacts; EngineFrame therefore also reports the share of its
+// own frames spent inside the world's step (frame_over_world_step), the same bodies in the same run.
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -105,7 +107,8 @@ const std::vector<Push>& Pushes(int count) {
 
 struct StepTimes {
     std::vector<double> seconds;
-    double asleep = 0;  // fraction of pieces asleep when the last run ended
+    double worldSeconds = 0;  // EngineFrame: the part spent in the world's own step, over all frames
+    double asleep = 0;        // fraction of pieces asleep when the last run ended
     void Report(benchmark::State& state) const {
         std::vector<double> sorted = seconds;
         std::sort(sorted.begin(), sorted.end());
@@ -115,6 +118,10 @@ struct StepTimes {
         state.counters["asleep"] = asleep;
         state.counters["mean_step_ms"] = sorted.empty() ? 0 : 1e3 * total / double(sorted.size());
         state.counters["p99_step_ms"] = sorted.empty() ? 0 : 1e3 * sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        if (worldSeconds > 0) {
+            state.counters["mean_world_step_ms"] = 1e3 * worldSeconds / double(sorted.size());
+            state.counters["frame_over_world_step"] = total / worldSeconds;
+        }
     }
 };
 
@@ -199,6 +206,7 @@ void EngineFrame(benchmark::State& state) {
         e.RunFrames(2, kStep);  // the pieces are in the world and started, resting
         detonator->armed = true;  // the first timed frame explodes them in its Update
         StepUntilSettled(state, count, times, [&] { e.RunFrame(kStep); }, [&] {
+            times.worldSeconds += engine::PhysicsSimulation::Current()->lastWorldStepSeconds();
             return int(std::count_if(bodies.begin(), bodies.end(), [](const auto& b) { return b->IsSleeping(); }));
         });
     }

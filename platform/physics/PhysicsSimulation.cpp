@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSimulation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -376,7 +377,9 @@ void PhysicsSimulation::BeginFrame() {
 }
 
 void PhysicsSimulation::Step(float seconds, std::vector<TriggerEnter>& enters) {
+    const auto start = std::chrono::steady_clock::now();
     mWorld.Step(seconds);
+    mLastWorldStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     for (BodyEntry& b : mBodies) {
         if (!b.alive || b.rigidbody.id().IsNone() || mWorld.GetType(b.id) != BodyType::Dynamic) continue;

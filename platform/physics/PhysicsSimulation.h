@@ -55,6 +55,9 @@ public:
     // directly belong to no component.
     PhysicsWorld& world() { return mWorld; }
     const PhysicsWorld& world() const { return mWorld; }
+    // Wall-clock seconds the last Step spent inside the world's own step (Bullet), for profiling: the rest
+    // of a physics phase is this simulation's and the engine's.
+    double lastWorldStepSeconds() const { return mLastWorldStepSeconds; }
     // The collider component a world user id stands for (none for a gone or foreign one).
     static Ref<Collider> ColliderOfUserId(uint64_t userId);
 
@@ -88,6 +91,7 @@ private:
     PhysicsWorld mWorld;
     uint64_t mSerial;
     bool mScanned = false;
+    double mLastWorldStepSeconds = 0;
     std::vector<BodyEntry> mBodies;
     std::vector<ColliderEntry> mColliders;
     std::vector<uint32_t> mFreeBodies, mFreeColliders;
