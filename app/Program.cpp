@@ -85,6 +85,9 @@ std::vector<std::string> CheckContent() {
 int RunProgram(const Options& options) {
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
+    // The bot needs the level controller to play; until the game has it, asking for it is an error rather
+    // than a run that quietly does nothing.
+    if (options.autoplay || options.levels) return Fail("--autoplay: this build has no level to play yet");
     // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
     engine::InputScript script;
     if (!options.inputFile.empty()) {
