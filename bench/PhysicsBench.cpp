@@ -17,8 +17,8 @@
 // own frames spent inside the world's step (frame_over_world_step), the same bodies in the same run.
 
 #include "platform/core/Engine.h"
+#include "platform/geometry/ConvexHull.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/ConvexHull.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSimulation.h"
@@ -276,14 +276,11 @@ void BareBullet(benchmark::State& state) {
         std::vector<btRigidBody*> pieces;
         for (const auto& points : Pieces(count)) {
             const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
-            std::vector<Vector3> centred = hull.vertices;
-            for (Vector3& v : centred) v -= hull.centroid;
-            engine::ConvexHull local = hull;
-            local.vertices = centred;
             const Vector3 size = hull.boundsMax - hull.boundsMin;
             const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
             float margin = 0;
-            const std::vector<Vector3> corners = local.Shrunk(wanted, &margin);
+            std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
+            for (Vector3& v : corners) v -= hull.centroid;
             auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
             shape->setMargin(margin);
             shape->recalcLocalAabb();

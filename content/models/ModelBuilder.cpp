@@ -28,13 +28,13 @@ Vector3 Centroid(const std::vector<Vector3>& v) {
 
 }  // namespace
 
-MeshData HullMesh(const ConvexHull& hull, const std::vector<Vector3>& hints, bool smooth, Vector3 centre,
+MeshData HullMesh(const engine::ConvexHull& hull, const std::vector<Vector3>& hints, bool smooth, Vector3 centre,
                   float scale) {
     MeshData mesh;
     // Corners are shared by the triangles that agree on their normal; flat faces get their own corners.
     std::vector<std::vector<std::pair<Vector3, uint32_t>>> made(hull.vertices.size());
     for (size_t t = 0; t * 3 < hull.indices.size(); ++t) {
-        Vector3 fn = hull.planeNormals[t];
+        Vector3 fn = hull.planes[t].normal;
         if (glm::dot(fn, fn) < 0.5f) continue;  // a zero-area sliver: nothing to draw
         for (int c = 0; c < 3; ++c) {
             uint32_t hv = hull.indices[t * 3 + size_t(c)];
@@ -80,11 +80,12 @@ Color ModelBuilder::PieceColor(const PieceStyle& style) {
 
 bool ModelBuilder::AddPiece(const std::vector<Vector3>& points, const std::vector<Vector3>& hints,
                             const PieceStyle& style) {
-    ConvexHull hull = BuildConvexHull(points, kHullTolerance);
-    if (!hull.ok) {
-        engine::Log::Warning("model piece skipped: {}", hull.error);
+    const engine::ConvexHullResult built = engine::BuildConvexHull(points, kHullTolerance);
+    if (!built.Ok()) {
+        engine::Log::Warning("model piece skipped: {}", built.error);
         return false;
     }
+    const engine::ConvexHull& hull = built.hull;
     Vector3 centre = Centroid(hull.vertices);
     float reach = 0;
     for (const auto& v : hull.vertices) reach = std::max(reach, glm::length(v - centre));

@@ -6,6 +6,7 @@
 
 #include "content/models/ModelGeometry.h"
 #include "content/models/ObjectModel.h"
+#include "platform/geometry/ConvexHull.h"
 
 #include <functional>
 #include <string>
@@ -81,7 +82,7 @@ private:
 
 // Mesh of a convex hull, positions relative to centre, each corner shrunk towards it by factor scale. A corner
 // takes its point's hint as normal when the face follows the surface there, the face normal otherwise.
-engine::MeshData HullMesh(const ConvexHull& hull, const std::vector<engine::Vector3>& hints, bool smooth,
+engine::MeshData HullMesh(const engine::ConvexHull& hull, const std::vector<engine::Vector3>& hints, bool smooth,
                           engine::Vector3 centre, float scale);
 // Bounds of a set of pieces (positions plus local vertices).
 void PieceBounds(const std::vector<PieceModel>& pieces, engine::Vector3& lo, engine::Vector3& hi);

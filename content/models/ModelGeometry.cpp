@@ -1,5 +1,7 @@
 #include "content/models/ModelGeometry.h"
 
+#include "platform/geometry/ConvexHull.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -173,8 +175,9 @@ std::vector<Vector3> ClipConvex(const std::vector<Vector3>& points, Vector3 n, f
     }
     if (hi <= eps) return points;
     if (lo >= -eps) return {};
-    ConvexHull hull = BuildConvexHull(points);
-    if (!hull.ok) return {};
+    const engine::ConvexHullResult built = engine::BuildConvexHull(points);
+    if (!built.Ok()) return {};
+    const engine::ConvexHull& hull = built.hull;
     std::vector<float> dist(hull.vertices.size());
     std::vector<Vector3> out;
     for (size_t i = 0; i < hull.vertices.size(); ++i) {

@@ -2,7 +2,6 @@
 // Shape helpers for the procedural models: a deterministic random source, profiles of surfaces of revolution,
 // parametric surfaces with a thickness, and convex cutting. Internal to content/models.
 
-#include "content/models/ConvexHull.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "content/models/ObjectModel.h"
 #include "content/models/ObjectRecipes.h"
 #include "platform/core/Log.h"
+#include "platform/geometry/ConvexHull.h"
 
 #include <cmath>
 #include <map>
@@ -369,7 +370,7 @@ ObjectModel BuildGemParts(std::string_view id) {
     if (!GemCutOf(id, cut, color)) return {};
     ModelBuilder b(std::hash<std::string_view>{}(id));
     std::vector<Vector3> solid = GemPoints(cut);
-    ConvexHull hull = BuildConvexHull(solid);
+    const engine::ConvexHull hull = engine::BuildConvexHull(solid).hull;
     Vector3 lo(1e9f), hi(-1e9f);
     for (const auto& p : solid) lo = glm::min(lo, p), hi = glm::max(hi, p);
     // Twelve seeds spread through the gem: random points inside it, kept apart from each other (the spacing
@@ -381,8 +382,8 @@ ObjectModel BuildGemParts(std::string_view id) {
         if (tries % 500 == 499) spacing *= 0.8f;
         Vector3 s = rng.InBox(lo, hi);
         bool ok = true;
-        for (size_t f = 0; f < hull.planeNormals.size() && ok; ++f)
-            ok = glm::dot(hull.planeNormals[f], s) - hull.planeOffsets[f] < -0.003f;
+        for (size_t f = 0; f < hull.planes.size() && ok; ++f)
+            ok = glm::dot(hull.planes[f].normal, s) - hull.planes[f].distance < -0.003f;
         for (const auto& other : seeds) ok = ok && glm::length(other - s) > spacing;
         if (ok) seeds.push_back(s);
     }

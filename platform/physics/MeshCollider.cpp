@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/ConvexHull.h"
+#include "platform/geometry/ConvexHull.h"
 
 namespace engine {
 

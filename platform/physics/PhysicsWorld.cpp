@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Log.h"
-#include "platform/physics/ConvexHull.h"
+#include "platform/geometry/ConvexHull.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -384,22 +384,22 @@ struct PhysicsWorld::Impl {
             case ColliderShape::ConvexHull: {
                 ConvexHullResult built = BuildConvexHull(desc.points);
                 if (!built.Ok()) return built.error;
-                ConvexHull& hull = built.hull;
-                // The shape is centred on the hull's centroid so the body turns about its centre of mass.
-                centre = hull.centroid;
-                for (Vector3& v : hull.vertices) v -= centre;
-                for (HullPlane& p : hull.planes) p.distance -= glm::dot(p.normal, centre);
+                const ConvexHull& hull = built.hull;
                 const Vector3 size = hull.boundsMax - hull.boundsMin;
                 const float wanted = std::min(kMaxMargin, kMarginFraction * 0.5f * std::min({size.x, size.y, size.z}));
                 float margin = 0;
-                const std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
+                std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
+                // The shape is centred on the hull's centroid so the body turns about its centre of mass.
+                centre = hull.centroid;
+                for (Vector3& v : corners) v -= centre;
+                c.planes = hull.FacePlanes();
+                for (HullPlane& p : c.planes) p.distance -= glm::dot(p.normal, centre);
                 auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
                 // Shrunk by the margin, the shape's rounded outline is the hull itself; a hull too thin to
                 // shrink keeps a tiny margin and grows by that much.
                 shape->setMargin(margin > 0 ? margin : std::min(wanted, 1e-3f));
                 shape->recalcLocalAabb();
                 c.btShape = std::move(shape);
-                c.planes = std::move(hull.planes);
                 c.volume = hull.volume;
                 break;
             }

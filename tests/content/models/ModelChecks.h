@@ -1,8 +1,8 @@
 #pragma once
 // Checks shared by the model tests: mesh sanity, convexity of breakable pieces, overlap of pieces.
 
-#include "content/models/ConvexHull.h"
 #include "content/models/ObjectModel.h"
+#include "platform/geometry/ConvexHull.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ inline void ExpectSaneMesh(const engine::MeshData& m, const std::string& what) {
 inline void ExpectConvexPiece(const PieceModel& p, const std::string& what) {
     ExpectSaneMesh(p.mesh, what);
     const auto& pos = p.mesh.positions;
-    ConvexHull hull = BuildConvexHull(pos);
-    ASSERT_TRUE(hull.ok) << what << ": " << hull.error;
-    EXPECT_LE(MaxDistanceOutside(hull, pos), 2e-4f) << what << " is not convex";
+    const engine::ConvexHullResult built = engine::BuildConvexHull(pos);
+    ASSERT_TRUE(built.Ok()) << what << ": " << built.error;
+    EXPECT_LE(engine::MaxDistanceOutside(built.hull, pos), 2e-4f) << what << " is not convex";
     engine::Vector3 c(0);
     for (const auto& v : pos) c += v;
     c /= float(pos.size());
@@ -50,7 +50,7 @@ inline void ExpectConvexPiece(const PieceModel& p, const std::string& what) {
 // depth inside another piece.
 inline float OverlapFraction(const std::vector<PieceModel>& pieces, float depth) {
     struct Solid {
-        ConvexHull hull;
+        engine::ConvexHull hull;
         engine::Vector3 centre;
         float radius;
     };
@@ -58,7 +58,7 @@ inline float OverlapFraction(const std::vector<PieceModel>& pieces, float depth)
     for (const auto& p : pieces) {
         std::vector<engine::Vector3> world;
         for (const auto& v : p.mesh.positions) world.push_back(p.position + v);
-        Solid s{BuildConvexHull(world), p.position, 0};
+        Solid s{engine::BuildConvexHull(world).hull, p.position, 0};
         for (const auto& v : world) s.radius = std::max(s.radius, glm::length(v - p.position));
         solids.push_back(std::move(s));
     }
@@ -73,8 +73,8 @@ inline float OverlapFraction(const std::vector<PieceModel>& pieces, float depth)
                 if (j == i || glm::length(s - solids[j].centre) > solids[j].radius) continue;
                 const auto& h = solids[j].hull;
                 bool in = true;
-                for (size_t f = 0; f < h.planeNormals.size() && in; ++f)
-                    in = glm::dot(h.planeNormals[f], s) - h.planeOffsets[f] < -depth;
+                for (size_t f = 0; f < h.planes.size() && in; ++f)
+                    in = glm::dot(h.planes[f].normal, s) - h.planes[f].distance < -depth;
                 if (in) {
                     ++inside;
                     break;

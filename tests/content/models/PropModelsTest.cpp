@@ -2,6 +2,7 @@
 
 #include "content/models/ModelChecks.h"
 #include "platform/core/Log.h"
+#include "platform/geometry/ConvexHull.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +88,15 @@ TEST(PropModels, ShatteringGemsAreConvexPiecesFillingTheWholeGem) {
         EXPECT_EQ(parts.hitSound, "hit_glass_1");
         ASSERT_GE(parts.pieces.size(), 8u) << id;
         ASSERT_LE(parts.pieces.size(), 20u) << id;
-        ConvexHull gem = BuildConvexHull(whole.parts[0].mesh.positions);
-        ASSERT_TRUE(gem.ok);
+        const engine::ConvexHullResult built = engine::BuildConvexHull(whole.parts[0].mesh.positions);
+        ASSERT_TRUE(built.Ok()) << built.error;
+        const engine::ConvexHull& gem = built.hull;
         for (size_t i = 0; i < parts.pieces.size(); ++i) {
             const PieceModel& p = parts.pieces[i];
             ExpectConvexPiece(p, id + " part " + std::to_string(i));
             std::vector<Vector3> world;
             for (const auto& v : p.mesh.positions) world.push_back(p.position + v - whole.parts[0].position);
-            EXPECT_LE(MaxDistanceOutside(gem, world), 1e-4f) << id << " part " << i << " sticks out of the gem";
+            EXPECT_LE(engine::MaxDistanceOutside(gem, world), 1e-4f) << id << " part " << i << " sticks out of the gem";
         }
         EXPECT_LT(OverlapFraction(parts.pieces, 0.001f), 0.01f) << id;
         // Together the pieces reach the gem's extent.
