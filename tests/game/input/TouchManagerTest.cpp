@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/input/TouchManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputManager.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override {
         engine::Screen::Reset();
         engine::Screen::PretendSize(1080, 1920);
+        mMultiTouch = engine::Application::multiTouchEnabled;
+        engine::Application::multiTouchEnabled = true;  // the bootstrap of another test may have turned it off
         auto input = std::make_unique<engine::InputManager>();
         mInput = input.get();
         engine.SetInput(std::move(input));
@@ -37,6 +40,7 @@ protected:
         TouchManager::SetUIEventSystem({});
         engine::Device::ResetType();
         engine::Screen::Reset();
+        engine::Application::multiTouchEnabled = mMultiTouch;
     }
 
     void Start(engine::DeviceType device) {
@@ -62,6 +66,7 @@ protected:
 
     engine::Engine engine;
     engine::InputManager* mInput = nullptr;
+    bool mMultiTouch = true;
     std::vector<TapGesture> taps;
     std::vector<DragGesture> drags;
     std::vector<ZoomGesture> zooms;
