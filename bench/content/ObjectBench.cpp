@@ -25,6 +25,7 @@
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
+#include "game/profile/Profile.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ConvexHull.h"
 #include "platform/physics/Physics.h"
@@ -97,6 +98,8 @@ void ObjectExplodesEngine(benchmark::State& state) {
     const std::string id = LargestObject();
     Times times;
     double asleep = 0;
+    brittle::LevelProfile level;  // the ground and the rim take its colours, as in a level
+    brittle::Profile::currentLevel = &level;
     for (auto _ : state) {
         engine::Engine e;
         e.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
@@ -126,6 +129,7 @@ void ObjectExplodesEngine(benchmark::State& state) {
         asleep = double(sleeping) / double(bodies.size());
         state.SetIterationTime(total);
     }
+    brittle::Profile::currentLevel = nullptr;
     state.SetLabel(id + ", " + std::to_string(brittle::GetObjectModel(id).pieces.size()) + " pieces");
     state.counters["frames"] = double(times.seconds.size()) / double(state.iterations());
     state.counters["asleep"] = asleep;
