@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "content/layouts/Scenes.h"
+#include "content/layouts/Viewer.h"
 #include "game/core/App.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
@@ -171,7 +172,14 @@ int RunProgram(const Options& options) {
             options.seed ? *options.seed
                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
         RegisterContent();
-        if (!engine::SceneManager::LoadFirstScene(kFirstScene))
+        // The content authors' viewer opens instead of the first scene; an object it cannot show ends the
+        // run before anything is built.
+        const char* firstScene = kFirstScene;
+        if (!options.viewObject.empty()) {
+            if (error = PrepareViewer(options.viewObject); !error.empty()) return Fail(error);
+            firstScene = kViewerScene;
+        }
+        if (!engine::SceneManager::LoadFirstScene(firstScene))
             return Fail("the first scene cannot be built");
         if (!App::startupProblems.empty()) {
             for (const std::string& p : App::startupProblems)

@@ -1,5 +1,7 @@
 #include "content/layouts/Scenes.h"
 
+#include "content/layouts/LevelTemplates.h"
+#include "content/layouts/Viewer.h"
 #include "content/materials/Materials.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
@@ -23,6 +25,8 @@ void BuildEmptyScene() {}
 
 void RegisterContent() {
     RegisterMaterials();
+    RegisterLevelTemplates();
+    RegisterViewer();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register("Empty", BuildEmptyScene);
 }

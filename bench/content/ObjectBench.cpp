@@ -1,0 +1,239 @@
+// The frame cost of the catalogue's largest object giving way: the template "Objects/" + id as the level
+// instantiates it (pieces with a MeshRenderer, a convex MeshCollider, a kinematic Rigidbody and a
+// BreakablePart) on the ground template, exploded by BreakableObject::Explode in an Update, falling under
+// the level's half gravity and settling on the ground. Frames of 0.02 s, so each frame is one physics step
+// plus the frame's update phases, headless, until every piece sleeps or 30 s of game time have passed.
+//
+//   ObjectExplodesEngine  the headless engine; reports mean_frame_ms and p99_frame_ms, and vs_bullet: the
+//                         mean frame over the mean step of ObjectExplodesBullet
+//   ObjectExplodesBullet  the same bodies (each piece's hull, the same push and torque, the ground's box)
+//                         written straight against a btDiscreteDynamicsWorld, with the engine's margins and
+//                         body settings
+// Targets on the development machine: under 2 ms mean frame, and vs_bullet under 1.3. The stress object of
+// 1,000 pieces is PhysicsBench's EngineFrame/1000 beside its BareBullet/1000 (under 16 ms mean).
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "content/layouts/LevelTemplates.h"
+#include "content/materials/Materials.h"
+#include "content/models/ObjectModel.h"
+#include "game/level/BreakableObject.h"
+#include "game/level/BreakablePart.h"
+#include "game/profile/Profile.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/ConvexHull.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSimulation.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float kStep = 0.02f;
+constexpr int kMaxFrames = 1500;
+const Vector3 kGravity(0, -4.905f, 0);
+
+std::string LargestObject() {
+    std::string largest;
+    size_t most = 0;
+    for (const std::string& id : brittle::ObjectModelIds()) {
+        const size_t n = brittle::GetObjectModel(id).pieces.size();
+        if (n > most) most = n, largest = id;
+    }
+    return largest;
+}
+
+struct Times {
+    std::vector<double> seconds;
+    double Mean() const {
+        double total = 0;
+        for (double s : seconds) total += s;
+        return seconds.empty() ? 0 : total / double(seconds.size());
+    }
+    double P99() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    }
+};
+
+double gBulletMeanStep = 0;  // filled by ObjectExplodesBullet, which runs first
+
+// The explosion's torque per piece, drawn once so both ways get the same.
+const std::vector<Vector3>& Torques(size_t count) {
+    static std::vector<Vector3> torques;
+    if (torques.size() != count) {
+        engine::RandomGenerator random(11);
+        torques.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f), r3 = random.Range(-1.f, 1.f);
+            torques.push_back(Vector3(r1, r2, r3));
+        }
+    }
+    return torques;
+}
+
+// Explodes the object in the Update of the frame it is armed for, with the drawn torques.
+class Detonator : public engine::Behaviour<Detonator> {
+public:
+    engine::Ref<brittle::BreakableObject> object;
+    bool armed = false;
+
+protected:
+    void Update() override {
+        if (!armed || !object) return;
+        armed = false;
+        object->Explode();
+    }
+};
+
+void ObjectExplodesEngine(benchmark::State& state) {
+    const std::string id = LargestObject();
+    Times times;
+    double asleep = 0;
+    brittle::LevelProfile level;  // the ground and the rim take its colours, as in a level
+    brittle::Profile::currentLevel = &level;
+    for (auto _ : state) {
+        engine::Engine e;
+        e.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
+        engine::Physics::SetGravity(kGravity);
+        engine::Random::InitState(11);
+        brittle::RegisterMaterials();
+        brittle::RegisterLevelTemplates();
+        engine::Resources::Instantiate(brittle::kGroundPath);
+        auto object = engine::Resources::Instantiate(std::string(brittle::kObjectsPath) + id)
+                          ->GetComponent<brittle::BreakableObject>();
+        auto detonator = engine::GameObject::Create("Detonator")->AddComponent<Detonator>();
+        detonator->object = object;
+        e.RunFrames(2, kStep);  // the pieces are in the world, started and resting
+        detonator->armed = true;
+        std::vector<engine::Ref<engine::Rigidbody>> bodies;
+        for (const auto& part : object->parts) bodies.push_back(part->rigidbody);
+        double total = 0;
+        int sleeping = 0;
+        for (int i = 0; i < kMaxFrames && sleeping < int(bodies.size()); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            e.RunFrame(kStep);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            times.seconds.push_back(s);
+            total += s;
+            sleeping = int(std::count_if(bodies.begin(), bodies.end(), [](const auto& b) { return b->IsSleeping(); }));
+        }
+        asleep = double(sleeping) / double(bodies.size());
+        state.SetIterationTime(total);
+    }
+    brittle::Profile::currentLevel = nullptr;
+    state.SetLabel(id + ", " + std::to_string(brittle::GetObjectModel(id).pieces.size()) + " pieces");
+    state.counters["frames"] = double(times.seconds.size()) / double(state.iterations());
+    state.counters["asleep"] = asleep;
+    state.counters["mean_frame_ms"] = 1e3 * times.Mean();
+    state.counters["p99_frame_ms"] = 1e3 * times.P99();
+    if (gBulletMeanStep > 0) state.counters["vs_bullet"] = times.Mean() / gBulletMeanStep;
+}
+
+void ObjectExplodesBullet(benchmark::State& state) {
+    const std::string id = LargestObject();
+    const brittle::ObjectModel& model = brittle::GetObjectModel(id);
+    const Vector3 groundSize = brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
+    Times times;
+    for (auto _ : state) {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher(&config);
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+        world.setGravity(btVector3(kGravity.x, kGravity.y, kGravity.z));
+        world.setForceUpdateAllAabbs(false);
+
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::unique_ptr<btRigidBody>> bodies;
+        auto add = [&](std::unique_ptr<btCollisionShape> shape, const btVector3& at) {
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+            info.m_startWorldTransform.setOrigin(at);
+            info.m_friction = 0.6f;
+            info.m_restitution = 0.3f;
+            info.m_angularDamping = 0.05f;
+            info.m_linearSleepingThreshold = 0.2f;
+            info.m_angularSleepingThreshold = 1.0f;
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            shapes.push_back(std::move(shape));
+            return bodies.back().get();
+        };
+        auto box = std::make_unique<btBoxShape>(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2));
+        box->setMargin(0.04f);
+        world.addRigidBody(add(std::move(box), btVector3(0, -0.1f, 0)));
+
+        std::vector<btRigidBody*> pieces;
+        std::vector<Vector3> centres;
+        for (const brittle::PieceModel& piece : model.pieces) {
+            std::vector<Vector3> points;
+            for (const Vector3& p : piece.mesh.positions) points.push_back(p + piece.position);
+            const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
+            engine::ConvexHull local = hull;
+            for (Vector3& v : local.vertices) v -= hull.centroid;
+            const Vector3 size = hull.boundsMax - hull.boundsMin;
+            const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
+            float margin = 0;
+            const std::vector<Vector3> corners = local.Shrunk(wanted, &margin);
+            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
+            shape->setMargin(margin);
+            shape->recalcLocalAabb();
+            btRigidBody* body = add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z));
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            world.addRigidBody(body);
+            pieces.push_back(body);
+            centres.push_back(piece.position);
+        }
+        world.stepSimulation(kStep, 0, kStep);  // resting, as the engine's two frames before
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            btRigidBody* body = pieces[i];
+            world.removeRigidBody(body);
+            btVector3 inertia;
+            body->getCollisionShape()->calculateLocalInertia(1, inertia);
+            body->setMassProps(1, inertia);
+            body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->updateInertiaTensor();
+            btVector3 lo, hi;
+            body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            const float ccd = float(std::min({half.x(), half.y(), half.z()}));
+            body->setCcdMotionThreshold(ccd);
+            body->setCcdSweptSphereRadius(0.8f * ccd);
+            world.addRigidBody(body);
+            body->forceActivationState(ACTIVE_TAG);
+            const Vector3 v = glm::normalize(centres[i]) * 2.f, t = Torques(pieces.size())[i];
+            body->setLinearVelocity(btVector3(v.x, v.y, v.z));
+            body->applyTorque(btVector3(t.x, t.y, t.z));
+        }
+        double total = 0;
+        int sleeping = 0;
+        for (int i = 0; i < kMaxFrames && sleeping < int(pieces.size()); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            world.stepSimulation(kStep, 0, kStep);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            times.seconds.push_back(s);
+            total += s;
+            sleeping = int(std::count_if(pieces.begin(), pieces.end(),
+                                         [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; }));
+        }
+        state.SetIterationTime(total);
+        for (auto& body : bodies) world.removeRigidBody(body.get());
+    }
+    gBulletMeanStep = times.Mean();
+    state.SetLabel(id);
+    state.counters["steps"] = double(times.seconds.size()) / double(state.iterations());
+    state.counters["mean_step_ms"] = 1e3 * times.Mean();
+    state.counters["p99_step_ms"] = 1e3 * times.P99();
+}
+
+}  // namespace
+
+BENCHMARK(ObjectExplodesBullet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ObjectExplodesEngine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

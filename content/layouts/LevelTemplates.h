@@ -1,0 +1,56 @@
+#pragma once
+// The templates of level play, built from the procedural models on their first Load (so start-up stays
+// fast) and kept for the engine's life:
+//
+//   "Objects/" + id   every breakable object of the catalogue: a root with BreakableObject and
+//                     LevelRimColor, one child per piece ("Part N": MeshFilter, MeshRenderer with a "Lit"
+//                     material of the piece's colour, a convex MeshCollider over the piece's mesh, a
+//                     kinematic Rigidbody, BreakablePart; tag "BreakablePart"), and the children
+//                     "TreasurePoint" and "BombPoint"
+//   "Level/Bomb"      the bomb: its model, a sphere collider tagged "Bomb", Bomb, and an inactive explosion
+//                     effect child "ExplosionFX"
+//   "Level/HitArea"   the trigger cloned at every struck point: a sphere of kHitAreaRadius on the
+//                     "Ignore Raycast" layer, so no tap's ray meets it
+//   "Level/Ground"    the ground disc (6 units across, top at y = 0) with the shared ground material, a box
+//                     collider under it for falling pieces to land on, and Ground
+// ("Objects/Blinking", the chain piece's material, is registered with the materials.)
+//
+// A template that cannot be built (a piece whose mesh yields no convex hull) is not registered as built:
+// its Load gives none, with one error line naming the template and the piece; LoadObjectTemplate hands
+// that line to callers that must stop on it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "content/models/ObjectModel.h"
+#include "platform/core/GameObject.h"
+
+namespace brittle {
+
+inline constexpr const char* kObjectsPath = "Objects/";
+inline constexpr const char* kBombPath = "Level/Bomb";
+inline constexpr const char* kHitAreaPath = "Level/HitArea";
+inline constexpr const char* kGroundPath = "Level/Ground";
+
+// The hit area's radius in units: a tap breaks the pieces within about this distance of the struck point.
+// Chosen so that a player tapping the nearest unbroken piece clears a typical object of the catalogue in
+// 8 to 20 taps (median 15; from 8 for the flacon to 22 for the barrel and the wooden box, each within the
+// taps its Bomb level allows).
+inline constexpr float kHitAreaRadius = 0.19f;
+
+// Registers every template above with the current engine's resources. Call once per engine.
+void RegisterLevelTemplates();
+
+// Registers "Objects/" + id, built from the model the function gives (asked on the first Load).
+void RegisterObjectTemplate(const std::string& id, std::function<const ObjectModel&()> model);
+
+// Builds an object's template from its model (the builder behind "Objects/" + id). None, with the reason
+// in error, when a piece's mesh yields no convex hull; nothing of it is left then.
+engine::Ref<engine::GameObject> BuildObjectTemplate(const ObjectModel& model, std::string& error);
+
+// The template "Objects/" + objectId, built when first asked; none with the reason in error when no such
+// template exists or it cannot be built.
+engine::Ref<engine::GameObject> LoadObjectTemplate(std::string_view objectId, std::string& error);
+
+}  // namespace brittle
