@@ -1,18 +1,26 @@
 #include "app/Program.h"
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
 #include "content/layouts/Scenes.h"
 #include "game/core/App.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
 #include "platform/audio/AudioDevices.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Folders.h"
+#include "platform/input/InputManager.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderSystem.h"
+#include "platform/screen/Screen.h"
 #include "platform/store/SqliteStore.h"
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include "platform/window/Window.h"
 
 namespace brittle {
 namespace fs = std::filesystem;
@@ -40,6 +48,29 @@ std::string PrepareDataFolder(const Options& options, std::string& error) {
     return dir;
 }
 
+// The options that only make sense together, checked before anything opens.
+std::string CheckScreenshotOptions(const Options& o) {
+    if (o.screenshotFrame && o.screenshotFile.empty()) return "--screenshot-frame needs --screenshot FILE";
+    if (o.screenshotFile.empty()) return {};
+    if (o.headless) return "--screenshot needs drawn pixels: use --offscreen or the window, not --headless";
+    if (o.screenshotFrame && o.frames && *o.screenshotFrame > *o.frames)
+        return "--screenshot-frame " + std::to_string(*o.screenshotFrame) +
+               " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
+    return {};
+}
+
+// A pretended safe area must lie on the screen.
+std::string CheckSafeArea(const Options& o) {
+    if (!o.safeArea) return {};
+    const ScreenRect& a = *o.safeArea;
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (a.x + a.width > float(w) || a.y + a.height > float(h))
+        return "--safe-area " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)) + "," +
+               std::to_string(int(a.width)) + "," + std::to_string(int(a.height)) + " does not fit the " +
+               std::to_string(w) + "x" + std::to_string(h) + " screen";
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent() {
@@ -52,12 +83,20 @@ std::vector<std::string> CheckContent() {
 
 int RunProgram(const Options& options) {
     std::string error;
+    if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
+    // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
+    engine::InputScript script;
+    if (!options.inputFile.empty()) {
+        script = engine::LoadInputScript(options.inputFile);
+        if (!script.error.empty()) return Fail(script.error);
+    }
+
     const std::string dataDir = PrepareDataFolder(options, error);
     if (dataDir.empty()) return Fail(error);
     engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
 
-    const fs::path content =
-        options.contentDir.empty() ? fs::path(engine::ExecutableFolder()) / "content" : fs::path(options.contentDir);
+    const fs::path content = options.contentDir.empty() ? fs::path(engine::ExecutableFolder()) / "content"
+                                                        : fs::path(options.contentDir);
     if (!fs::is_directory(content / "resources")) {
         return Fail("no game content in " + content.string() + " (expected a resources folder there)");
     }
@@ -70,34 +109,108 @@ int RunProgram(const Options& options) {
         return 2;
     }
 
+    // The screen: a pretended phone shape, or the window's drawable, or the portrait default.
+    engine::Screen::Reset();
+    if (options.screen) engine::Screen::PretendSize(options.screen->first, options.screen->second);
+
+    // The window and its renderer (the renderer goes before the window: the engine, declared after the
+    // window, owns it).
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    if (options.headless) {
+        renderer = engine::CreateNullRenderer();
+    } else {
+        engine::WindowDesc desc;
+        desc.offscreen = options.offscreen;
+        if (options.screen) {
+            desc.width = options.screen->first;
+            desc.height = options.screen->second;
+        }
+        window = engine::Window::Create(desc, &error);
+        if (!window) return Fail(error);
+        if (options.screen && !window->SetDrawableSize(options.screen->first, options.screen->second))
+            engine::Log::Warning(
+                "The window's drawable is {}x{}, not the {}x{} asked for; the game follows the window",
+                window->DrawableWidth(), window->DrawableHeight(), options.screen->first,
+                options.screen->second);
+        engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
+        renderer = engine::CreateGlRenderer(&error);
+        if (!renderer) return Fail(error);
+    }
+    if (error = CheckSafeArea(options); !error.empty()) return Fail(error);
+    if (options.safeArea) {
+        const ScreenRect& a = *options.safeArea;
+        engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));
+    }
+
     engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
 
-    engine::Engine engine;
-    engine::AudioDevices::InstallForRun(options.headless);
-    engine::Random::InitState(options.seed ? *options.seed
-                                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    RegisterContent();
-    if (!engine::SceneManager::LoadFirstScene(kFirstScene)) return Fail("the first scene cannot be built");
-    if (!App::startupProblems.empty()) {
-        for (const std::string& p : App::startupProblems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
-        return 2;
-    }
+    int status = 0;
+    {
+        engine::Engine engine;
+        engine::AudioDevices::InstallForRun(options.headless);
+        auto input = std::make_unique<engine::InputManager>(window.get());
+        input->Schedule(script.actions);
+        engine.SetInput(std::move(input));
+        auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
+        if (window) render->SetPresent([w = window.get()] { w->SwapBuffers(); });
+        // Default: the last frame, which --frames names; without it, the frame in which the run is asked to
+        // end.
+        if (!options.screenshotFile.empty())
+            render->RequestScreenshot(options.screenshotFile,
+                                      options.screenshotFrame ? options.screenshotFrame : options.frames);
+        engine::SceneRenderSystem& renderSystem = *render;
+        engine.SetRenderer(std::move(render));
 
-    int64_t frame = 0;
-    bool languageSet = options.language.empty();
-    while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
-        engine.RunFrame(engine::Engine::kDefaultFrameTime);
-        ++frame;
-        if (!languageSet) {
-            const auto& languages = Localizing::availableLanguages;
-            if (std::find(languages.begin(), languages.end(), options.language) == languages.end())
-                return Fail("--language " + options.language + ": the game has no such language");
-            Localizing::SetCurrentLanguage(options.language);
-            languageSet = true;
+        engine::Random::InitState(
+            options.seed ? *options.seed
+                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+        RegisterContent();
+        if (!engine::SceneManager::LoadFirstScene(kFirstScene))
+            return Fail("the first scene cannot be built");
+        if (!App::startupProblems.empty()) {
+            for (const std::string& p : App::startupProblems)
+                std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+            return 2;
         }
+
+        // A window plays in real time, paced to the frame rate the game asked for (vertical sync as it asked,
+        // off in this game); headless and offscreen runs step a fixed frame time as fast as they can, so the
+        // same inputs give the same frames.
+        const bool realTime = window && !window->Offscreen();
+        if (window) window->SetVSync(engine::Application::vSyncCount > 0);
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point frameStart = Clock::now();
+        int64_t frame = 0;
+        bool languageSet = options.language.empty();
+        while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+            double seconds = engine::Engine::kDefaultFrameTime;
+            if (realTime) {
+                const Clock::time_point now = Clock::now();
+                if (frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
+                frameStart = now;
+            }
+            engine.RunFrame(seconds);
+            ++frame;
+            if (!renderSystem.screenshotError().empty()) return Fail(renderSystem.screenshotError());
+            if (!languageSet) {
+                const auto& languages = Localizing::availableLanguages;
+                if (std::find(languages.begin(), languages.end(), options.language) == languages.end())
+                    return Fail("--language " + options.language + ": the game has no such language");
+                Localizing::SetCurrentLanguage(options.language);
+                languageSet = true;
+            }
+            if (realTime && engine::Application::targetFrameRate > 0)
+                std::this_thread::sleep_until(
+                    frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                     1.0 / engine::Application::targetFrameRate)));
+        }
+        if (renderSystem.screenshotPending())
+            status =
+                Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     }
     engine::SetStore(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace brittle

@@ -1,5 +1,6 @@
 #include "content/layouts/Scenes.h"
 
+#include "content/materials/Materials.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,7 @@ void BuildEmptyScene() {}
 }  // namespace
 
 void RegisterContent() {
+    RegisterMaterials();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register("Empty", BuildEmptyScene);
 }

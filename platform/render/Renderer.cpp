@@ -1,8 +1,14 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+Renderer::Renderer() {
+    static std::atomic<uint64_t> next{1};
+    mSerial = next++;
+}
 
 std::shared_ptr<Texture> Renderer::CreateTexture(const Image& image, TextureFilter filter, TextureWrap wrap) {
     TextureDesc desc;

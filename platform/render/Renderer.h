@@ -1,7 +1,7 @@
 #pragma once
 // The renderer: makes GPU resources and draws one FrameDesc per frame. Two implementations: GL (OpenGL 3.3
-// core, keeping to what OpenGL ES 3.0 also has; needs a current context, see platform/window/Window.h) and null
-// (draws nothing, counts what it would draw: `--headless` and tests).
+// core, keeping to what OpenGL ES 3.0 also has; needs a current context, see platform/window/Window.h) and
+// null (draws nothing, counts what it would draw: `--headless` and tests).
 //
 // Order of one Render call:
 //   1. the shadow map, when the light's shadows are on (every item with castShadows)
@@ -9,14 +9,14 @@
 //      then blended items (back to front) and sprite particles; then the camera's image effects in order
 //   3. overlay batches in the order given, over the whole screen
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/render/Frame.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderResources.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine {
 
@@ -33,8 +33,8 @@ struct RenderStats {
 };
 
 // A shader a content asset brings, e.g. an image-effect pass. Its uniforms named like material properties
-// ("_Color", "_LumCutoff", "_Off1", "_BlurTexH") are set from the material by name: float uniforms from floats,
-// vec2/vec3/vec4 from vectors or colours, sampler2D from textures.
+// ("_Color", "_LumCutoff", "_Off1", "_BlurTexH") are set from the material by name: float uniforms from
+// floats, vec2/vec3/vec4 from vectors or colours, sampler2D from textures.
 enum class ShaderKind {
     FullScreen,  // fragment source only: inputs `in vec2 v_uv;`, `uniform sampler2D _MainTex;` (the source),
                  // `uniform vec4 _MainTex_TexelSize;` (1/w, 1/h, w, h); writes `out vec4 fragColor;`
@@ -80,9 +80,15 @@ public:
 
     virtual bool IsNull() const = 0;
     const RenderStats& Stats() const { return mStats; }
+    // A number no other renderer of this process has had; caches of GPU copies (MeshAsset) key on it.
+    uint64_t Serial() const { return mSerial; }
 
 protected:
+    Renderer();
     RenderStats mStats;
+
+private:
+    uint64_t mSerial;
 };
 
 // Whether mesh data can be drawn: positions and indices present, normals one per position, uvs and colours

@@ -1,9 +1,9 @@
 #include "platform/window/Window.h"
 
-#include "platform/core/Log.h"
-
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -17,15 +17,16 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-// Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still allocated;
-// the driver's own allocations then have no module name and no suppression can match them. Sanitizer builds keep
-// the driver loaded to the end, so tests/lsan.supp names its leaks.
+// Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still
+// allocated; the driver's own allocations then have no module name and no suppression can match them.
+// Sanitizer builds keep the driver loaded to the end, so tests/lsan.supp names its leaks.
 void KeepGlDriverLoaded() {
     std::vector<std::string> drivers;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                         std::strstr(name, "libEGL_mesa") || std::strstr(name, "libglapi")))
                 static_cast<std::vector<std::string>*>(out)->push_back(name);
             return 0;
         },
@@ -80,6 +81,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
                                        desc.width, desc.height, flags);
     if (!window->mWindow) return fail(std::string("cannot open the window: ") + SDL_GetError());
     window->mContext = SDL_GL_CreateContext(window->mWindow);
+    KeepGlDriverLoaded();  // loaded by now even when no context could be had
     if (!window->mContext)
         return fail(
             fmt::format("no OpenGL {}.{} core context: {}", desc.glMajor, desc.glMinor, SDL_GetError()));
@@ -121,6 +123,21 @@ void Window::PollEvents(const EventHandler& handler) {
             UpdateSizes();
         if (handler) handler(event);
     }
+}
+
+void Window::SetVSync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+        Log::Warning("Window: the driver does not wait for the display's refresh: {}", SDL_GetError());
+}
+
+bool Window::SetDrawableSize(int width, int height) {
+    UpdateSizes();
+    if (mDrawableWidth == width && mDrawableHeight == height) return true;
+    // Window coordinates times the pixel scale give the drawable; the scale is the same on both axes.
+    const double scale = mWidth > 0 ? double(mDrawableWidth) / double(mWidth) : 1.0;
+    SDL_SetWindowSize(mWindow, int(width / scale + 0.5), int(height / scale + 0.5));
+    UpdateSizes();
+    return mDrawableWidth == width && mDrawableHeight == height;
 }
 
 void Window::SwapBuffers() {

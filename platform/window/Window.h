@@ -3,8 +3,8 @@
 // default, resizable, high-DPI aware. Offscreen mode renders the same frames with no display through SDL's
 // offscreen video driver (EGL over Mesa's software GL).
 //
-// Phone conventions set before the window opens: portrait orientation, touches do not produce mouse events and
-// the mouse does not produce touches, the drawable is sized in real pixels.
+// Phone conventions set before the window opens: portrait orientation, touches do not produce mouse events
+// and the mouse does not produce touches, the drawable is sized in real pixels.
 //
 // One window per process. The renderer made for its context must be destroyed before the window.
 
@@ -24,7 +24,8 @@ struct WindowDesc {
     bool resizable = true;
     bool offscreen = false;  // no display: SDL's offscreen driver
     bool vsync = false;
-    // The context asked for; 3.3 core is what the renderer needs. Kept open so a test can ask for the impossible.
+    // The context asked for; 3.3 core is what the renderer needs. Kept open so a test can ask for the
+    // impossible.
     int glMajor = 3;
     int glMinor = 3;
 };
@@ -53,6 +54,12 @@ public:
     void PollEvents(const EventHandler& handler);
     // A quit was requested (window closed, or the system asked the app to end).
     bool QuitRequested() const { return mQuitRequested; }
+
+    // Turns waiting for the display's refresh on or off (the game paces its own frames with it off).
+    void SetVSync(bool on);
+    // Sizes the window so that its drawable is width x height pixels, as nearly as the screen's pixel scale
+    // allows (a pretended phone shape on a high-DPI display). False when the drawable ends up another size.
+    bool SetDrawableSize(int width, int height);
 
     // Shows the frame just drawn. Read pixels before this call: afterwards the back buffer is undefined.
     void SwapBuffers();

@@ -1,15 +1,17 @@
 // The whole program from the outside: start-up on a fresh data folder, content faults, bad options.
 
-#include "platform/store/SqliteStore.h"
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "platform/render/Image.h"
+#include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 
@@ -20,10 +22,12 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the built program with the given arguments; stderr is captured.
-RunResult RunBrittle(const std::string& args, const fs::path& dir) {
+// Runs the built program with the given arguments (and environment settings, "NAME=value ..."); stderr is
+// captured.
+RunResult RunBrittle(const std::string& args, const fs::path& dir, const std::string& environment = "") {
     const fs::path errFile = dir / "stderr.txt";
-    const std::string command = std::string(BRITTLE_APP_PATH) + " " + args + " 2>" + errFile.string();
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(BRITTLE_APP_PATH) + " " + args + " 2>" + errFile.string();
     int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -38,7 +42,7 @@ class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("brittle-program-" + std::to_string(::getpid()) + "-" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -74,8 +78,8 @@ TEST_F(ProgramTest, BrokenContentEndsWithStatusTwoNamingFileAndEntry) {
     levels.replace(at, 9, "\"regular\"");
     std::ofstream(dir / "content" / "resources" / "levels.json") << levels;
 
-    RunResult r = RunBrittle("--headless --frames 3 --data-dir " + (dir / "data").string() + " --content-dir " +
-                                 (dir / "content").string(),
+    RunResult r = RunBrittle("--headless --frames 3 --data-dir " + (dir / "data").string() +
+                                 " --content-dir " + (dir / "content").string(),
                              dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("levels.json: entry "), std::string::npos) << r.err;
@@ -84,15 +88,83 @@ TEST_F(ProgramTest, BrokenContentEndsWithStatusTwoNamingFileAndEntry) {
 }
 
 TEST_F(ProgramTest, BadOptionsAndMissingContentEndWithStatusTwo) {
-    for (const std::string& args : {std::string("--frames zero"), std::string("--no-such-option"),
-                                    "--headless --frames 1 --data-dir " + (dir / "data").string() +
-                                        " --content-dir " + (dir / "nowhere").string(),
-                                    "--headless --frames 1 --data-dir " + (dir / "data").string() +
-                                        " --language xx"}) {
+    for (const std::string& args :
+         {std::string("--frames zero"), std::string("--no-such-option"),
+          "--headless --frames 1 --data-dir " + (dir / "data").string() + " --content-dir " +
+              (dir / "nowhere").string(),
+          "--headless --frames 1 --data-dir " + (dir / "data").string() + " --language xx"}) {
         RunResult r = RunBrittle(args, dir);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("brittle: "), std::string::npos) << args;
     }
+}
+
+TEST_F(ProgramTest, OffscreenRunsWriteAPngOfTheFrameAsked) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const fs::path last = dir / "last.png", second = dir / "second.png";
+    RunResult r = RunBrittle("--offscreen --frames 3 --screenshot " + last.string() + data, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    engine::Image image;
+    std::string error;
+    ASSERT_TRUE(engine::LoadImageFile(last.string(), image, &error)) << error;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+
+    r = RunBrittle(
+        "--offscreen --screen 90x160 --frames 3 --screenshot-frame 2 --screenshot " + second.string() + data,
+        dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(engine::LoadImageFile(second.string(), image, &error)) << error;
+    EXPECT_EQ(image.width, 90) << "the pretended phone shape";
+    EXPECT_EQ(image.height, 160);
+}
+
+TEST_F(ProgramTest, ScriptedInputIsPlayedAndABadLineEndsWithStatusTwo) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    std::ofstream(dir / "good.txt") << "# taps\n2 tap 270 480\n4 key Escape\n";
+    RunResult r = RunBrittle("--headless --frames 6 --input " + (dir / "good.txt").string() + data, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    std::ofstream(dir / "input.txt") << "1 tap 10 10\n2 down 5 5\n3 tap 10\n";
+    r = RunBrittle("--headless --frames 6 --input " + (dir / "input.txt").string() + data, dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("input.txt: line 3: expected 'FRAME tap X Y'"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+
+    r = RunBrittle("--headless --frames 6 --input " + (dir / "missing.txt").string() + data, dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("missing.txt: cannot be read"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, ScreenAndScreenshotOptionsThatCannotWorkEndWithStatusTwo) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const std::string png = " --screenshot " + (dir / "x.png").string();
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless --frames 2" + png, "--screenshot needs drawn pixels"},
+        {"--offscreen --frames 2 --screenshot-frame 5" + png, "comes after the last frame"},
+        {"--offscreen --frames 2 --screenshot-frame 1", "--screenshot-frame needs --screenshot FILE"},
+        {"--offscreen --frames 1 --screenshot " + (dir / "no" / "such" / "x.png").string(), "screenshot "},
+        {"--headless --frames 1 --screen 100x200 --safe-area 0,0,100,300", "does not fit the 100x200 screen"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunBrittle(c.args + data, dir);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST_F(ProgramTest, AWindowWithoutAnOpenGl33ContextSaysSoInOneLine) {
+    // Mesa offers no context newer than the version it is told to pretend.
+    RunResult r = RunBrittle("--offscreen --frames 1 --data-dir " + (dir / "data").string(), dir,
+                             "MESA_GL_VERSION_OVERRIDE=3.0");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("brittle: no OpenGL 3.3 core context"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

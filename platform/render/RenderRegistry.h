@@ -1,0 +1,51 @@
+#pragma once
+// Internal: the enabled cameras, lights, mesh renderers and particle effects, in the order they were enabled.
+// Each component joins in OnEnable and leaves in OnDisable (which also runs before it is destroyed, and for
+// every object when an engine ends), so the render system never walks the whole scene to find them.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+
+namespace detail {
+
+template <class T>
+class EnabledList {
+public:
+    void Add(T* component) { mItems.emplace_back(component); }
+    void Remove(T* component) {
+        auto it = std::find(mItems.begin(), mItems.end(), Ref<T>(component));
+        if (it != mItems.end()) mItems.erase(it);
+    }
+    // The members still alive, in enabling order.
+    const std::vector<Ref<T>>& Live() {
+        std::erase_if(mItems, [](const Ref<T>& r) { return !r; });
+        return mItems;
+    }
+
+private:
+    std::vector<Ref<T>> mItems;
+};
+
+struct RenderRegistry {
+    EnabledList<Camera> cameras;
+    EnabledList<Light> lights;
+    EnabledList<MeshRenderer> renderers;
+    EnabledList<ParticleEffect> particles;
+
+    static RenderRegistry& Get() {
+        static RenderRegistry registry;
+        return registry;
+    }
+};
+
+}  // namespace detail
+}  // namespace engine
