@@ -20,6 +20,7 @@
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Image.h"
 #include "platform/window/Window.h"
 
 namespace brittle {
@@ -149,6 +150,7 @@ int RunProgram(const Options& options) {
     {
         engine::Engine engine;
         engine::AudioDevices::InstallForRun(options.headless);
+        engine::ui::RegisterSpriteLoader();
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
         engine.SetInput(std::move(input));
