@@ -21,6 +21,7 @@
 #include "platform/screen/Screen.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Image.h"
 #include "platform/window/Window.h"
 
 namespace brittle {
@@ -151,6 +152,7 @@ int RunProgram(const Options& options) {
         engine::Engine engine;
         engine::AudioDevices::InstallForRun(options.headless);
         engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
+        engine::ui::RegisterSpriteLoader();
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
         engine.SetInput(std::move(input));
