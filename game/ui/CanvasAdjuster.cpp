@@ -1,5 +1,6 @@
 #include "game/ui/CanvasAdjuster.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 
