@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasDrawing.h"
 
+#include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SceneRenderSystem.h"
@@ -148,6 +149,13 @@ void CanvasDrawing::BuildBatches(Canvas& canvas, UiDrawContext& context, std::ve
 
 namespace {
 
+// The render system of the engine that exists, also while that engine is being torn down (its systems
+// outlive its objects, whose canvases unhook themselves on the way out).
+SceneRenderSystem* CurrentRenderSystem() {
+    EngineState* state = EngineState::TryCurrent();
+    return state ? dynamic_cast<SceneRenderSystem*>(state->renderer.get()) : nullptr;
+}
+
 struct Contexts {
     std::vector<std::unique_ptr<UiDrawContext>> list;
 };
@@ -180,7 +188,7 @@ UiDrawContext& CanvasDrawing::ContextFor(Renderer& renderer) {
 void CanvasDrawing::ResetContexts() { AllContexts().list.clear(); }
 
 void CanvasDrawing::Register(Canvas& canvas) {
-    SceneRenderSystem* system = SceneRenderSystem::Current();
+    SceneRenderSystem* system = CurrentRenderSystem();
     if (!system || canvas.mOverlayId != 0) return;
     Ref<Canvas> ref(&canvas);
     canvas.mOverlayId = system->AddOverlayProvider(canvas.sortingOrder, [ref, system](FrameDesc& frame) {
@@ -194,7 +202,7 @@ void CanvasDrawing::Register(Canvas& canvas) {
 
 void CanvasDrawing::Unregister(Canvas& canvas) {
     if (canvas.mOverlayId == 0) return;
-    SceneRenderSystem* system = SceneRenderSystem::Current();
+    SceneRenderSystem* system = CurrentRenderSystem();
     if (system && system == canvas.mOverlaySystem) system->RemoveOverlayProvider(canvas.mOverlayId);
     canvas.mOverlayId = 0;
     canvas.mOverlaySystem = nullptr;
