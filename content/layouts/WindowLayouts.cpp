@@ -112,11 +112,13 @@ engine::Ref<UISwitch> SettingRow(std::string name, const engine::Ref<engine::Tra
                                  std::string_view iconSprite, std::string_view key) {
     auto row = Element(std::move(name), box, Place{{0, 1}, {1, 1}, kTop, {0, y}, {-120, 150}});
     auto icon = Element("Icon", row->transform(), At({0, 0.5f}, {64, 0}, {128, 128}));
-    AddImage(icon, iconSprite)->raycastTarget = false;
-    auto label = Element("Label", row->transform(), Place{{0, 0}, {1, 1}, kCenter, {-10, 0}, {-420, 0}});
+    AddImage(icon, iconSprite, kInk)->raycastTarget = false;
+    // From 220 units after the row's left edge (past the icon) to 300 before its right edge (the switch).
+    auto label = Element("Label", row->transform(), Place{{0, 0}, {1, 1}, kCenter, {-40, 0}, {-520, 0}});
     AddLabel(label, key, 56, FontStyle::Bold, TextAlignment::MiddleLeft, kInk);
 
-    auto track = Element("Switch", row->transform(), At({1, 0.5f}, {-120, 0}, {240, 104}));
+    // Pivot in the middle: the knob's local x of -70 / +70 is measured from the track's centre.
+    auto track = Element("Switch", row->transform(), At({1, 0.5f}, kCenter, {-140, 0}, {240, 104}));
     AddImage(track, "switch_track_off");
     AddButton(track)->pressedColor = kWhite;
     auto lit = Element("On", track->transform(), Fill());
@@ -145,7 +147,7 @@ engine::Ref<engine::GameObject> BuildSettingsWindow() {
     safe->AddComponent<SafeArea>();
     const engine::Ref<engine::Transform> page = safe->transform();
 
-    auto header = Element("Header", page, At(kTop, {0, -150}, {860, 180}));
+    auto header = Element("Header", page, At(kTop, {0, -250}, {860, 180}));
     AddImage(header, "panel_header", kWhite, true)->raycastTarget = false;
     auto title = Element("Title", header->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 16}, {-280, -40}});
     AddLabel(title, "SettingsWindow_Title", 68, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
