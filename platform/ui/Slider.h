@@ -2,7 +2,7 @@
 // Slider: a value between minValue and maxValue shown by a fill and a handle, set by pressing and dragging.
 //
 // Value rules: SetValue limits the value to [minValue, maxValue] (wholeNumbers: rounds it to the nearest
-// whole number first) and fires onValueChanged with the new value only when it changed.
+// whole number first, halves away from zero) and fires onValueChanged with the new value only when it changed.
 // SetValueWithoutNotify does the same without the event. Changing the limits or wholeNumbers applies the
 // rules to the value at once (SetMinValue...; onValueChanged fires when that changes the value).
 //
