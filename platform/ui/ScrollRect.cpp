@@ -1,14 +1,14 @@
 #include "platform/ui/ScrollRect.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiGeometry.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace engine::ui {
 

@@ -2,10 +2,9 @@
 // order, colours with canvas-group alpha, sprites as textures, nine-sliced and filled images (radial too),
 // clipping, and text quads from the glyph atlas laid out again only when something changed.
 
-#include "UiTestScene.h"
-
 #include <cmath>
 
+#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
@@ -167,10 +166,11 @@ TEST_F(CanvasDrawingTest, NineSlicedImagesKeepTheirBordersAndFilledImagesShowThe
     panel->SetFillAmount(0.5f);
     EXPECT_NEAR(Area(Overlays().at(0)), 400 * 300 / 2.0f, 0.5f);
     EXPECT_NEAR(Bounds(Overlays().at(0)).x0, 300, 1e-3f);
-    // Past the bottom by 36 degrees: the right half and a triangle of the lower-left quarter (by angle, not by
-    // area, as a clock hand sweeps).
+    // Past the bottom by 36 degrees: the right half and a triangle of the lower-left quarter (by angle, not
+    // by area, as a clock hand sweeps).
     panel->SetFillAmount(0.6f);
-    EXPECT_NEAR(Area(Overlays().at(0)), 400 * 300 / 2.0f + 0.5f * 150 * 150 * std::tan(0.2f * 3.14159265f), 1.0f);
+    EXPECT_NEAR(Area(Overlays().at(0)), 400 * 300 / 2.0f + 0.5f * 150 * 150 * std::tan(0.2f * 3.14159265f),
+                1.0f);
     panel->fillClockwise = false;
     EXPECT_NEAR(Bounds(Overlays().at(0)).x0, 100, 1e-3f);
     panel->SetFillAmount(0);

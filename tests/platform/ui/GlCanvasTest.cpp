@@ -78,7 +78,9 @@ protected:
     std::filesystem::path mPreviousRoot;
 };
 
-int Gray(Color32 c) { return (c.r + c.g + c.b) / 3; }
+int Gray(Color32 c) {
+    return (c.r + c.g + c.b) / 3;
+}
 
 TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
     // A screen of 540 x 960 under the game's 1080 x 1920 reference: half a pixel per canvas unit.
@@ -87,7 +89,8 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
     canvasGo->AddComponent<CanvasScaler>();
     const Ref<Transform> root(canvasGo->transform());
 
-    auto backdrop = Rect("Backdrop", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject().AddComponent<Image>();
+    auto backdrop =
+        Rect("Backdrop", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920})->gameObject().AddComponent<Image>();
     backdrop->color = Color(0.08f, 0.08f, 0.12f, 1);
 
     auto panel = Rect("Panel", root, {0.5f, 0.5f}, {0, 200}, {900, 700})->gameObject().AddComponent<Image>();
@@ -129,7 +132,8 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
     const TextLayoutResult& layout = label->LayoutAt(0.5f);
     ASSERT_FALSE(layout.quads.empty());
     const auto corners = labelRect->GetWorldCorners();
-    const int left = int(std::round(corners[1].x)), top = int(std::round(corners[1].y));  // upper-left, pixels
+    const int left = int(std::round(corners[1].x)),
+              top = int(std::round(corners[1].y));  // upper-left, pixels
     const int background = Gray(pixel(5, 5));
     const GlyphAtlas& atlas = UiFonts::Atlas();
     long long compared = 0, totalError = 0, inkPixels = 0, midPixels = 0;
@@ -137,7 +141,8 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
     for (const GlyphQuad& q : layout.quads) {
         if (q.width <= 0) continue;
         const AtlasPage& page = atlas.page(q.page);
-        const int ax = int(std::round(q.u0 * float(page.width))), ay = int(std::round(q.v0 * float(page.height)));
+        const int ax = int(std::round(q.u0 * float(page.width))),
+                  ay = int(std::round(q.v0 * float(page.height)));
         ASSERT_EQ(q.x, std::round(q.x)) << "glyph placed between pixels";
         for (int gy = 0; gy < int(q.height); ++gy) {
             for (int gx = 0; gx < int(q.width); ++gx) {

@@ -3,7 +3,6 @@
 // paged collection list builds it.
 
 #include "UiTestScene.h"
-
 #include "platform/ui/LayoutGroup.h"
 
 namespace engine::ui::test {
@@ -19,7 +18,8 @@ protected:
     std::vector<Ref<RectTransform>> Children(int count, Vector2 size = {50, 50}) {
         std::vector<Ref<RectTransform>> children;
         for (int i = 0; i < count; ++i) {
-            children.push_back(MakeRect("Child" + std::to_string(i), Ref<Transform>(*group), {0.5f, 0.5f}, {0, 0}, size));
+            children.push_back(
+                MakeRect("Child" + std::to_string(i), Ref<Transform>(*group), {0.5f, 0.5f}, {0, 0}, size));
         }
         return children;
     }
@@ -98,10 +98,12 @@ TEST_F(LayoutGroupTest, PagesInOneRowMakeTheContentAsWideAsTheyAre) {
     grid->cellSize = {400, 300};
     content->gameObject().AddComponent<ContentSizeFitter>()->horizontalFit =
         ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 3; ++i) MakeRect("Page (" + std::to_string(i) + ")", Ref<Transform>(*content), {0, 0}, {0, 0}, {1, 1});
+    for (int i = 0; i < 3; ++i)
+        MakeRect("Page (" + std::to_string(i) + ")", Ref<Transform>(*content), {0, 0}, {0, 0}, {1, 1});
     canvas->UpdateLayout();
     EXPECT_NEAR(content->rect().width, 1200, 1e-3f);
-    EXPECT_NEAR(UpperLeft(RectTransformOf(content->transform().GetChild(2)->gameObject()), content).x, 800, 1e-3f);
+    EXPECT_NEAR(UpperLeft(RectTransformOf(content->transform().GetChild(2)->gameObject()), content).x, 800,
+                1e-3f);
 }
 
 TEST_F(LayoutGroupTest, ARowPlacesChildrenLeftToRightAndSharesTheSpareWidth) {

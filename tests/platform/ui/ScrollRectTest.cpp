@@ -1,10 +1,9 @@
 // The horizontal scroll view, frame by frame: normalized position, dragging with the finger, the rubber
 // band past an end and the spring back, inertia and its deceleration, a finger that stops a fling.
 
-#include "UiTestScene.h"
-
 #include <cmath>
 
+#include "UiTestScene.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace engine::ui::test {

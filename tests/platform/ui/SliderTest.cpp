@@ -2,7 +2,6 @@
 // handle placed by the value, and presses and drags along the track.
 
 #include "UiTestScene.h"
-
 #include "platform/ui/Slider.h"
 
 namespace engine::ui::test {
@@ -14,7 +13,8 @@ protected:
         system = MakeEventSystem();
         Ref<Canvas> canvas = MakeCanvas("Canvas");
         // A 1000-unit track from x 40 to 1040, at y 500..540; fill and handle areas stretched over it.
-        Ref<Image> track = MakeImage("Slider", Ref<Transform>(canvas->transform()), {0, 0}, {40, 500}, {1000, 40});
+        Ref<Image> track =
+            MakeImage("Slider", Ref<Transform>(canvas->transform()), {0, 0}, {40, 500}, {1000, 40});
         slider = track->gameObject().AddComponent<Slider>();
         Ref<RectTransform> fillArea = MakeStretched("FillArea", Ref<Transform>(track->transform()));
         fill = MakeStretched("Fill", Ref<Transform>(*fillArea));
