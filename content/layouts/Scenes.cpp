@@ -4,7 +4,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Objects.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/EventSystem.h"
 
 namespace brittle {
 namespace {
@@ -14,6 +16,11 @@ void BuildMainScene() {
     auto app = engine::GameObject::Create("App");
     app->AddComponent<App>();
     CreateSoundManager();
+    // The one event system: interface taps for every scene, and the answer to "is this tap on the
+    // interface?" that the field's tap handling asks.
+    auto events = engine::GameObject::Create("EventSystem");
+    events->AddComponent<engine::ui::EventSystem>();
+    engine::DontDestroyOnLoad(events);
 }
 
 // The blank scene every scene change passes through.

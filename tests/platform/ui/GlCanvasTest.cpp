@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/core/Engine.h"
 #include "platform/render/SceneRenderSystem.h"
@@ -129,42 +130,56 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
 
     // The text, glyph by glyph, against the atlas: expected = backdrop blended toward white by coverage.
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
-    const TextLayoutResult& layout = label->LayoutAt(0.5f);
-    ASSERT_FALSE(layout.quads.empty());
     const auto corners = labelRect->GetWorldCorners();
     const int left = int(std::round(corners[1].x)),
               top = int(std::round(corners[1].y));  // upper-left, pixels
     const int background = Gray(pixel(5, 5));
-    const GlyphAtlas& atlas = UiFonts::Atlas();
-    long long compared = 0, totalError = 0, inkPixels = 0, midPixels = 0;
-    int worst = 0;
-    for (const GlyphQuad& q : layout.quads) {
-        if (q.width <= 0) continue;
-        const AtlasPage& page = atlas.page(q.page);
-        const int ax = int(std::round(q.u0 * float(page.width))),
-                  ay = int(std::round(q.v0 * float(page.height)));
-        ASSERT_EQ(q.x, std::round(q.x)) << "glyph placed between pixels";
-        for (int gy = 0; gy < int(q.height); ++gy) {
-            for (int gx = 0; gx < int(q.width); ++gx) {
-                const int coverage = page.pixels[size_t(ay + gy) * size_t(page.width) + size_t(ax + gx)];
-                const int expected = background + (255 - background) * coverage / 255;
-                const int sx = left + int(q.x) + gx;
-                const int sy = top - int(q.y) - gy - 1;  // the pixel row under the glyph's row gy
-                const int got = Gray(pixel(sx, sy));
-                const int diff = std::abs(got - expected);
-                worst = std::max(worst, diff);
-                totalError += diff;
-                ++compared;
-                if (coverage > 250) ++inkPixels;
-                if (coverage > 60 && coverage < 195) ++midPixels;
+    auto compareText = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const TextLayoutResult& layout = label->LayoutAt(0.5f);
+        ASSERT_FALSE(layout.quads.empty());
+        const GlyphAtlas& atlas = UiFonts::Atlas();
+        // The glyphs' coverage composed on screen pixels, as blending draws them (neighbours may overlap).
+        std::map<std::pair<int, int>, float> alpha;
+        long long inkPixels = 0, midPixels = 0;
+        for (const GlyphQuad& q : layout.quads) {
+            if (q.width <= 0) continue;
+            const AtlasPage& page = atlas.page(q.page);
+            const int ax = int(std::round(q.u0 * float(page.width)));
+            const int ay = int(std::round(q.v0 * float(page.height)));
+            ASSERT_EQ(q.x, std::round(q.x)) << "glyph placed between pixels";
+            for (int gy = 0; gy < int(q.height); ++gy) {
+                for (int gx = 0; gx < int(q.width); ++gx) {
+                    const int coverage = page.pixels[size_t(ay + gy) * size_t(page.width) + size_t(ax + gx)];
+                    // The pixel row under the glyph's row gy (screen rows count from the bottom).
+                    float& a = alpha[{left + int(q.x) + gx, top - int(q.y) - gy - 1}];
+                    a = a + coverage / 255.0f * (1.0f - a);
+                    if (coverage > 250) ++inkPixels;
+                    if (coverage > 60 && coverage < 195) ++midPixels;
+                }
             }
         }
-    }
-    ASSERT_GT(compared, 1000);
-    EXPECT_LT(double(totalError) / double(compared), 2.0) << "text drawn off its pixels or blurred";
-    EXPECT_LE(worst, 12);
-    // Sharp: most of a bold glyph's pixels are full ink, few are in between.
-    EXPECT_GT(inkPixels, 3 * midPixels);
+        long long totalError = 0;
+        int worst = 0;
+        for (const auto& [at, a] : alpha) {
+            const int expected = int(std::lround(float(background) + float(255 - background) * a));
+            const int diff = std::abs(Gray(pixel(at.first, at.second)) - expected);
+            worst = std::max(worst, diff);
+            totalError += diff;
+        }
+        ASSERT_GT(alpha.size(), 1000u);
+        EXPECT_LT(double(totalError) / double(alpha.size()), 2.0) << "text drawn off its pixels or blurred";
+        EXPECT_LE(worst, 8);
+        // Sharp: most of a bold glyph's pixels are full ink, few are in between.
+        EXPECT_GT(inkPixels, 3 * midPixels);
+    };
+    compareText("first frame: the atlas page uploaded whole");
+
+    // New glyphs in a later frame reach the GPU through the page's changed part only.
+    label->SetText("Gems 0123456789 QXZ?");
+    engine->RunFrame(Engine::kDefaultFrameTime);
+    ASSERT_TRUE(render->renderer().ReadPixels(picture, &error)) << error;
+    compareText("second frame: the changed part of the page uploaded");
     // Nothing drawn outside the label's rectangle but the backdrop (between the label and the button).
     EXPECT_NEAR(Gray(pixel(kWidth / 2, int(buttonCentre.y) + 60)), background, 2);
 }
