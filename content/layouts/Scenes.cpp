@@ -10,6 +10,7 @@
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/WindowsManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Objects.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -37,8 +38,7 @@ void CreateScenesManager() {
     manager->fade = fade;
 }
 
-// The windows manager with its canvas and two layers (dialogs above windows), and the event system that
-// turns the pointer into interface events for every scene.
+// The windows manager with its canvas and two layers (dialogs above windows).
 void CreateWindowsManager() {
     auto root = engine::GameObject::Create("WindowsManager");
     auto manager = root->AddComponent<WindowsManager>();
@@ -46,7 +46,6 @@ void CreateWindowsManager() {
     manager->windowsCanvas = canvas->GetComponent<engine::ui::Canvas>();
     manager->windowsLayer = layout::Element("WindowsLayer", canvas->transform(), layout::Fill())->transform();
     manager->dialogsLayer = layout::Element("DialogsLayer", canvas->transform(), layout::Fill())->transform();
-    engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::ui::EventSystem>();
 }
 
 // The first scene: the bootstrap object and the managers that live for the whole run.
@@ -56,6 +55,11 @@ void BuildMainScene() {
     CreateSoundManager();
     CreateScenesManager();
     CreateWindowsManager();
+    // The one event system: interface taps for every scene, and the answer to "is this tap on the
+    // interface?" that the field's tap handling asks.
+    auto events = engine::GameObject::Create("EventSystem");
+    events->AddComponent<engine::ui::EventSystem>();
+    engine::DontDestroyOnLoad(events);
 }
 
 // The blank scene every scene change passes through.

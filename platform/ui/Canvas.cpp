@@ -1,5 +1,8 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SceneRenderSystem.h"
@@ -8,9 +11,6 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine::ui {
 
@@ -29,7 +29,9 @@ uint64_t NextEnableOrder() {
 
 }  // namespace
 
-void Canvas::SetScaleFactor(float value) { mScaleFactor = value > 0 ? value : 1.0f; }
+void Canvas::SetScaleFactor(float value) {
+    mScaleFactor = value > 0 ? value : 1.0f;
+}
 
 Ref<Canvas> Canvas::rootCanvas() const {
     Ref<Canvas> root(const_cast<Canvas*>(this));
@@ -41,13 +43,17 @@ Ref<Canvas> Canvas::rootCanvas() const {
     return root;
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas().Get() == this; }
+bool Canvas::isRootCanvas() const {
+    return rootCanvas().Get() == this;
+}
 
 bool Canvas::usesCamera() const {
     return renderMode == RenderMode::ScreenSpaceCamera && worldCamera && worldCamera->isActiveAndEnabled();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(&transform());
+}
 
 Vector3 Canvas::WorldToScreenPoint(const Vector3& world) const {
     if (usesCamera()) return worldCamera->WorldToScreenPoint(world);

@@ -1,5 +1,8 @@
 #include "platform/ui/CanvasDrawing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -10,9 +13,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFonts.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine::ui {
 
@@ -95,7 +95,8 @@ void CanvasDrawing::BuildBatches(Canvas& canvas, UiDrawContext& context, std::ve
     const bool projected = canvas.usesCamera();
     const float canvasScale = canvas.transform().lossyScale().x;
     auto pixelsPerUnit = [&](const RectTransform& rt) {
-        return canvasScale != 0 ? rt.lossyScale().x / canvasScale * canvas.scaleFactor() : canvas.scaleFactor();
+        return canvasScale != 0 ? rt.lossyScale().x / canvasScale * canvas.scaleFactor()
+                                : canvas.scaleFactor();
     };
     // Texts first: laying one out may grow an atlas page, which would move the uv rects of texts already
     // turned into triangles.
@@ -185,7 +186,9 @@ UiDrawContext& CanvasDrawing::ContextFor(Renderer& renderer) {
     return *list.back();
 }
 
-void CanvasDrawing::ResetContexts() { AllContexts().list.clear(); }
+void CanvasDrawing::ResetContexts() {
+    AllContexts().list.clear();
+}
 
 void CanvasDrawing::Register(Canvas& canvas) {
     SceneRenderSystem* system = CurrentRenderSystem();

@@ -14,14 +14,14 @@
 // enabled, at their sortingOrder, and out when disabled; with no render system installed they draw nowhere,
 // and BuildBatches still builds what they would draw.
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/render/Frame.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiMesh.h"
-
-#include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace engine::ui {
 

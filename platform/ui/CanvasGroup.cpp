@@ -1,8 +1,8 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/core/GameObject.h"
-
 #include <algorithm>
+
+#include "platform/core/GameObject.h"
 
 namespace engine::ui {
 

@@ -1,13 +1,13 @@
 #include "platform/ui/CanvasWalk.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
 
 namespace engine::ui {
 

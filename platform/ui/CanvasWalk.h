@@ -3,10 +3,10 @@
 // each of them adds (canvas groups, clipping by RectMask), shared by the drawing and the event system's ray
 // cast so both see the same elements in the same order.
 
-#include "platform/core/Rect.h"
-
 #include <optional>
 #include <vector>
+
+#include "platform/core/Rect.h"
 
 namespace engine::ui {
 
@@ -14,10 +14,10 @@ class Canvas;
 class Graphic;
 
 struct GraphicEntry {
-    Graphic* graphic = nullptr;     // valid until the tree changes: use within the call that collected it
-    float alpha = 1.0f;             // product of the canvas groups above
-    bool blocksRaycasts = true;     // no group above stops blocking
-    std::optional<Rect> clip;       // screen pixels; set under a RectMask
+    Graphic* graphic = nullptr;  // valid until the tree changes: use within the call that collected it
+    float alpha = 1.0f;          // product of the canvas groups above
+    bool blocksRaycasts = true;  // no group above stops blocking
+    std::optional<Rect> clip;    // screen pixels; set under a RectMask
 };
 
 // The enabled graphics of an active tree under a root canvas, in draw order (bottom first). The canvas's

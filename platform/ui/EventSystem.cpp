@@ -1,11 +1,11 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasWalk.h"
 #include "platform/ui/Graphic.h"
-
-#include <algorithm>
 
 namespace engine::ui {
 
@@ -30,7 +30,9 @@ Ref<EventSystem> EventSystem::current() {
     return systems.empty() ? Ref<EventSystem>() : systems.back();
 }
 
-void EventSystem::OnEnable() { EnabledSystems().emplace_back(this); }
+void EventSystem::OnEnable() {
+    EnabledSystems().emplace_back(this);
+}
 
 void EventSystem::OnDisable() {
     // A press cannot outlive the system that tracks it: cancel them (buttons let go, drags end).
@@ -95,11 +97,19 @@ void EventSystem::ProcessInput() {
         for (const Touch& touch : touches) {
             PointerPhase phase = PointerPhase::Move;
             switch (touch.phase) {
-                case TouchPhase::Began: phase = PointerPhase::Down; break;
+                case TouchPhase::Began:
+                    phase = PointerPhase::Down;
+                    break;
                 case TouchPhase::Moved:
-                case TouchPhase::Stationary: phase = PointerPhase::Move; break;
-                case TouchPhase::Ended: phase = PointerPhase::Up; break;
-                case TouchPhase::Canceled: phase = PointerPhase::Cancel; break;
+                case TouchPhase::Stationary:
+                    phase = PointerPhase::Move;
+                    break;
+                case TouchPhase::Ended:
+                    phase = PointerPhase::Up;
+                    break;
+                case TouchPhase::Canceled:
+                    phase = PointerPhase::Cancel;
+                    break;
             }
             FeedPointer(touch.fingerId, touch.position, phase);
         }
@@ -240,7 +250,8 @@ void EventSystem::Release(PointerEventData& data, const Ref<GameObject>& target,
     data.pressed = false;
     data.eligibleForClick = false;
     Send<PointerUpHandler>(pressObject, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
-    if (click) Send<PointerClickHandler>(pressObject, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+    if (click)
+        Send<PointerClickHandler>(pressObject, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
     if (wasDragging) Send<EndDragHandler>(dragObject, [&](EndDragHandler& h) { h.OnEndDrag(data); });
     data.dragging = false;
     data.pointerPress.Reset();

@@ -16,33 +16,34 @@
 // with FeedPointer.
 //
 // What one pointer does, in order, each time it is fed:
-//   every feed   the topmost hit becomes pointerEnter: OnPointerExit goes to the objects it left (from the old
-//                element up to, not including, the nearest ancestor the old and new share), OnPointerEnter to
-//                the objects it entered. A pointer that is up is over nothing for a touch (no hover); the
-//                mouse hovers.
-//   Down         pressPosition = position; pointerPress = the first object up from the hit with a pointer-down
-//                handler (it gets OnPointerDown), or else the first with a click handler; pointerDrag = the
-//                first with a drag handler (it gets OnInitializePotentialDrag); eligibleForClick.
-//   Move         when a drag is armed and not begun, and the pointer is down and has moved at least
-//                pixelDragThreshold pixels from pressPosition: OnBeginDrag to pointerDrag; if the press was
-//                taken by another object, that object gets OnPointerUp and loses the press (a drag that
-//                starts on a button in a scroll view scrolls and does not click). While dragging, OnDrag
-//                when the pointer moved (and once right after OnBeginDrag).
-//   Up           OnPointerUp to pointerPress; OnPointerClick to it when it is also the click handler of the
-//                element under the pointer now and the press is still eligible; OnEndDrag when dragging.
-//   Cancel       as Up, but nothing clicks (the system took the touch away).
+//   every feed  the topmost hit becomes pointerEnter: OnPointerExit goes to the objects it left (from the
+//               old element up to, not including, the nearest ancestor the old and new share),
+//               OnPointerEnter to the objects it entered. A pointer that is up is over nothing for a touch
+//               (no hover); the mouse hovers.
+//   Down        pressPosition = position; pointerPress = the first object up from the hit with a
+//               pointer-down handler (it gets OnPointerDown), or else the first with a click handler;
+//               pointerDrag = the first with a drag handler (it gets OnInitializePotentialDrag);
+//               eligibleForClick.
+//   Move        when a drag is armed and not begun, and the pointer is down and has moved at least
+//               pixelDragThreshold pixels from pressPosition: OnBeginDrag to pointerDrag; if the press was
+//               taken by another object, that object gets OnPointerUp and loses the press (a drag that
+//               starts on a button in a scroll view scrolls and does not click). While dragging, OnDrag
+//               when the pointer moved (and once right after OnBeginDrag).
+//   Up          OnPointerUp to pointerPress; OnPointerClick to it when it is also the click handler of the
+//               element under the pointer now and the press is still eligible; OnEndDrag when dragging.
+//   Cancel      as Up, but nothing clicks (the system took the touch away).
 // A Down feed is followed by the Move step at once (a press can begin a drag only later, by moving). Feeding
 // Move while nothing moved keeps the hover up to date with elements that moved under a still pointer. A
 // touch pointer is forgotten after its Up or Cancel (its hover ends: OnPointerExit); the mouse pointer stays.
 // Disabling the event system cancels every press.
 
+#include <unordered_map>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/PointerHits.h"
-
-#include <unordered_map>
-#include <vector>
 
 namespace engine::ui {
 

@@ -1,17 +1,21 @@
 #include "platform/ui/Graphic.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-#include <algorithm>
-#include <array>
-
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(&transform());
+}
 
-Ref<Canvas> Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Ref<Canvas> Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
 Color Graphic::drawColor() const {
     return {color.r * mTint.r, color.g * mTint.g, color.b * mTint.b, color.a * mTint.a};
@@ -19,7 +23,9 @@ Color Graphic::drawColor() const {
 
 namespace {
 
-float Cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Cross(Vector2 a, Vector2 b, Vector2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 // Inside a convex quad given in order (either winding); lower-left edges in, upper-right ones out for an
 // axis-aligned quad, as Rect::Contains, so tiled elements claim each pixel once.

@@ -1,20 +1,21 @@
 #pragma once
-// Graphic: the base of everything drawn on a canvas (Image, Text). It needs its object to have a RectTransform
-// (RectTransform.h) and a Canvas above it; a graphic without either draws nothing and is never hit.
+// Graphic: the base of everything drawn on a canvas (Image, Text). It needs its object to have a
+// RectTransform (RectTransform.h) and a Canvas above it; a graphic without either draws nothing and is never
+// hit.
 //
 // Colour: the colour drawn is color x tint (the tint is what a button's or slider's state sets, so the
 // authored colour stays as it is) with its alpha multiplied by the canvas groups above (CanvasGroup.h).
 //
 // Pointer hits: a graphic with raycastTarget receives hits where the point lies inside its rectangle as drawn
-// on screen (rotations and camera canvases included), when it is enabled, active in the hierarchy, not under a
-// canvas group that stops blocking, and not clipped away by a RectMask above it. A fully transparent graphic
-// with raycastTarget still receives hits: that is how an invisible panel catches taps.
+// on screen (rotations and camera canvases included), when it is enabled, active in the hierarchy, not under
+// a canvas group that stops blocking, and not clipped away by a RectMask above it. A fully transparent
+// graphic with raycastTarget still receives hits: that is how an invisible panel catches taps.
+
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UiMesh.h"
-
-#include <vector>
 
 namespace engine::ui {
 

@@ -1,19 +1,21 @@
 #include "platform/ui/Image.h"
 
-#include "platform/core/Log.h"
-#include "platform/resources/Resources.h"
-#include "platform/ui/CanvasDrawing.h"
-#include "platform/ui/RectTransform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <numbers>
 
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/CanvasDrawing.h"
+#include "platform/ui/RectTransform.h"
+
 namespace engine::ui {
 
-void Image::SetFillAmount(float value) { mFillAmount = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) {
+    mFillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 void Image::SetSprite(std::string_view resourcePath) {
     mSpritePath.assign(resourcePath);
@@ -67,8 +69,8 @@ void AddRadial(UiMesh& mesh, const Rect& r, float amount, int origin, bool clock
     };
     // The corners met on the way, by their distance along the sweep.
     std::vector<std::pair<float, Vector2>> corners;
-    const Vector2 cornerPoints[4] = {{r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()},
-                                     {r.xMax(), r.yMin()}};
+    const Vector2 cornerPoints[4] = {
+        {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}};
     for (const Vector2& p : cornerPoints) {
         float a = std::atan2(p.y - center.y, p.x - center.x) - start;
         // Distance from the start in the direction of the sweep, in [0, 2 pi).
@@ -124,7 +126,8 @@ void Image::PopulateMesh(UiDrawContext& context, std::vector<UiMesh>& out) {
                     mesh.AddQuad({r.xMax() - a * r.width, r.yMin()}, {r.xMax(), r.yMax()}, {1.0f - a, 0.0f},
                                  {1.0f, 1.0f}, c);
                 } else {
-                    mesh.AddQuad({r.xMin(), r.yMin()}, {r.xMin() + a * r.width, r.yMax()}, {0.0f, 0.0f}, {a, 1.0f}, c);
+                    mesh.AddQuad({r.xMin(), r.yMin()}, {r.xMin() + a * r.width, r.yMax()}, {0.0f, 0.0f},
+                                 {a, 1.0f}, c);
                 }
                 break;
             case FillMethod::Vertical:
@@ -208,6 +211,8 @@ std::shared_ptr<Sprite> LoadSpriteAt(const std::string& path) {
 
 }  // namespace
 
-void RegisterSpriteLoader() { Resources::RegisterLoader<Sprite>(&LoadSpriteAt); }
+void RegisterSpriteLoader() {
+    Resources::RegisterLoader<Sprite>(&LoadSpriteAt);
+}
 
 }  // namespace engine::ui

@@ -9,9 +9,9 @@
 //
 // Types:
 //   Simple   the whole sprite stretched over the rectangle (preserveAspect: fitted inside it, centred)
-//   Sliced   nine-slice: the sprite's borders keep their size in pixels of the sprite (one sprite pixel is one
-//            canvas unit), the middle stretches; fillCenter off leaves the middle out. A sprite without
-//            borders draws as Simple.
+//   Sliced   nine-slice: the sprite's borders keep their size in pixels of the sprite (one sprite pixel
+//            is one canvas unit), the middle stretches; fillCenter off leaves the middle out. A sprite
+//            without borders draws as Simple.
 //   Filled   only fillAmount (0..1) of the sprite is shown:
 //              Horizontal  from the left (fillOrigin 0) or from the right (1)
 //              Vertical    from the bottom (0) or from the top (1)
@@ -19,12 +19,12 @@
 //                          or left (3), turning clockwise or not
 //            the picture is not squeezed: the part shown is cut out of it.
 
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Sprite.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
 
 namespace engine::ui {
 
@@ -37,7 +37,7 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // see the table above; other values count as 0
     bool fillClockwise = true;
-    bool fillCenter = true;  // Sliced
+    bool fillCenter = true;       // Sliced
     bool preserveAspect = false;  // Simple and Filled
 
     float fillAmount() const { return mFillAmount; }

@@ -1,20 +1,25 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine::ui {
 
 namespace {
 
-float AlignX(ChildAlignment a) { return float(int(a) % 3) * 0.5f; }
-float AlignY(ChildAlignment a) { return float(int(a) / 3) * 0.5f; }  // 0 upper, 0.5 middle, 1 lower
+float AlignX(ChildAlignment a) {
+    return float(int(a) % 3) * 0.5f;
+}
+float AlignY(ChildAlignment a) {
+    return float(int(a) / 3) * 0.5f;
+}  // 0 upper, 0.5 middle, 1 lower
 
-// Places a child with its anchors at the group's upper-left corner: x from the left edge, y down from the top.
+// Places a child with its anchors at the group's upper-left corner: x from the left edge, y down from the
+// top.
 void PlaceChild(RectTransform& child, float x, float y, Vector2 size, bool setWidth, bool setHeight) {
     child.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     Vector2 sizeDelta = child.sizeDelta();
@@ -36,14 +41,17 @@ Vector2 PreferredOf(RectTransform& child) {
 
 }  // namespace
 
-RectTransform* LayoutGroup::OwnRect() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* LayoutGroup::OwnRect() const {
+    return dynamic_cast<RectTransform*>(&transform());
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> children;
     for (Transform* child : transform().childrenForEngine()) {
         auto* rt = dynamic_cast<RectTransform*>(child);
         if (!rt || !rt->gameObject().activeSelf()) continue;
-        if (auto element = rt->GetComponent<LayoutElement>(); element && element->enabled() && element->ignoreLayout) {
+        if (auto element = rt->GetComponent<LayoutElement>();
+            element && element->enabled() && element->ignoreLayout) {
             continue;
         }
         children.push_back(rt);
@@ -76,10 +84,12 @@ void GridLayoutGroup::GridSize(int childCount, int& columns, int& rows) const {
             break;
     }
     if (startAxis == StartAxis::Horizontal) {
-        columns = std::min(fit(r.width - padding.left - padding.right, cellSize.x, spacing.x), std::max(count, 1));
+        columns =
+            std::min(fit(r.width - padding.left - padding.right, cellSize.x, spacing.x), std::max(count, 1));
         rows = count == 0 ? 0 : perLine(columns);
     } else {
-        rows = std::min(fit(r.height - padding.top - padding.bottom, cellSize.y, spacing.y), std::max(count, 1));
+        rows =
+            std::min(fit(r.height - padding.top - padding.bottom, cellSize.y, spacing.y), std::max(count, 1));
         columns = count == 0 ? 0 : perLine(rows);
     }
     if (count == 0) columns = 0;

@@ -7,10 +7,10 @@
 // as their alignment needs, and their anchoredPosition and size: positions written by other code are
 // overwritten at the next layout pass.
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-
-#include <vector>
 
 namespace engine::ui {
 
@@ -22,16 +22,22 @@ struct Padding {
 
 // Where the block of children sits in the group's rectangle when it does not fill it.
 enum class ChildAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Per-child overrides for layout groups.
 class LayoutElement : public Behaviour<LayoutElement> {
 public:
     bool ignoreLayout = false;
-    float preferredWidth = -1.0f;   // canvas units; negative: not set (the child's current width)
+    float preferredWidth = -1.0f;  // canvas units; negative: not set (the child's current width)
     float preferredHeight = -1.0f;
 };
 
@@ -56,8 +62,8 @@ protected:
 
 // Fixed-size cells in rows (or columns).
 //   startCorner   where the first cell is; startAxis   Horizontal fills a row before the next one
-//   constraint    Flexible: as many columns as fit the width (at least one); FixedColumnCount: constraintCount
-//                 columns; FixedRowCount: constraintCount rows
+//   constraint    Flexible: as many columns as fit the width (at least one); FixedColumnCount:
+//                 constraintCount columns; FixedRowCount: constraintCount rows
 // The block of cells is aligned by childAlignment inside the padded rectangle. Each child's size becomes the
 // cell size.
 class GridLayoutGroup : public Behaviour<GridLayoutGroup, LayoutGroup> {

@@ -17,18 +17,18 @@ struct PointerEventData {
     static constexpr int kMousePointerId = -1;
 
     int pointerId = kMousePointerId;
-    Vector2 position{0.0f};       // screen pixels from the bottom-left, now
-    Vector2 delta{0.0f};          // movement since the last event of this pointer, pixels
-    Vector2 pressPosition{0.0f};  // where it went down
-    bool pressed = false;         // down now
-    bool dragging = false;        // a drag has begun (moved past the drag threshold with a drag handler)
+    Vector2 position{0.0f};         // screen pixels from the bottom-left, now
+    Vector2 delta{0.0f};            // movement since the last event of this pointer, pixels
+    Vector2 pressPosition{0.0f};    // where it went down
+    bool pressed = false;           // down now
+    bool dragging = false;          // a drag has begun (moved past the drag threshold with a drag handler)
     bool eligibleForClick = false;  // still can click (no drag has taken the press)
 
-    Ref<GameObject> pointerEnter;        // the topmost element under the pointer (none: not over the interface)
-    Ref<GameObject> pointerPress;        // the object that took the press (pointer-down or click handler)
-    Ref<GameObject> pointerDrag;         // the object that takes the drag (drag handler), armed at the press
-    Ref<GameObject> rawPointerPress;     // the element hit at the press, whether it handles anything or not
-    Ref<Graphic> currentGraphic;         // the graphic hit now (none: nothing)
+    Ref<GameObject> pointerEnter;     // the topmost element under the pointer (none: not over the interface)
+    Ref<GameObject> pointerPress;     // the object that took the press (pointer-down or click handler)
+    Ref<GameObject> pointerDrag;      // the object that takes the drag (drag handler), armed at the press
+    Ref<GameObject> rawPointerPress;  // the element hit at the press, whether it handles anything or not
+    Ref<Graphic> currentGraphic;      // the graphic hit now (none: nothing)
 };
 
 class PointerEnterHandler {

@@ -10,6 +10,8 @@ std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) {
     return system->Raycast(screenPoint);
 }
 
-bool IsPointerOverUI(Vector2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
+bool IsPointerOverUI(Vector2 screenPoint) {
+    return !RaycastAll(screenPoint).empty();
+}
 
 }  // namespace engine::ui

@@ -3,10 +3,10 @@
 // the playing field. It answers through the active event system (EventSystem::current()); with none, nothing
 // is over the interface.
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-
-#include <vector>
 
 namespace engine::ui {
 
@@ -17,9 +17,9 @@ class Graphic;
 struct RaycastResult {
     Ref<GameObject> gameObject;  // the graphic's object
     Ref<Graphic> graphic;
-    Ref<Canvas> canvas;          // the root canvas it is drawn on
-    int sortingOrder = 0;        // of that canvas
-    int depth = 0;               // draw position within the canvas (higher is drawn later, on top)
+    Ref<Canvas> canvas;    // the root canvas it is drawn on
+    int sortingOrder = 0;  // of that canvas
+    int depth = 0;         // draw position within the canvas (higher is drawn later, on top)
     Vector2 screenPosition{0.0f};
 };
 

@@ -6,7 +6,9 @@ namespace engine::ui {
 
 namespace {
 
-Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return a + (b - a) * t; }
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -130,7 +132,8 @@ void RectTransform::SetOffsetMax(Vector2 value) {
 
 Rect RectTransform::rect() const {
     const Rect parentRect = ParentRect();
-    const Vector2 size = Vector2(parentRect.width, parentRect.height) * (mAnchorMax - mAnchorMin) + mSizeDelta;
+    const Vector2 size =
+        Vector2(parentRect.width, parentRect.height) * (mAnchorMax - mAnchorMin) + mSizeDelta;
     return {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
 }
 
@@ -145,8 +148,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = rect();
-    return {Vector3(r.xMin(), r.yMin(), 0.0f), Vector3(r.xMin(), r.yMax(), 0.0f), Vector3(r.xMax(), r.yMax(), 0.0f),
-            Vector3(r.xMax(), r.yMin(), 0.0f)};
+    return {Vector3(r.xMin(), r.yMin(), 0.0f), Vector3(r.xMin(), r.yMax(), 0.0f),
+            Vector3(r.xMax(), r.yMax(), 0.0f), Vector3(r.xMax(), r.yMin(), 0.0f)};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

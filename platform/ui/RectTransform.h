@@ -10,8 +10,8 @@
 //   anchor point = the point of the anchor box at `pivot` (lerp of its corners by the pivot)
 //   localPosition.xy = anchor point + anchoredPosition      (z is kept as set)
 //   rect         = (-pivot * size, size): the rectangle in this object's own units, around its pivot
-// So anchors that coincide give a fixed-size rectangle at a point of the parent; anchors apart stretch with it.
-// offsetMin / offsetMax are the distances of the lower-left / upper-right corners from the anchor box's
+// So anchors that coincide give a fixed-size rectangle at a point of the parent; anchors apart stretch with
+// it. offsetMin / offsetMax are the distances of the lower-left / upper-right corners from the anchor box's
 // corners. A RectTransform whose parent is not one (the canvas root, or a stray object) lays out against an
 // empty rectangle at the parent's origin: its size is its sizeDelta.
 //
@@ -23,12 +23,12 @@
 //
 // Sibling order is draw order: later siblings draw over earlier ones and are hit first (EventSystem.h).
 
+#include <array>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Transform.h"
-
-#include <array>
 
 namespace engine::ui {
 

@@ -1,14 +1,14 @@
 #include "platform/ui/ScrollRect.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiGeometry.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace engine::ui {
 
@@ -172,6 +172,9 @@ void ScrollRect::LateUpdate() {
             float speed = mVelocity.x;
             x = SmoothDamp(current, current + offset, speed, elasticity, dt);
             if (std::abs(speed) < 1.0f) speed = 0.0f;
+            // The spring nears the end ever more slowly: the last tenth of a unit (well under a pixel) is
+            // skipped, so the content comes to rest exactly at the end.
+            if (speed == 0.0f && std::abs(current + offset - x) < 0.1f) x = current + offset;
             mVelocity.x = speed;
         } else if (inertia) {
             mVelocity.x *= std::pow(decelerationRate, dt);
@@ -197,12 +200,11 @@ void ScrollRect::NotifyIfChanged() {
     const Rect bounds = contentBounds();
     const Rect view = viewBounds();
     if (mHasPrev && x == mPrevContentX && bounds == mPrevContentBounds && view == mPrevViewBounds) return;
-    const bool first = !mHasPrev;
     mHasPrev = true;
     mPrevContentX = x;
     mPrevContentBounds = bounds;
     mPrevViewBounds = view;
-    if (!first) onValueChanged.Invoke(normalizedPosition());
+    onValueChanged.Invoke(normalizedPosition());
 }
 
 }  // namespace engine::ui

@@ -13,7 +13,8 @@
 //
 // Every frame (LateUpdate, on real time, so a paused game still scrolls):
 //   not dragging, past an end, Elastic  the content springs back to the end with a critically damped spring
-//                                       that takes about `elasticity` seconds
+//                                       that takes about `elasticity` seconds and comes to rest exactly
+//                                       at the end
 //   not dragging, inertia               the content keeps its velocity, which decays by decelerationRate
 //                                       per second (velocity *= decelerationRate ^ dt) and stops below 1
 //                                       unit per second
@@ -21,7 +22,7 @@
 //                                       content's movement per second)
 //   a press (InitializePotentialDrag)   stops the velocity: a finger put down stops a flinging list
 // onValueChanged fires with normalizedPosition in the LateUpdate of every frame in which the content's place
-// or size, or the view's size, changed since the last LateUpdate.
+// or size, or the view's size, changed since the last LateUpdate (and in its first LateUpdate).
 //
 // normalizedPosition (x; y is always 0): 0 with the content's left edge at the viewport's left edge, 1 with
 // the right edges together, in between proportionally, beyond 0 .. 1 past the ends. Setting it moves the

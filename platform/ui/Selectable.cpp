@@ -29,7 +29,9 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     mPointerDown = false;
@@ -37,16 +39,24 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::ApplyTint() {
     Graphic* graphic = targetGraphic.Get();
     if (!graphic) return;
     Color c = normalColor;
     switch (state()) {
-        case State::Normal: c = normalColor; break;
-        case State::Pressed: c = pressedColor; break;
-        case State::Disabled: c = disabledColor; break;
+        case State::Normal:
+            c = normalColor;
+            break;
+        case State::Pressed:
+            c = pressedColor;
+            break;
+        case State::Disabled:
+            c = disabledColor;
+            break;
     }
     const float m = colorMultiplier;
     graphic->SetTint({c.r * m, c.g * m, c.b * m, c.a * m});

@@ -1,10 +1,10 @@
 #include "platform/ui/Slider.h"
 
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiGeometry.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiGeometry.h"
 
 namespace engine::ui {
 
@@ -13,7 +13,9 @@ namespace {
 int AxisOf(SliderDirection d) {
     return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
 }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool Reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 
 }  // namespace
 
@@ -31,8 +33,12 @@ void Slider::Set(float value, bool notify) {
     if (changed && notify) onValueChanged.Invoke(mValue);
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 void Slider::SetMinValue(float value) {
     mMinValue = value;
@@ -54,7 +60,9 @@ float Slider::normalizedValue() const {
     return std::clamp((mValue - mMinValue) / (mMaxValue - mMinValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float value) { SetValue(mMinValue + (mMaxValue - mMinValue) * value); }
+void Slider::SetNormalizedValue(float value) {
+    SetValue(mMinValue + (mMaxValue - mMinValue) * value);
+}
 
 void Slider::UpdateVisuals() {
     const int axis = AxisOf(direction);
@@ -76,7 +84,9 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::Start() { UpdateVisuals(); }
+void Slider::Start() {
+    UpdateVisuals();
+}
 
 RectTransform* Slider::ClickRect() const {
     if (RectTransform* handle = handleRect.Get()) {
@@ -103,7 +113,9 @@ void Slider::OnPointerDown(PointerEventData& event) {
     UpdateDrag(event);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& event) { (void)event; }
+void Slider::OnInitializePotentialDrag(PointerEventData& event) {
+    (void)event;
+}
 
 void Slider::OnDrag(PointerEventData& event) {
     if (!IsInteractable()) return;

@@ -2,9 +2,9 @@
 // Slider: a value between minValue and maxValue shown by a fill and a handle, set by pressing and dragging.
 //
 // Value rules: SetValue limits the value to [minValue, maxValue] (wholeNumbers: rounds it to the nearest
-// whole number first) and fires onValueChanged with the new value only when it changed.
-// SetValueWithoutNotify does the same without the event. Changing the limits or wholeNumbers applies the
-// rules to the value at once (SetMinValue...; onValueChanged fires when that changes the value).
+// whole number first, halves away from zero) and fires onValueChanged with the new value only when it
+// changed. SetValueWithoutNotify does the same without the event. Changing the limits or wholeNumbers applies
+// the rules to the value at once (SetMinValue...; onValueChanged fires when that changes the value).
 //
 // Look: the fill's rectangle spans from the start of its parent's rectangle to the normalized value
 // (anchors 0 .. n along the direction, full across it); the handle's anchors sit at n. Their offsets and

@@ -1,18 +1,20 @@
 #include "platform/ui/Text.h"
 
-#include "platform/ui/CanvasDrawing.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiFonts.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+#include "platform/ui/CanvasDrawing.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFonts.h"
 
 namespace engine::ui {
 
 namespace {
 
-int ScaledSize(int size, float pixelsPerUnit) { return std::max(1, int(std::lround(float(size) * pixelsPerUnit))); }
+int ScaledSize(int size, float pixelsPerUnit) {
+    return std::max(1, int(std::lround(float(size) * pixelsPerUnit)));
+}
 
 }  // namespace
 
@@ -55,8 +57,8 @@ const TextLayoutResult& Text::LayoutAt(float pixelsPerUnit) {
     key.bestFit = resizeTextForBestFit;
     key.atlasGeneration = atlas.generation();
     if (key == mKey) return mLayout;
-    mLayout = TextLayout::Layout(*fonts, atlas, mText, StyleAt(pixelsPerUnit, r.width * pixelsPerUnit,
-                                                                 r.height * pixelsPerUnit));
+    mLayout = TextLayout::Layout(*fonts, atlas, mText,
+                                 StyleAt(pixelsPerUnit, r.width * pixelsPerUnit, r.height * pixelsPerUnit));
     ++mLayoutCount;
     key.atlasGeneration = mLayout.atlasGeneration;
     mKey = key;

@@ -12,17 +12,17 @@
 // Game code and tests may set and read texts on objects without a canvas or RectTransform: such a label holds
 // its text and simply draws nothing.
 //
-// raycastTarget is off by default, unlike other graphics: a label is seldom something to tap, and a title over
-// the playing field must not swallow the taps meant for the field. A label on a button is still part of the
-// button: its hits (when on) go up to the button.
-
-#include "platform/ui/Graphic.h"
-#include "platform/ui/text/FontSet.h"
-#include "platform/ui/text/TextLayout.h"
+// raycastTarget is off by default, unlike other graphics: a label is seldom something to tap, and a title
+// over the playing field must not swallow the taps meant for the field. A label on a button is still part of
+// the button: its hits (when on) go up to the button.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/text/FontSet.h"
+#include "platform/ui/text/TextLayout.h"
 
 namespace engine::ui {
 

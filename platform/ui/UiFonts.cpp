@@ -1,10 +1,10 @@
 #include "platform/ui/UiFonts.h"
 
-#include "platform/core/Log.h"
-#include "platform/resources/Resources.h"
-
 #include <optional>
 #include <string>
+
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
 
 namespace engine::ui {
 
@@ -36,7 +36,9 @@ const FontSet* UiFonts::Get(FontStyle style) {
     return s.sets[i] ? &*s.sets[i] : nullptr;
 }
 
-GlyphAtlas& UiFonts::Atlas() { return State().atlas; }
+GlyphAtlas& UiFonts::Atlas() {
+    return State().atlas;
+}
 
 void UiFonts::Reset() {
     FontState& s = State();

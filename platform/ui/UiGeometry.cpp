@@ -1,12 +1,12 @@
 #include "platform/ui/UiGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine::ui {
 

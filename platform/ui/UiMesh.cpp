@@ -21,7 +21,8 @@ void UiMesh::AddPolygon(const std::vector<UiVertex>& polygon) {
     if (polygon.size() < 3) return;
     const auto base = uint32_t(vertices.size());
     vertices.insert(vertices.end(), polygon.begin(), polygon.end());
-    for (uint32_t i = 1; i + 1 < polygon.size(); ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
+    for (uint32_t i = 1; i + 1 < polygon.size(); ++i)
+        indices.insert(indices.end(), {base, base + i, base + i + 1});
 }
 
 }  // namespace engine::ui

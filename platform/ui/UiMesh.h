@@ -3,10 +3,10 @@
 // space), each run of them with one texture. The canvas drawing turns them into overlay batches in screen
 // pixels (CanvasDrawing.h); nothing here touches a renderer, so tests read meshes directly.
 
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 class Texture;

@@ -2,7 +2,6 @@
 // units, world space of an overlay canvas as screen pixels, and the order canvases draw in.
 
 #include "UiTestScene.h"
-
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -19,15 +18,15 @@ TEST(CanvasScalerTest, TheScaleFollowsTheWidthTheHeightOrABlendOfBoth) {
     };
     const Vector2 reference{1080, 1920};
     const Case cases[] = {
-        {{1080, 1920}, 0.0f, 1.0f},                    // the reference phone
-        {{1080, 2340}, 0.0f, 1.0f},                    // a tall phone keeps its width (the extra is height)
-        {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},       //   or scales by its height
-        {{1536, 2048}, 1.0f, 2048.0f / 1920.0f},       // a tablet matches its height
+        {{1080, 1920}, 0.0f, 1.0f},               // the reference phone
+        {{1080, 2340}, 0.0f, 1.0f},               // a tall phone keeps its width (the extra is height)
+        {{1080, 2340}, 1.0f, 2340.0f / 1920.0f},  //   or scales by its height
+        {{1536, 2048}, 1.0f, 2048.0f / 1920.0f},  // a tablet matches its height
         {{1536, 2048}, 0.0f, 1536.0f / 1080.0f},
-        {{540, 960}, 0.0f, 0.5f},                      // half the reference either way
+        {{540, 960}, 0.0f, 0.5f},  // half the reference either way
         {{540, 960}, 1.0f, 0.5f},
-        {{2160, 1920}, 0.5f, std::sqrt(2.0f)},         // halfway: the geometric mean of 2 and 1
-        {{1080, 1920}, 7.0f, 1.0f},                    // a match outside 0..1 is limited
+        {{2160, 1920}, 0.5f, std::sqrt(2.0f)},  // halfway: the geometric mean of 2 and 1
+        {{1080, 1920}, 7.0f, 1.0f},             // a match outside 0..1 is limited
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
@@ -78,7 +77,8 @@ TEST_F(TallScreenTest, ACameraCanvasLiesOnTheCamerasPlaneAndProjectsLikeAnOverla
     canvas->UpdateLayout();
     EXPECT_TRUE(canvas->usesCamera());
     EXPECT_NEAR(canvas->transform().position().z, -5, kEps);
-    Ref<RectTransform> box = MakeRect("Box", Ref<Transform>(canvas->transform()), {0, 0}, {100, 200}, {50, 50});
+    Ref<RectTransform> box =
+        MakeRect("Box", Ref<Transform>(canvas->transform()), {0, 0}, {100, 200}, {50, 50});
     const Vector3 screen = canvas->WorldToScreenPoint(box->GetWorldCorners()[0]);
     EXPECT_NEAR(screen.x, 100, 0.05f);  // canvas units are pixels at scale 1 (match width, 1080 wide)
     EXPECT_NEAR(screen.y, 200, 0.05f);

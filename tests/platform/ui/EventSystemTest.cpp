@@ -3,7 +3,6 @@
 // a scroll view takes from a button.
 
 #include "UiTestScene.h"
-
 #include "platform/input/InputManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -37,7 +36,8 @@ TEST_F(EventSystemTest, HitsListEveryElementUnderThePointTopmostFirst) {
     // Back (big) under Front (small), both children of Panel; a second canvas above with Popup.
     Ref<Image> panel = MakeImage("Panel", root, {0.5f, 0.5f}, {0, 0}, {800, 800});
     Ref<Image> back = MakeImage("Back", Ref<Transform>(panel->transform()), {0.5f, 0.5f}, {0, 0}, {600, 600});
-    Ref<Image> front = MakeImage("Front", Ref<Transform>(panel->transform()), {0.5f, 0.5f}, {0, 0}, {200, 200});
+    Ref<Image> front =
+        MakeImage("Front", Ref<Transform>(panel->transform()), {0.5f, 0.5f}, {0, 0}, {200, 200});
     Ref<Canvas> over = MakeCanvas("Over", 5);
     MakeImage("Popup", Ref<Transform>(over->transform()), {0.5f, 0.5f}, {0, 0}, {100, 100});
     Ref<Canvas> under = MakeCanvas("Under", -5);
@@ -131,7 +131,8 @@ struct Step {
 class ButtonTest : public EventSystemTest {
 protected:
     ButtonTest() {
-        button = MakeImage("Button", root, {0, 0}, {100, 100}, {200, 100})->gameObject().AddComponent<Button>();
+        button =
+            MakeImage("Button", root, {0, 0}, {100, 100}, {200, 100})->gameObject().AddComponent<Button>();
         other = MakeImage("Other", root, {0, 0}, {500, 100}, {200, 100})->gameObject().AddComponent<Button>();
         button->onClick.Add([this] { ++clicks; });
         other->onClick.Add([this] { ++otherClicks; });
@@ -291,7 +292,8 @@ protected:
 };
 
 TEST_F(InputDrivenTest, ATapOnAButtonOverTheFieldIsTheInterfacesNotTheFields) {
-    auto button = MakeImage("Settings", root, {1, 1}, {-20, -20}, {150, 150})->gameObject().AddComponent<Button>();
+    auto button =
+        MakeImage("Settings", root, {1, 1}, {-20, -20}, {150, 150})->gameObject().AddComponent<Button>();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
     const Vector2 onButton{1080 - 90, 1920 - 90};
@@ -301,7 +303,8 @@ TEST_F(InputDrivenTest, ATapOnAButtonOverTheFieldIsTheInterfacesNotTheFields) {
     std::vector<bool> overUiAtPress;
     auto frameAsked = [&] {
         Frame();
-        if (Input::GetMouseButtonDown(0)) overUiAtPress.push_back(IsPointerOverUI(Vector2(Input::mousePosition())));
+        if (Input::GetMouseButtonDown(0))
+            overUiAtPress.push_back(IsPointerOverUI(Vector2(Input::mousePosition())));
     };
     input->Tap(Time::frameCount() + 1, onButton);
     for (int i = 0; i < 3; ++i) frameAsked();
@@ -312,7 +315,8 @@ TEST_F(InputDrivenTest, ATapOnAButtonOverTheFieldIsTheInterfacesNotTheFields) {
 }
 
 TEST_F(InputDrivenTest, TouchesArePointersOfTheirOwnAndTheMouseMadeUpFromThemIsNotSeenTwice) {
-    auto button = MakeImage("Button", root, {0, 0}, {100, 100}, {200, 200})->gameObject().AddComponent<Button>();
+    auto button =
+        MakeImage("Button", root, {0, 0}, {100, 100}, {200, 200})->gameObject().AddComponent<Button>();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
     const Vector2 at{200, 200};

@@ -1,11 +1,10 @@
 // Rect transforms: rectangles from anchors, pivots and offsets against the parent's rectangle; corners in
 // world space; what is kept when the parent changes; moves made through the Transform.
 
-#include "platform/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine::ui {
 namespace {
@@ -32,23 +31,65 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangleInTheParent) {
     struct Case {
         const char* what;
         Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-        Rect rect;           // own units
-        Vector2 lowerLeft;   // world corner
+        Rect rect;          // own units
+        Vector2 lowerLeft;  // world corner
         Vector2 upperRight;
     };
     const Case cases[] = {
-        {"centred point, centred pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0},
-         {-50, -25, 100, 50}, {150, 75}, {250, 125}},
-        {"lower-left point, lower-left pivot, moved", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20},
-         {0, 0, 100, 50}, {10, 20}, {110, 70}},
-        {"upper-right point, upper-right pivot", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-5, -5},
-         {-100, -50, 100, 50}, {295, 145}, {395, 195}},
-        {"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-         {-200, -100, 400, 200}, {0, 0}, {400, 200}},
-        {"stretched with a margin of 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0},
-         {-190, -90, 380, 180}, {10, 10}, {390, 190}},
-        {"stretched across, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, 0},
-         {-200, -40, 400, 40}, {0, 160}, {400, 200}},
+        {"centred point, centred pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {-50, -25, 100, 50},
+         {150, 75},
+         {250, 125}},
+        {"lower-left point, lower-left pivot, moved",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 50},
+         {10, 20},
+         {0, 0, 100, 50},
+         {10, 20},
+         {110, 70}},
+        {"upper-right point, upper-right pivot",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {-5, -5},
+         {-100, -50, 100, 50},
+         {295, 145},
+         {395, 195}},
+        {"stretched over the parent",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {-200, -100, 400, 200},
+         {0, 0},
+         {400, 200}},
+        {"stretched with a margin of 10",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {-190, -90, 380, 180},
+         {10, 10},
+         {390, 190}},
+        {"stretched across, fixed height at the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 40},
+         {0, 0},
+         {-200, -40, 400, 40},
+         {0, 160},
+         {400, 200}},
         {"left half", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 200, 200}, {0, 0}, {200, 200}},
     };
     for (const Case& c : cases) {

@@ -70,8 +70,8 @@ protected:
         return rt;
     }
     // A plain image (a white rectangle in its colour) that receives hits.
-    Ref<Image> MakeImage(const std::string& name, const Ref<Transform>& parent, Vector2 anchor, Vector2 position,
-                         Vector2 size) {
+    Ref<Image> MakeImage(const std::string& name, const Ref<Transform>& parent, Vector2 anchor,
+                         Vector2 position, Vector2 size) {
         Ref<RectTransform> rt = MakeRect(name, parent, anchor, position, size);
         return rt->gameObject().AddComponent<Image>();
     }
