@@ -27,7 +27,8 @@ void BuildLevelPlaceholder() {
 }  // namespace
 
 engine::Ref<engine::GameObject> CreateSettingsButton(const engine::Ref<engine::Transform>& panel) {
-    auto button = layout::Element("SettingsButton", panel, layout::At({1, 1}, {1, 1}, {-40, -40}, {176, 176}));
+    auto button =
+        layout::Element("SettingsButton", panel, layout::At({1, 1}, {1, 1}, {-40, -40}, {176, 176}));
     layout::AddImage(button, "button_round");
     layout::AddButton(button);
     button->AddComponent<SettingsButton>();

@@ -34,8 +34,8 @@ engine::Ref<engine::ui::RectTransform> RectOf(const engine::Ref<engine::GameObje
     return engine::ui::RectTransformOf(*object);
 }
 
-engine::Ref<engine::ui::Image> AddImage(const engine::Ref<engine::GameObject>& object, std::string_view sprite,
-                                        engine::Color color, bool sliced) {
+engine::Ref<engine::ui::Image> AddImage(const engine::Ref<engine::GameObject>& object,
+                                        std::string_view sprite, engine::Color color, bool sliced) {
     auto image = object->AddComponent<engine::ui::Image>();
     if (!sprite.empty()) image->SetSprite(sprite);
     image->color = color;

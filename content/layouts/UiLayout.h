@@ -18,7 +18,7 @@ namespace brittle::layout {
 // The game's interface colours.
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kInk{0.35f, 0.22f, 0.12f, 1};  // text on the cream panels
-inline constexpr engine::Color kDim{0, 0, 0, 0.6f};          // behind a dialog's box
+inline constexpr engine::Color kDim{0, 0, 0, 0.6f};           // behind a dialog's box
 
 // Where an element sits in its parent: anchors, pivot, anchored position and size delta (RectTransform.h).
 struct Place {
@@ -41,8 +41,9 @@ engine::Ref<engine::GameObject> Element(std::string name, const engine::Ref<engi
 engine::Ref<engine::ui::RectTransform> RectOf(const engine::Ref<engine::GameObject>& object);
 
 // An image of a sprite of the interface art ("" for a plain rectangle); sliced for sprites with borders.
-engine::Ref<engine::ui::Image> AddImage(const engine::Ref<engine::GameObject>& object, std::string_view sprite,
-                                        engine::Color color = kWhite, bool sliced = false);
+engine::Ref<engine::ui::Image> AddImage(const engine::Ref<engine::GameObject>& object,
+                                        std::string_view sprite, engine::Color color = kWhite,
+                                        bool sliced = false);
 // A label showing a key of the string table in the current language (LocalizedText).
 engine::Ref<engine::ui::Text> AddLabel(const engine::Ref<engine::GameObject>& object, std::string_view key,
                                        int fontSize, engine::FontStyle style, engine::TextAlignment alignment,

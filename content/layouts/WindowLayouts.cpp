@@ -34,7 +34,8 @@ engine::Ref<engine::ui::CanvasGroup> DimmedBackground(const engine::Ref<engine::
 
 // A button of the art with a localized label.
 engine::Ref<engine::ui::Button> LabelButton(std::string name, const engine::Ref<engine::Transform>& parent,
-                                            const Place& place, std::string_view sprite, std::string_view key) {
+                                            const Place& place, std::string_view sprite,
+                                            std::string_view key) {
     auto go = Element(std::move(name), parent, place);
     AddImage(go, sprite, kWhite, true);
     auto button = AddButton(go);
@@ -67,8 +68,8 @@ DialogBox BuildDialogBox(const engine::Ref<engine::Transform>& window) {
     box.icon->raycastTarget = false;
     box.icon->preserveAspect = true;
 
-    auto message = Element("Message", container->transform(),
-                           Place{{0, 0}, {1, 1}, kCenter, {0, -70}, {-140, -600}});
+    auto message =
+        Element("Message", container->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, -70}, {-140, -600}});
     box.message = AddText(message, 48, FontStyle::Regular, TextAlignment::MiddleCenter, kInk);
     return box;
 }
@@ -161,7 +162,8 @@ engine::Ref<engine::GameObject> BuildSettingsWindow() {
 
     auto box = Element("Box", page, At(kCenter, {0, 80}, {920, 520}));
     AddImage(box, "panel_window", kWhite, true);
-    window->soundsSwitch = SettingRow("SoundsRow", box->transform(), -90, "icon_sound_on", "SettingsWindow_Sound");
+    window->soundsSwitch =
+        SettingRow("SoundsRow", box->transform(), -90, "icon_sound_on", "SettingsWindow_Sound");
     window->vibrationSwitch =
         SettingRow("VibrationRow", box->transform(), -280, "icon_vibration_on", "SettingsWindow_Vibration");
     return root;

@@ -5,7 +5,9 @@
 
 namespace brittle {
 
-void ScenesFade::Awake() { SetImagesActive(false); }
+void ScenesFade::Awake() {
+    SetImagesActive(false);
+}
 
 void ScenesFade::SetImagesActive(bool value) {
     if (back) back->gameObject().SetActive(value);

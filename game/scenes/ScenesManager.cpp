@@ -64,7 +64,9 @@ void ScenesManager::CompleteLoading() {
     if (ScenesManager* live = instance.Get(); live && live->fade) live->fade->Hide();
 }
 
-void ScenesManager::OnFadeShowStart() { mFadeShown = true; }
+void ScenesManager::OnFadeShowStart() {
+    mFadeShown = true;
+}
 
 void ScenesManager::OnFadeShowComplete() {
     if (WindowsManager::instance) WindowsManager::HideAllWindows(true);

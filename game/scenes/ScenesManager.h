@@ -42,8 +42,8 @@ public:
     static constexpr const char* kLevelScene = "Level";
 
     static inline engine::Ref<ScenesManager> instance;
-    static inline std::string currentScene;   // the name of the last LoadScene; "" before the first
-    static inline std::string previousScene;  // currentScene before the last LoadScene
+    static inline std::string currentScene;           // the name of the last LoadScene; "" before the first
+    static inline std::string previousScene;          // currentScene before the last LoadScene
     static inline engine::Event<> OnFadeOutComplete;  // the overlay covers the screen; loading begins
     static inline engine::Event<> OnLoadComplete;     // the new scene is loaded; the overlay is to hide
     static inline engine::Event<> OnFadeInComplete;   // the overlay has fully hidden

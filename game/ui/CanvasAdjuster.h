@@ -2,7 +2,8 @@
 // CanvasAdjuster: on a canvas with a CanvasScaler; decides once, before its first frame, whether the canvas
 // scales its layout by the screen's width or by its height, so a portrait layout fits every phone:
 //   screen width / height <  9 : 16 (a tall phone)     match 0: the whole reference width shows, extra height
-//   screen width / height >= 9 : 16 (a tablet, 9 : 16)  match 1: the whole reference height shows, extra width
+//   screen width / height >= 9 : 16 (a tablet, 9 : 16)  match 1: the whole reference height shows, extra
+//   width
 // Later changes of the screen's size are not followed.
 
 #include "platform/core/Component.h"
@@ -15,8 +16,8 @@ namespace brittle {
 
 class CanvasAdjuster : public engine::Behaviour<CanvasAdjuster> {
 public:
-    float ratio = 0;               // screen width / height
-    float fullHDRatio = 0.5625f;   // 9 : 16
+    float ratio = 0;              // screen width / height
+    float fullHDRatio = 0.5625f;  // 9 : 16
     engine::Ref<engine::ui::CanvasScaler> scaler;
 
     void Adjust();

@@ -10,7 +10,9 @@ void ConfirmDialog::Awake() {
     if (yesButton) yesButton->onClick.Add(engine::Ref<engine::Object>(this), [this] { OnYesButtonClick(); });
 }
 
-void ConfirmDialog::Start() { DressDialog(kind, icon, title); }
+void ConfirmDialog::Start() {
+    DressDialog(kind, icon, title);
+}
 
 void ConfirmDialog::OnNoButtonClick() {
     if (closeOnNo) Close();

@@ -13,16 +13,24 @@ void SetLocalXY(engine::ui::RectTransform& trans, float x, float y) {
 }
 }  // namespace
 
-void LayoutRectUtils::SetDefaultScale(RectTransform& trans) { trans.SetLocalScale({1, 1, 1}); }
+void LayoutRectUtils::SetDefaultScale(RectTransform& trans) {
+    trans.SetLocalScale({1, 1, 1});
+}
 
 void LayoutRectUtils::SetPivotAndAnchors(RectTransform& trans, engine::Vector2 vec) {
     trans.SetPivot(vec);
     trans.SetAnchors(vec, vec);
 }
 
-engine::Vector2 LayoutRectUtils::GetSize(const RectTransform& trans) { return trans.size(); }
-float LayoutRectUtils::GetWidth(const RectTransform& trans) { return trans.size().x; }
-float LayoutRectUtils::GetHeight(const RectTransform& trans) { return trans.size().y; }
+engine::Vector2 LayoutRectUtils::GetSize(const RectTransform& trans) {
+    return trans.size();
+}
+float LayoutRectUtils::GetWidth(const RectTransform& trans) {
+    return trans.size().x;
+}
+float LayoutRectUtils::GetHeight(const RectTransform& trans) {
+    return trans.size().y;
+}
 
 void LayoutRectUtils::SetPivotPosition(RectTransform& trans, engine::Vector2 newPos) {
     SetLocalXY(trans, newPos.x, newPos.y);
@@ -55,15 +63,18 @@ void LayoutRectUtils::SetSize(RectTransform& trans, engine::Vector2 newSize) {
     trans.SetOffsetMax(trans.offsetMax() + d * (engine::Vector2(1) - pivot));
 }
 
-void LayoutRectUtils::SetWidth(RectTransform& trans, float newSize) { SetSize(trans, {newSize, GetHeight(trans)}); }
+void LayoutRectUtils::SetWidth(RectTransform& trans, float newSize) {
+    SetSize(trans, {newSize, GetHeight(trans)});
+}
 
-void LayoutRectUtils::SetHeight(RectTransform& trans, float newSize) { SetSize(trans, {GetWidth(trans), newSize}); }
+void LayoutRectUtils::SetHeight(RectTransform& trans, float newSize) {
+    SetSize(trans, {GetWidth(trans), newSize});
+}
 
 engine::Rect LayoutRectUtils::GetScreenRect(const RectTransform& trans, const engine::ui::Canvas& canvas) {
     const auto corners = trans.GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right
-    const engine::Camera* camera = canvas.renderMode == engine::ui::RenderMode::ScreenSpaceCamera
-                                       ? canvas.worldCamera.Get()
-                                       : nullptr;
+    const engine::Camera* camera =
+        canvas.renderMode == engine::ui::RenderMode::ScreenSpaceCamera ? canvas.worldCamera.Get() : nullptr;
     auto toScreen = [camera](const engine::Vector3& world) {
         return camera ? camera->WorldToScreenPoint(world) : world;
     };

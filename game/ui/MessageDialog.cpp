@@ -11,12 +11,18 @@ namespace brittle {
 
 std::string_view MessageDialog::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Error: return "Error";
-        case Kind::GDPR: return "GDPR";
-        case Kind::Info: return "Info";
-        case Kind::Question: return "Question";
-        case Kind::Warning: return "Warning";
-        case Kind::Store: return "Store";
+        case Kind::Error:
+            return "Error";
+        case Kind::GDPR:
+            return "GDPR";
+        case Kind::Info:
+            return "Info";
+        case Kind::Question:
+            return "Question";
+        case Kind::Warning:
+            return "Warning";
+        case Kind::Store:
+            return "Store";
     }
     return "Info";
 }
@@ -27,7 +33,9 @@ std::string MessageDialog::IconPath(Kind kind) {
     return "Windows/Icons/window_" + name + "_icon";
 }
 
-std::string MessageDialog::TitleKey(Kind kind) { return "MessageDialog_" + std::string(KindName(kind)) + "Title"; }
+std::string MessageDialog::TitleKey(Kind kind) {
+    return "MessageDialog_" + std::string(KindName(kind)) + "Title";
+}
 
 void DressDialog(MessageDialog::Kind kind, const engine::Ref<engine::ui::Image>& icon,
                  const engine::Ref<engine::ui::Text>& title) {
@@ -40,7 +48,9 @@ void MessageDialog::Awake() {
     if (okButton) okButton->onClick.Add(engine::Ref<engine::Object>(this), [this] { OnOkButtonClick(); });
 }
 
-void MessageDialog::Start() { DressDialog(kind, icon, title); }
+void MessageDialog::Start() {
+    DressDialog(kind, icon, title);
+}
 
 void MessageDialog::OnOkButtonClick() {
     if (closeOnOk) Close();

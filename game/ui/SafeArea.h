@@ -28,8 +28,8 @@ public:
     // Whether the panel's lower-left corner follows the area; off: the lower-left anchor stays at (0, 0).
     bool adjustBottom = true;
     engine::Ref<engine::ui::RectTransform> panel;  // the panel's own rectangle, taken on creation
-    engine::Rect lastSafeArea;                      // the area read last; all zero at first
-    static inline bool isLong = false;              // the screen is taller than 9 : 16
+    engine::Rect lastSafeArea;                     // the area read last; all zero at first
+    static inline bool isLong = false;             // the screen is taller than 9 : 16
 
     void Refresh();
     void ApplySafeArea(const engine::Rect& r);

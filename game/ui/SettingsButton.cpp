@@ -11,6 +11,8 @@ void SettingsButton::Awake() {
         button->onClick.Add(engine::Ref<engine::Object>(this), [this] { OnClick(); });
 }
 
-void SettingsButton::OnClick() { WindowsManager::ShowWindow(kWindowName, false); }
+void SettingsButton::OnClick() {
+    WindowsManager::ShowWindow(kWindowName, false);
+}
 
 }  // namespace brittle

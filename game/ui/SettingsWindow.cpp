@@ -16,7 +16,9 @@ void SettingsWindow::Awake() {
     vibrationSwitch->OnStateChanged.Add(self, [this] { OnVibrationSwitchStateChange(); });
 }
 
-void SettingsWindow::OnSoundsSwitchStateChange() { SoundManager::SetSoundEnabled(soundsSwitch->state()); }
+void SettingsWindow::OnSoundsSwitchStateChange() {
+    SoundManager::SetSoundEnabled(soundsSwitch->state());
+}
 
 void SettingsWindow::OnVibrationSwitchStateChange() {
     VibrationManager::SetVibrationEnabled(vibrationSwitch->state());

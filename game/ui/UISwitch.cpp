@@ -10,7 +10,9 @@ void UISwitch::Awake() {
         button->onClick.Add(engine::Ref<engine::Object>(this), [this] { Switch(); });
 }
 
-void UISwitch::Start() { UpdateState(false); }
+void UISwitch::Start() {
+    UpdateState(false);
+}
 
 void UISwitch::state(bool value) {
     if (value == mState) return;
@@ -31,7 +33,8 @@ void UISwitch::UpdateState(bool animated) {
     if (!slider) return;
     const engine::Vector3 target = KnobPosition(mState);
     if (animated) {
-        sliderTween = engine::Tweens::MoveLocal(slider, target, kSlideDuration).SetEase(engine::Ease::OutCubic);
+        sliderTween =
+            engine::Tweens::MoveLocal(slider, target, kSlideDuration).SetEase(engine::Ease::OutCubic);
     } else {
         slider->SetLocalPosition(target);
     }

@@ -20,7 +20,7 @@ namespace brittle {
 
 class UISwitch : public engine::Behaviour<UISwitch> {
 public:
-    static constexpr float kKnobTravel = 70.f;    // local x of the knob: -70 off, +70 on
+    static constexpr float kKnobTravel = 70.f;     // local x of the knob: -70 off, +70 on
     static constexpr float kSlideDuration = 0.3f;  // seconds of game time
 
     engine::Ref<engine::Transform> slider;  // the knob

@@ -42,7 +42,9 @@ void Window::OnOutsideClick() {
     Close();
 }
 
-void Window::Close() { WindowsManager::HideWindow(engine::Ref<Window>(this), false); }
+void Window::Close() {
+    WindowsManager::HideWindow(engine::Ref<Window>(this), false);
+}
 
 void Window::ShowWindow(bool immediate) {
     (void)immediate;

@@ -9,7 +9,8 @@
 namespace brittle::window_tweens {
 
 // The group's alpha to `alpha` over `seconds`; the tween dies with the group.
-inline engine::Tween FadeGroup(const engine::Ref<engine::ui::CanvasGroup>& group, float alpha, float seconds) {
+inline engine::Tween FadeGroup(const engine::Ref<engine::ui::CanvasGroup>& group, float alpha,
+                               float seconds) {
     engine::ui::CanvasGroup* g = group.Get();
     return engine::Tweens::To<float>(
                group, [g] { return g->alpha; }, [g](const float& v) { g->alpha = v; }, alpha, seconds)

@@ -106,7 +106,9 @@ void WindowsManager::HideAllWindows(bool immediate) {
     OnAllWindowsHide.Invoke(immediate);
 }
 
-bool WindowsManager::IsWindowOpened(std::string_view type) { return bool(GetOpenedWindow(type)); }
+bool WindowsManager::IsWindowOpened(std::string_view type) {
+    return bool(GetOpenedWindow(type));
+}
 
 engine::Ref<Window> WindowsManager::GetOpenedWindow(std::string_view type) {
     WindowsManager* live = Live("GetOpenedWindow");

@@ -59,14 +59,14 @@ public:
     static inline engine::Event<bool> OnAllWindowsHide;
 
     // ---- layout references
-    engine::Ref<engine::Camera> windowsCamera;       // none: the windows' canvas is an overlay canvas
-    engine::Ref<engine::ui::Canvas> windowsCanvas;   // draws both layers
-    engine::Ref<engine::Transform> windowsLayer;     // parent of WindowKind::Window windows
-    engine::Ref<engine::Transform> dialogsLayer;     // parent of WindowKind::Dialog windows; drawn above
+    engine::Ref<engine::Camera> windowsCamera;      // none: the windows' canvas is an overlay canvas
+    engine::Ref<engine::ui::Canvas> windowsCanvas;  // draws both layers
+    engine::Ref<engine::Transform> windowsLayer;    // parent of WindowKind::Window windows
+    engine::Ref<engine::Transform> dialogsLayer;    // parent of WindowKind::Dialog windows; drawn above
 
     // ---- state
     std::map<std::string, engine::Ref<Window>, std::less<>> windows;  // name -> the one instance
-    std::vector<engine::Ref<Window>> openedWindows;                  // in show order; the last is on top
+    std::vector<engine::Ref<Window>> openedWindows;                   // in show order; the last is on top
 
     static engine::Ref<Window> ShowWindow(std::string_view type, bool immediate);
     static engine::Ref<Window> ShowDialog(std::string_view type, bool immediate);
@@ -81,7 +81,8 @@ public:
     static void DestroyWindow(const engine::Ref<Window>& window);
 
     // ShowWindow("MessageDialog" / "ConfirmDialog", immediate) (the windows layer, not the dialogs layer),
-    // then the dialog's kind and message text; the dialog dresses itself (icon, title) before its first frame.
+    // then the dialog's kind and message text; the dialog dresses itself (icon, title) before its first
+    // frame.
     static engine::Ref<MessageDialog> ShowMessage(MessageDialog::Kind kind, std::string_view text,
                                                   bool immediate);
     static engine::Ref<ConfirmDialog> ShowConfirm(MessageDialog::Kind kind, std::string_view text,

@@ -43,7 +43,8 @@ protected:
 TEST_F(ScenesTest, TheFirstTransitionIsOpaqueAtOnceAndDarkensThePictureBeforeFadingOut) {
     std::vector<std::string> events;
     ScenesManager::OnFadeOutComplete.Add([&] { events.push_back("FadeOut"); });
-    ScenesManager::OnLoadComplete.Add([&] { events.push_back("Load:" + engine::SceneManager::activeSceneName()); });
+    ScenesManager::OnLoadComplete.Add(
+        [&] { events.push_back("Load:" + engine::SceneManager::activeSceneName()); });
     ScenesManager::OnFadeInComplete.Add([&] { events.push_back("FadeIn"); });
     ASSERT_TRUE(engine::SceneManager::LoadFirstScene(kFirstScene));
     EXPECT_EQ(ScenesManager::currentScene, "");
@@ -105,6 +106,21 @@ TEST_F(ScenesTest, ALaterTransitionFadesInBlackOnRealTimeAndClosesEveryWindow) {
     EXPECT_EQ(CountObjects("SettingsWindow") + CountObjects("MessageDialog"), 0);
     EXPECT_TRUE(engine::FindObjectOfType<SettingsButton>()) << "a fresh level screen";
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(ScenesTest, AssetsNothingHoldsAreDroppedOnTheWay) {
+    Start();
+    struct Picture {
+        int serial;
+    };
+    int made = 0;
+    engine::Resources::RegisterAsset<Picture>("Test/Picture",
+                                              [&] { return std::make_shared<Picture>(Picture{++made}); });
+    auto held = engine::Resources::Load<Picture>("Test/Picture");
+    held.reset();  // only the cache holds it now
+    ScenesManager::LoadScene("Level");
+    RunTransition();
+    EXPECT_EQ(engine::Resources::Load<Picture>("Test/Picture")->serial, 2) << "dropped, then made again";
 }
 
 TEST_F(ScenesTest, AnyOtherSceneGetsABlackBackdrop) {

@@ -2,12 +2,12 @@
 // settings window writing the two stored settings.
 
 #include "game/localization/Strings.h"
+#include "game/profile/Profile.h"
 #include "game/ui/ConfirmDialog.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SettingsButton.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/UISwitch.h"
-#include "game/profile/Profile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"

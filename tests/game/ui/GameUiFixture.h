@@ -67,7 +67,8 @@ protected:
     // The launch: the first scene, then frames until the first scene change has fully completed.
     void Start() {
         ASSERT_TRUE(engine::SceneManager::LoadFirstScene(kFirstScene));
-        ASSERT_GT(FramesUntil([] { return ScenesManager::currentScene == "Level" && !ScenesManager::isFadeShown(); }),
+        ASSERT_GT(FramesUntil(
+                      [] { return ScenesManager::currentScene == "Level" && !ScenesManager::isFadeShown(); }),
                   0);
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "Level");
     }

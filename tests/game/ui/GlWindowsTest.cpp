@@ -56,7 +56,8 @@ protected:
         engine::Image image;
         std::string error;
         EXPECT_TRUE(render->renderer().ReadPixels(image, &error)) << error;
-        const auto path = std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() / ("gl-windows-" + name + ".png");
+        const auto path =
+            std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() / ("gl-windows-" + name + ".png");
         EXPECT_TRUE(engine::WritePng(path.string(), image, &error)) << error;
         return image;
     }
@@ -101,8 +102,8 @@ protected:
 };
 
 TEST_F(GlWindowsTest, AMessageDialogShowsItsTitleAndMessageSharpAndInPlace) {
-    Ref<MessageDialog> dialog = WindowsManager::ShowMessage(
-        MessageDialog::Kind::Warning, "Your progress stays on this phone.", true);
+    Ref<MessageDialog> dialog =
+        WindowsManager::ShowMessage(MessageDialog::Kind::Warning, "Your progress stays on this phone.", true);
     ASSERT_TRUE(dialog);
     const engine::Image image = Draw("message");
 
@@ -145,7 +146,8 @@ TEST_F(GlWindowsTest, TheSettingsWindowShowsItsTitleAndItsLabelsInPlace) {
     EXPECT_NEAR((titleInk.bounds.x0 + titleInk.bounds.x1) / 2, (titleBox.x0 + titleBox.x1) / 2, 6);
     EXPECT_GT(titleInk.sharpEdges, 60);
 
-    for (const char* row : {"Container/SafeArea/Box/SoundsRow/Label", "Container/SafeArea/Box/VibrationRow/Label"}) {
+    for (const char* row :
+         {"Container/SafeArea/Box/SoundsRow/Label", "Container/SafeArea/Box/VibrationRow/Label"}) {
         SCOPED_TRACE(row);
         const auto text = label(row);
         EXPECT_FALSE(text->text().empty());

@@ -161,8 +161,8 @@ TEST_F(LayoutRectUtilsTest, CornerPlacementsPutThatCornerOnThePoint) {
     };
     const Vector2 point(30, -40);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pivot " << c.pivot.x << "," << c.pivot.y << " corner " << c.corner.x
-                                        << "," << c.corner.y);
+        SCOPED_TRACE(testing::Message() << "pivot " << c.pivot.x << "," << c.pivot.y << " corner "
+                                        << c.corner.x << "," << c.corner.y);
         box->SetLocalPosition({0, 0, 7});
         box->SetPivot(c.pivot);
         c.place(*box, point);

@@ -24,7 +24,8 @@ Ref<engine::GameObject> BuildTestWindow(const char* name) {
         auto background = layout::Element("Background", root->transform(), layout::Fill());
         layout::AddImage(background, "");
         window->background = background->template AddComponent<engine::ui::CanvasGroup>();
-        auto container = layout::Element("Container", root->transform(), layout::At({0.5f, 0.5f}, {0, 0}, {600, 400}));
+        auto container =
+            layout::Element("Container", root->transform(), layout::At({0.5f, 0.5f}, {0, 0}, {600, 400}));
         layout::AddImage(container, "");
         window->container = container->template AddComponent<engine::ui::CanvasGroup>();
     }
@@ -34,10 +35,14 @@ Ref<engine::GameObject> BuildTestWindow(const char* name) {
 class WindowTest : public GameUiTest {
 protected:
     WindowTest() {
-        engine::Resources::RegisterTemplate("Windows/TestCenter", [] { return BuildTestWindow<CenterWindow>("TestCenter"); });
-        engine::Resources::RegisterTemplate("Windows/TestCenter2", [] { return BuildTestWindow<CenterWindow>("TestCenter2"); });
-        engine::Resources::RegisterTemplate("Windows/TestPage", [] { return BuildTestWindow<FullscreenWindow>("TestPage"); });
-        engine::Resources::RegisterTemplate("Windows/TestPlain", [] { return BuildTestWindow<Window>("TestPlain"); });
+        engine::Resources::RegisterTemplate("Windows/TestCenter",
+                                            [] { return BuildTestWindow<CenterWindow>("TestCenter"); });
+        engine::Resources::RegisterTemplate("Windows/TestCenter2",
+                                            [] { return BuildTestWindow<CenterWindow>("TestCenter2"); });
+        engine::Resources::RegisterTemplate("Windows/TestPage",
+                                            [] { return BuildTestWindow<FullscreenWindow>("TestPage"); });
+        engine::Resources::RegisterTemplate("Windows/TestPlain",
+                                            [] { return BuildTestWindow<Window>("TestPlain"); });
         Start();
     }
 
@@ -225,7 +230,8 @@ TEST_F(WindowTest, HideAllWindowsImmediatelyEmptiesTheListAndDestroysEveryWindow
 }
 
 TEST_F(WindowTest, ATemplateThatIsMissingOrHasNoWindowGivesNone) {
-    engine::Resources::RegisterTemplate("Windows/NoWindow", [] { return layout::Element("NoWindow", {}, layout::Fill()); });
+    engine::Resources::RegisterTemplate("Windows/NoWindow",
+                                        [] { return layout::Element("NoWindow", {}, layout::Fill()); });
     std::vector<std::string> errors;
     engine::Log::SetCapture([&](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
