@@ -8,6 +8,8 @@
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "game/core/App.h"
+#include "game/scenes/ScenesManager.h"
+#include "game/ui/WindowsManager.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
@@ -22,6 +24,7 @@
 #include "platform/screen/Screen.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Image.h"
 #include "platform/window/Window.h"
 
 namespace brittle {
@@ -72,6 +75,29 @@ std::string CheckSafeArea(const Options& o) {
                std::to_string(w) + "x" + std::to_string(h) + " screen";
     return {};
 }
+
+// Opens a window by name when the first scene change has completed (its overlay has fully hidden), once.
+// The subscription ends with the run, so nothing is left behind on the game's static event.
+class ShowWindowAfterStart {
+public:
+    explicit ShowWindowAfterStart(std::string name) : mName(std::move(name)) {
+        if (mName.empty()) return;
+        mToken = ScenesManager::OnFadeInComplete.Add([this] {
+            if (mName.empty()) return;
+            WindowsManager::ShowWindow(mName, false);
+            mName.clear();
+        });
+    }
+    ~ShowWindowAfterStart() {
+        if (mToken) ScenesManager::OnFadeInComplete.Remove(mToken);
+    }
+    ShowWindowAfterStart(const ShowWindowAfterStart&) = delete;
+    ShowWindowAfterStart& operator=(const ShowWindowAfterStart&) = delete;
+
+private:
+    std::string mName;
+    engine::EventToken mToken = 0;
+};
 
 }  // namespace
 
@@ -155,6 +181,7 @@ int RunProgram(const Options& options) {
         engine::Engine engine;
         engine::AudioDevices::InstallForRun(options.headless);
         engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
+        engine::ui::RegisterSpriteLoader();
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
         engine.SetInput(std::move(input));
@@ -172,6 +199,10 @@ int RunProgram(const Options& options) {
             options.seed ? *options.seed
                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
         RegisterContent();
+        if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
+            return Fail("--show-window " + options.showWindow + ": the game has no such window");
+        // --show-window: the window opens once the first scene change has uncovered the screen.
+        ShowWindowAfterStart showWindow(options.showWindow);
         // The content authors' viewer opens instead of the first scene; an object it cannot show ends the
         // run before anything is built.
         const char* firstScene = kFirstScene;

@@ -5,6 +5,7 @@
 #include "game/core/Info.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/scenes/ScenesManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -50,9 +51,10 @@ void App::Awake() {
 }
 
 void App::Start() {
-    // The hand-over, in this order; the first scene change to "Level" follows them.
+    // The hand-over, in this order, ending with the first scene change to the level screen.
     SoundManager::Init();
     VibrationManager::Init();
+    ScenesManager::LoadScene(ScenesManager::kLevelScene);
 }
 
 void App::OnDestroy() {

@@ -1,17 +1,48 @@
 #pragma once
-// A text label: the text an interface element shows. The interface layer draws it (font, size, colour,
-// alignment, wrapping); the label itself only holds what to show, so game code and tests can set and read
-// texts without any renderer.
+// Text: a label drawn in its RectTransform's rectangle. UTF-8 text in the game's fonts (Noto Sans with Noto
+// Sans Devanagari after it, regular or bold; FontSet.h), laid out by TextLayout (text/TextLayout.h) into the
+// shared glyph atlas.
+//
+// The text is laid out at its size on screen: the font size and the rectangle are multiplied by the canvas's
+// pixels per unit, the glyphs are rasterized at that pixel size and the block's top-left corner is put on a
+// whole pixel, so text on an axis-aligned canvas is as sharp as the font renders it. The layout is kept and
+// done again only when the text (revision), the rectangle's size, the pixel scale, a style field or the atlas
+// (its generation) changed.
+//
+// Game code and tests may set and read texts on objects without a canvas or RectTransform: such a label holds
+// its text and simply draws nothing.
+//
+// raycastTarget is off by default, unlike other graphics: a label is seldom something to tap, and a title
+// over the playing field must not swallow the taps meant for the field. A label on a button is still part of
+// the button: its hits (when on) go up to the button.
 
-#include "platform/core/Component.h"
-
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Graphic.h"
+#include "platform/ui/text/FontSet.h"
+#include "platform/ui/text/TextLayout.h"
+
 namespace engine::ui {
 
-class Text : public Behaviour<Text> {
+enum class HorizontalWrap { Wrap, Overflow };
+
+class Text : public Behaviour<Text, Graphic> {
 public:
+    Text() { raycastTarget = false; }
+    Text(const Text& other) = default;
+
+    FontStyle fontStyle = FontStyle::Regular;
+    int fontSize = 40;  // canvas units (em size)
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
+    float lineSpacing = 1.0f;  // multiple of the line height
+    // Best fit: the largest size in [resizeTextMinSize, resizeTextMaxSize] whose text fits the rectangle.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
     // UTF-8.
     const std::string& text() const { return mText; }
     void SetText(std::string_view value) {
@@ -22,9 +53,37 @@ public:
     // Grows by one at every change of the text, so a renderer can tell when to lay it out again.
     uint64_t revision() const { return mRevision; }
 
+    // The layout as it is drawn at a pixel scale (pixels per canvas unit): quads in pixels from the
+    // rectangle's top-left. Nothing laid out (empty result) without fonts or a RectTransform.
+    const TextLayoutResult& LayoutAt(float pixelsPerUnit);
+    // How many times the text was laid out (tests check that nothing changed means no new layout).
+    int layoutCount() const { return mLayoutCount; }
+    // The size the text needs in canvas units: its width unwrapped, and its height at the rectangle's width.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    void PopulateMesh(UiDrawContext& context, std::vector<UiMesh>& out) override;
+
 private:
+    struct LayoutKey {
+        uint64_t revision = ~uint64_t(0);
+        float width = -1, height = -1, pixelsPerUnit = -1;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        FontStyle fontStyle = FontStyle::Regular;
+        TextAlignment alignment = TextAlignment::UpperLeft;
+        HorizontalWrap wrap = HorizontalWrap::Wrap;
+        float lineSpacing = 0;
+        bool bestFit = false;
+        uint32_t atlasGeneration = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    TextStyle StyleAt(float pixelsPerUnit, float width, float height) const;
+
     std::string mText;
     uint64_t mRevision = 0;
+    LayoutKey mKey;
+    TextLayoutResult mLayout;
+    int mLayoutCount = 0;
 };
 
 }  // namespace engine::ui

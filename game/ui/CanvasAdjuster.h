@@ -1,0 +1,29 @@
+#pragma once
+// CanvasAdjuster: on a canvas with a CanvasScaler; decides once, before its first frame, whether the canvas
+// scales its layout by the screen's width or by its height, so a portrait layout fits every phone:
+//   screen width / height <  9 : 16 (a tall phone)     match 0: the whole reference width shows, extra height
+//   screen width / height >= 9 : 16 (a tablet, 9 : 16)  match 1: the whole reference height shows, extra
+//   width
+// Later changes of the screen's size are not followed.
+
+#include "platform/core/Component.h"
+
+namespace engine::ui {
+class CanvasScaler;
+}
+
+namespace brittle {
+
+class CanvasAdjuster : public engine::Behaviour<CanvasAdjuster> {
+public:
+    float ratio = 0;              // screen width / height
+    float fullHDRatio = 0.5625f;  // 9 : 16
+    engine::Ref<engine::ui::CanvasScaler> scaler;
+
+    void Adjust();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace brittle

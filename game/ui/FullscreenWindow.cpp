@@ -1,0 +1,62 @@
+#include "game/ui/FullscreenWindow.h"
+
+#include "game/profile/Profile.h"
+#include "game/ui/WindowTweens.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+
+namespace brittle {
+
+void FullscreenWindow::Awake() {
+    background->gameObject().SetActive(false);
+    background->alpha = 0;
+    if (auto image = background->GetComponent<engine::ui::Image>(); image && Profile::currentLevel)
+        image->color = Profile::currentLevel->info.backColor;
+    container->gameObject().SetActive(false);
+    container->alpha = 0;
+}
+
+void FullscreenWindow::KillAnimation() {
+    for (engine::Tween& t : mAnimation) t.Kill(false);
+    mAnimation.clear();
+}
+
+void FullscreenWindow::ShowWindow(bool immediate) {
+    DispatchOnShowStart();
+    KillAnimation();
+    background->gameObject().SetActive(true);
+    container->gameObject().SetActive(true);
+    if (immediate) {
+        background->alpha = 1;
+        container->alpha = 1;
+        ShowWindowComplete();
+        return;
+    }
+    engine::Ref<Window> self(this);
+    mAnimation.push_back(window_tweens::FadeGroup(background, 1, showDuration));
+    mAnimation.push_back(window_tweens::FadeGroup(container, 1, showDuration).OnComplete([self] {
+        if (self) self->ShowWindowComplete();
+    }));
+}
+
+void FullscreenWindow::HideWindow(bool immediate) {
+    showComplete = false;
+    DispatchOnHideStart();
+    KillAnimation();
+    if (immediate) {
+        background->alpha = 0;
+        background->gameObject().SetActive(false);
+        container->alpha = 0;
+        container->gameObject().SetActive(false);
+        HideWindowComplete();
+        return;
+    }
+    engine::Ref<Window> self(this);
+    mAnimation.push_back(window_tweens::FadeGroup(background, 0, hideDuration));
+    mAnimation.push_back(window_tweens::FadeGroup(container, 0, hideDuration).OnComplete([self] {
+        if (self) self->HideWindowComplete();
+    }));
+}
+
+}  // namespace brittle

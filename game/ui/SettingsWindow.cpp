@@ -1,0 +1,27 @@
+#include "game/ui/SettingsWindow.h"
+
+#include "game/audio/SoundManager.h"
+#include "game/audio/VibrationManager.h"
+#include "game/ui/UISwitch.h"
+
+namespace brittle {
+
+void SettingsWindow::Awake() {
+    FullscreenWindow::Awake();
+    soundsSwitch->SetState(SoundManager::soundEnabled());
+    vibrationSwitch->SetState(VibrationManager::vibrationEnabled());
+    // The layout's bindings: template events are copied empty, so each instance binds its own switches.
+    const engine::Ref<engine::Object> self(this);
+    soundsSwitch->OnStateChanged.Add(self, [this] { OnSoundsSwitchStateChange(); });
+    vibrationSwitch->OnStateChanged.Add(self, [this] { OnVibrationSwitchStateChange(); });
+}
+
+void SettingsWindow::OnSoundsSwitchStateChange() {
+    SoundManager::SetSoundEnabled(soundsSwitch->state());
+}
+
+void SettingsWindow::OnVibrationSwitchStateChange() {
+    VibrationManager::SetVibrationEnabled(vibrationSwitch->state());
+}
+
+}  // namespace brittle

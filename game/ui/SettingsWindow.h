@@ -1,0 +1,26 @@
+#pragma once
+// SettingsWindow: the full-screen page with the two player switches, sound effects and vibration. On
+// creation it runs FullscreenWindow's creation step, then shows the stored settings on the switches at once
+// (SetState: no animation, no change event, nothing written). A change of a switch writes its setting:
+// SoundManager::SetSoundEnabled / VibrationManager::SetVibrationEnabled, each of which stores itself.
+// It has no close handler of its own: it closes through the cancel gesture or a layout button (WindowButton).
+
+#include "game/ui/FullscreenWindow.h"
+
+namespace brittle {
+
+class UISwitch;
+
+class SettingsWindow : public engine::Behaviour<SettingsWindow, FullscreenWindow> {
+public:
+    engine::Ref<UISwitch> soundsSwitch;
+    engine::Ref<UISwitch> vibrationSwitch;
+
+    void OnSoundsSwitchStateChange();
+    void OnVibrationSwitchStateChange();
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace brittle

@@ -1,0 +1,15 @@
+#include "platform/ui/Button.h"
+
+namespace engine::ui {
+
+void Button::OnPointerClick(PointerEventData& event) {
+    (void)event;
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine::ui

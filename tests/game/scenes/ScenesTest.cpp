@@ -1,0 +1,205 @@
+// Scene changes on the real first scene: the fade's first and later transitions, isFadeShown across the
+// load, windows gone after the change, LoadScene while a transition runs; and the pointer over the level
+// screen's interface.
+
+#include "game/profile/Profile.h"
+#include "game/scenes/ScenesFade.h"
+#include "game/ui/SettingsButton.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerHits.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/game/ui/GameUiFixture.h"
+
+namespace brittle::test {
+namespace {
+
+using engine::Ref;
+
+class ScenesTest : public GameUiTest {
+protected:
+    static ScenesFade& Fade() { return *ScenesManager::instance->fade; }
+    // One frame; records the fade's factors and isFadeShown after it.
+    struct Sample {
+        float alpha, color;
+        bool fadeShown;
+        std::string scene;
+    };
+    Sample Step() {
+        Frame();
+        return {Fade().alphaFactor, Fade().colorFactor, ScenesManager::isFadeShown(),
+                engine::SceneManager::activeSceneName()};
+    }
+    // Frames until the transition has fully completed; the samples of each.
+    std::vector<Sample> RunTransition() {
+        std::vector<Sample> samples;
+        for (int i = 0; i < 300; ++i) {
+            samples.push_back(Step());
+            if (!samples.back().fadeShown) break;
+        }
+        return samples;
+    }
+};
+
+TEST_F(ScenesTest, TheFirstTransitionIsOpaqueAtOnceAndDarkensThePictureBeforeFadingOut) {
+    std::vector<std::string> events;
+    ScenesManager::OnFadeOutComplete.Add([&] { events.push_back("FadeOut"); });
+    ScenesManager::OnLoadComplete.Add(
+        [&] { events.push_back("Load:" + engine::SceneManager::activeSceneName()); });
+    ScenesManager::OnFadeInComplete.Add([&] { events.push_back("FadeIn"); });
+    ASSERT_TRUE(engine::SceneManager::LoadFirstScene(kFirstScene));
+    EXPECT_EQ(ScenesManager::currentScene, "");
+    Sample first = Step();  // the bootstrap starts and hands over
+    EXPECT_EQ(ScenesManager::currentScene, "Level");
+    EXPECT_EQ(ScenesManager::previousScene, "");
+    EXPECT_TRUE(first.fadeShown);
+    EXPECT_FLOAT_EQ(first.alpha, 1) << "opaque from the first frame";
+    EXPECT_FLOAT_EQ(first.color, 1) << "the picture in its own colours";
+    ASSERT_NE(Profile::currentLevel, nullptr);
+    const engine::Color back = Fade().back->color;
+    const engine::Color level = Profile::currentLevel->info.backColor;
+    EXPECT_EQ(engine::Color(back.r, back.g, back.b), engine::Color(level.r, level.g, level.b));
+    EXPECT_FLOAT_EQ(back.a, 1);
+    EXPECT_TRUE(Fade().image->gameObject().activeSelf());
+
+    std::vector<Sample> samples = RunTransition();
+    ASSERT_FALSE(samples.back().fadeShown);
+    EXPECT_EQ(samples.back().scene, "Level");
+    // The colour step runs first (alpha still 1), then the alpha step (picture already black).
+    bool darkened = false, fadedWhileColoured = false;
+    for (const Sample& s : samples) {
+        if (s.color < 1 && s.color > 0 && s.alpha == 1) darkened = true;
+        if (s.alpha < 1 && s.color > 0) fadedWhileColoured = true;
+        EXPECT_TRUE(s.fadeShown || &s == &samples.back()) << "shown across the load";
+    }
+    EXPECT_TRUE(darkened);
+    EXPECT_FALSE(fadedWhileColoured);
+    EXPECT_FLOAT_EQ(Fade().colorFactor, 0);
+    EXPECT_FLOAT_EQ(Fade().alphaFactor, 0);
+    EXPECT_FALSE(Fade().back->gameObject().activeSelf());
+    EXPECT_EQ(events, (std::vector<std::string>{"FadeOut", "Load:Level", "FadeIn"}));
+}
+
+TEST_F(ScenesTest, ALaterTransitionFadesInBlackOnRealTimeAndClosesEveryWindow) {
+    Start();
+    WindowsManager::ShowWindow("SettingsWindow", true);
+    WindowsManager::ShowMessage(MessageDialog::Kind::Info, "Hi", false);
+    const int loads = engine::SceneManager::loadCount();
+    engine::Time::SetTimeScale(0);  // a paused game still changes scenes
+
+    ScenesManager::LoadScene("Level");
+    EXPECT_EQ(ScenesManager::previousScene, "Level");
+    EXPECT_TRUE(ScenesManager::isFadeShown());
+    std::vector<Sample> samples = RunTransition();
+    // Fade-in from transparent, 0.3 s, with the picture black; no colour step on the way out.
+    EXPECT_GT(samples[0].alpha, 0);
+    EXPECT_LT(samples[0].alpha, 1);
+    int opaqueAt = -1;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_FLOAT_EQ(samples[i].color, 0);
+        if (opaqueAt < 0 && samples[i].alpha == 1) opaqueAt = int(i) + 1;
+    }
+    EXPECT_GE(opaqueAt, 17);
+    EXPECT_LE(opaqueAt, 19) << "0.3 s at 60 frames a second";
+    EXPECT_EQ(engine::SceneManager::loadCount(), loads + 2) << "through Empty, then Level";
+    EXPECT_EQ(samples.back().scene, "Level");
+    EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
+    EXPECT_EQ(CountObjects("SettingsWindow") + CountObjects("MessageDialog"), 0);
+    EXPECT_TRUE(engine::FindObjectOfType<SettingsButton>()) << "a fresh level screen";
+    engine::Time::SetTimeScale(1);
+}
+
+TEST_F(ScenesTest, AssetsNothingHoldsAreDroppedOnTheWay) {
+    Start();
+    struct Picture {
+        int serial;
+    };
+    int made = 0;
+    engine::Resources::RegisterAsset<Picture>("Test/Picture",
+                                              [&] { return std::make_shared<Picture>(Picture{++made}); });
+    auto held = engine::Resources::Load<Picture>("Test/Picture");
+    held.reset();  // only the cache holds it now
+    ScenesManager::LoadScene("Level");
+    RunTransition();
+    EXPECT_EQ(engine::Resources::Load<Picture>("Test/Picture")->serial, 2) << "dropped, then made again";
+}
+
+TEST_F(ScenesTest, AnyOtherSceneGetsABlackBackdrop) {
+    Start();
+    ScenesManager::LoadScene("Empty");
+    const engine::Color back = Fade().back->color;
+    EXPECT_EQ(engine::Color(back.r, back.g, back.b), engine::Color(0, 0, 0));
+    RunTransition();
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Empty");
+    EXPECT_EQ(ScenesManager::previousScene, "Level");
+}
+
+TEST_F(ScenesTest, LoadSceneDuringATransition) {
+    Start();
+    // While the overlay shows: only the names change, and the load uses the newest one.
+    const int loads = engine::SceneManager::loadCount();
+    ScenesManager::LoadScene("Level");
+    Frame(3);
+    ScenesManager::LoadScene("Empty");
+    EXPECT_EQ(ScenesManager::previousScene, "Level");
+    RunTransition();
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Empty");
+    EXPECT_EQ(engine::SceneManager::loadCount(), loads + 2) << "one transition";
+
+    // While it hides: it shows again from where it is, and a whole new transition follows.
+    ScenesManager::LoadScene("Level");
+    ASSERT_GT(FramesUntil([] { return !ScenesManager::instance->fade->shown; }), 0);
+    Frame(3);
+    const float alpha = Fade().alphaFactor;
+    ASSERT_GT(alpha, 0);
+    ASSERT_LT(alpha, 1);
+    const int before = engine::SceneManager::loadCount();
+    ScenesManager::LoadScene("Level");
+    Frame();
+    EXPECT_GT(Fade().alphaFactor, alpha) << "fading in again from the present alpha";
+    RunTransition();
+    EXPECT_EQ(engine::SceneManager::loadCount(), before + 2);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Level");
+}
+
+TEST_F(ScenesTest, FadeShowAndHideIgnoreRepeats) {
+    Start();
+    int events = 0;
+    Fade().OnShowStart.Add([&] { ++events; });
+    Fade().OnHideStart.Add([&] { ++events; });
+    Fade().Hide();
+    EXPECT_EQ(events, 0) << "not shown";
+    Fade().Show();
+    Fade().Show();
+    EXPECT_EQ(events, 1);
+}
+
+// The level screen's settings button is interface: a tap on it is not a tap on the playing field, and it
+// opens the settings window through the event system.
+TEST_F(ScenesTest, ATapOnTheSettingsButtonIsNotAFieldTap) {
+    Start();
+    Ref<SettingsButton> button = engine::FindObjectOfType<SettingsButton>();
+    ASSERT_TRUE(button);
+    const auto corners = engine::ui::RectTransformOf(button->gameObject())->GetWorldCorners();
+    const engine::Vector2 onButton((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    const engine::Vector2 field(540, 700);
+    EXPECT_TRUE(engine::ui::IsPointerOverUI(onButton));
+    EXPECT_FALSE(engine::ui::IsPointerOverUI(field)) << "the open field";
+    auto hits = engine::ui::RaycastAll(onButton);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(hits.front().gameObject == Ref<engine::GameObject>(button->gameObject())) << "topmost first";
+
+    input_->Tap(engine::Time::frameCount() + 1, onButton);
+    Frame(2);
+    ASSERT_TRUE(WindowsManager::IsWindowOpened("SettingsWindow"));
+    EXPECT_TRUE(engine::ui::IsPointerOverUI(field)) << "the page covers the field";
+    // During a scene change the overlay swallows every tap.
+    WindowsManager::HideAllWindows(true);
+    Frame();
+    EXPECT_FALSE(engine::ui::IsPointerOverUI(field));
+    ScenesManager::LoadScene("Level");
+    Frame();
+    EXPECT_TRUE(engine::ui::IsPointerOverUI(field));
+}
+
+}  // namespace
+}  // namespace brittle::test
