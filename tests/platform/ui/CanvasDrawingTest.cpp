@@ -80,6 +80,21 @@ TEST_F(CanvasDrawingTest, AnImageIsAQuadInScreenPixelsInItsColour) {
     EXPECT_EQ(textured.vertices[2].uv, Vector2(1, 1));
 }
 
+TEST_F(CanvasDrawingTest, ASpritePathThatNamesNoPictureLeavesAPlainImageAndSaysWhy) {
+    std::vector<std::string> errors;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Ref<Image> image = MakeImage("Icon", root, {0, 0}, {0, 0}, {64, 64});
+    image->SetSprite("Windows/Icons/window_nothing_icon");
+    Log::SetCapture({});
+    EXPECT_EQ(image->sprite(), nullptr);
+    EXPECT_EQ(image->spritePath(), "Windows/Icons/window_nothing_icon");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("Windows/Icons/window_nothing_icon"), std::string::npos);
+    EXPECT_EQ(Overlays().at(0).texture, nullptr);  // drawn as a plain rectangle in its colour
+}
+
 TEST_F(CanvasDrawingTest, CanvasGroupAlphaMultipliesAndInvisibleThingsDrawNothing) {
     Ref<RectTransform> window = MakeStretched("Window", root);
     auto group = window->gameObject().AddComponent<CanvasGroup>();
