@@ -123,7 +123,7 @@ TEST_F(CanvasDrawingTest, BatchesFollowCanvasOrderThenHierarchyAndShareTexturesW
     EXPECT_NE(overlays[1].texture, nullptr);
     EXPECT_FLOAT_EQ(Bounds(overlays[2]).x0, 40);
     EXPECT_FLOAT_EQ(Bounds(overlays[3]).x1, 5);  // the higher sorting order last, over the rest
-    top->sortingOrder = -10;  // now under the other canvas, from this frame on
+    top->sortingOrder = -10;                     // now under the other canvas, from this frame on
     EXPECT_FLOAT_EQ(Bounds(Overlays().at(0)).x1, 5);
 }
 
