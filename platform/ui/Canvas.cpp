@@ -142,8 +142,13 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::LateUpdate() {
+    // Enabled before a render system was installed: hook in now.
+    if (mOverlayId == 0) {
+        CanvasDrawing::Register(*this);
+        return;
+    }
     // A new sorting order takes effect from the next frame drawn.
-    if (mOverlayId != 0 && mOverlaySortOrder != sortingOrder) {
+    if (mOverlaySortOrder != sortingOrder) {
         CanvasDrawing::Unregister(*this);
         mEnableOrder = NextEnableOrder();
         CanvasDrawing::Register(*this);

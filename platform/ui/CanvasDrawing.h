@@ -11,8 +11,9 @@
 // the same, so tests can read them.
 //
 // Canvases hook themselves into the render system (SceneRenderSystem's overlay providers) when they are
-// enabled, at their sortingOrder, and out when disabled; with no render system installed they draw nowhere,
-// and BuildBatches still builds what they would draw.
+// enabled (or in their next LateUpdate, when the render system came later), at their sortingOrder, and out
+// when disabled; with no render system installed they draw nowhere, and BuildBatches still builds what they
+// would draw.
 
 #include <memory>
 #include <unordered_map>

@@ -3,8 +3,9 @@
 //
 // Sprites are loaded by resource path through the resource module (Resources::Load<Sprite>): a path names a
 // picture of the interface art by its last part, so "Windows/Icons/window_warning_icon" and
-// "window_warning_icon" both name art/window_warning_icon.png with its borders from art/sprites.json. A path
-// that names no sprite leaves the image without one (one error line). Code that makes pictures itself can
+// "window_warning_icon" both name art/window_warning_icon.png with its borders from art/sprites.json; a name
+// the manifest does not list is looked for as art/<path>.png, drawn without borders. A path that names no
+// picture leaves the image without one, with error lines saying why. Code that makes pictures itself can
 // register them under a path (Resources::Add<Sprite>) or hand them to SetSprite directly.
 //
 // Types:

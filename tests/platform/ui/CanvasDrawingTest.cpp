@@ -80,6 +80,21 @@ TEST_F(CanvasDrawingTest, AnImageIsAQuadInScreenPixelsInItsColour) {
     EXPECT_EQ(textured.vertices[2].uv, Vector2(1, 1));
 }
 
+TEST_F(CanvasDrawingTest, ASpritePathThatNamesNoPictureLeavesAPlainImageAndSaysWhy) {
+    std::vector<std::string> errors;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Ref<Image> image = MakeImage("Icon", root, {0, 0}, {0, 0}, {64, 64});
+    image->SetSprite("Windows/Icons/window_nothing_icon");
+    Log::SetCapture({});
+    EXPECT_EQ(image->sprite(), nullptr);
+    EXPECT_EQ(image->spritePath(), "Windows/Icons/window_nothing_icon");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("Windows/Icons/window_nothing_icon"), std::string::npos);
+    EXPECT_EQ(Overlays().at(0).texture, nullptr);  // drawn as a plain rectangle in its colour
+}
+
 TEST_F(CanvasDrawingTest, CanvasGroupAlphaMultipliesAndInvisibleThingsDrawNothing) {
     Ref<RectTransform> window = MakeStretched("Window", root);
     auto group = window->gameObject().AddComponent<CanvasGroup>();
@@ -108,6 +123,8 @@ TEST_F(CanvasDrawingTest, BatchesFollowCanvasOrderThenHierarchyAndShareTexturesW
     EXPECT_NE(overlays[1].texture, nullptr);
     EXPECT_FLOAT_EQ(Bounds(overlays[2]).x0, 40);
     EXPECT_FLOAT_EQ(Bounds(overlays[3]).x1, 5);  // the higher sorting order last, over the rest
+    top->sortingOrder = -10;                     // now under the other canvas, from this frame on
+    EXPECT_FLOAT_EQ(Bounds(Overlays().at(0)).x1, 5);
 }
 
 TEST_F(CanvasDrawingTest, NineSlicedImagesKeepTheirBordersAndFilledImagesShowTheirPart) {

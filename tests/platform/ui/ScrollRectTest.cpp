@@ -5,6 +5,7 @@
 
 #include "UiTestScene.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiTweens.h"
 
 namespace engine::ui::test {
 namespace {
@@ -132,6 +133,23 @@ TEST_F(ScrollRectTest, ClampedStopsAtTheEnds) {
     FrameWithFinger(280, PointerPhase::Move);
     FrameWithFinger(0, PointerPhase::Move);
     EXPECT_NEAR(X(), -800.0f, 1e-3f);
+}
+
+TEST_F(ScrollRectTest, ATweenOfTheNormalizedPositionScrollsToAPageWithoutInertiaFightingIt) {
+    scroll->SetVelocity({-3000, 0});
+    Tweens::HorizontalScroll(scroll, 0.5f, 0.5f).SetEase(Ease::OutCubic);
+    for (int i = 0; i < 15; ++i) Frame();  // a quarter of a second: on its way
+    EXPECT_GT(scroll->horizontalNormalizedPosition(), 0.2f);
+    EXPECT_LT(scroll->horizontalNormalizedPosition(), 0.5f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.5f, 1e-4f);
+    EXPECT_NEAR(X(), -400, 1e-2f);
+    // The tween dies with its scroll view.
+    Tweens::HorizontalScroll(scroll, 1.0f, 0.5f);
+    Destroy(Ref<Object>(view->gameObject()));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(scroll);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 }  // namespace
