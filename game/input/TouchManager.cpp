@@ -1,5 +1,8 @@
 #include "game/input/TouchManager.h"
 
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerHits.h"
+
 #include "platform/device/Device.h"
 #include "platform/screen/Screen.h"
 
@@ -172,10 +175,29 @@ void TouchManager::TrackFieldTouches() {
     }
 }
 
+namespace {
+
+// The interface's own event system, asked unless a test installed a link of its own.
+const UIEventSystemLink& EngineEventSystem() {
+    static const UIEventSystemLink link{
+        [] { return bool(engine::ui::EventSystem::current()); },
+        [](engine::Vector2 position, std::vector<UIRaycastHit>& hits) {
+            for (const engine::ui::RaycastResult& r : engine::ui::RaycastAll(position)) hits.push_back({r.gameObject});
+        }};
+    return link;
+}
+
+}  // namespace
+
+const UIEventSystemLink& TouchManager::EventSystemLink() {
+    return sEventSystem.isActive && sEventSystem.raycastAll ? sEventSystem : EngineEventSystem();
+}
+
 bool TouchManager::IsPointerOverUIObject(Vector3 pos) {
-    if (!sEventSystem.isActive || !sEventSystem.raycastAll || !sEventSystem.isActive()) return false;
+    const UIEventSystemLink& link = EventSystemLink();
+    if (!link.isActive()) return false;
     std::vector<UIRaycastHit> hits;
-    sEventSystem.raycastAll(engine::Vector2(pos.x, pos.y), hits);
+    link.raycastAll(engine::Vector2(pos.x, pos.y), hits);
     return !hits.empty();
 }
 
@@ -185,8 +207,8 @@ bool TouchManager::IsPointerOverUIObject() {
 
 std::vector<UIRaycastHit> TouchManager::GetUIObjectUnderPointer(Vector3 pos) {
     std::vector<UIRaycastHit> hits;
-    if (!sEventSystem.isActive || !sEventSystem.raycastAll || !sEventSystem.isActive()) return hits;
-    sEventSystem.raycastAll(engine::Vector2(pos.x, pos.y), hits);
+    const UIEventSystemLink& link = EventSystemLink();
+    if (link.isActive()) link.raycastAll(engine::Vector2(pos.x, pos.y), hits);
     return hits;
 }
 

@@ -91,8 +91,11 @@ public:
     static std::vector<UIRaycastHit> GetUIObjectUnderPointer(engine::Vector3 pos);
     static std::vector<UIRaycastHit> GetUIObjectUnderPointer();
 
-    // Installs (or, with empty functions, removes) the link to the interface's event system.
+    // Installs a link to an event system of the caller's (tests); with empty functions the interface's own
+    // event system is asked again.
     static void SetUIEventSystem(UIEventSystemLink link);
+    // The link in use: the one installed, or else the interface's own event system.
+    static const UIEventSystemLink& EventSystemLink();
 
     // 2% of the screen height, in pixels.
     static float TapTolerance();

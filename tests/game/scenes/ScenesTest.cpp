@@ -2,6 +2,7 @@
 // load, windows gone after the change, LoadScene while a transition runs; and the pointer over the level
 // screen's interface.
 
+#include "game/input/TouchManager.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/ui/SettingsButton.h"
@@ -182,8 +183,11 @@ TEST_F(ScenesTest, ATapOnTheSettingsButtonIsNotAFieldTap) {
     const auto corners = engine::ui::RectTransformOf(button->gameObject())->GetWorldCorners();
     const engine::Vector2 onButton((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
     const engine::Vector2 field(540, 700);
-    EXPECT_TRUE(engine::ui::IsPointerOverUI(onButton));
-    EXPECT_FALSE(engine::ui::IsPointerOverUI(field)) << "the open field";
+    // The game's own test asks the interface's event system.
+    EXPECT_TRUE(TouchManager::IsPointerOverUIObject(engine::Vector3(onButton, 0)));
+    EXPECT_FALSE(TouchManager::IsPointerOverUIObject(engine::Vector3(field, 0))) << "the open field";
+    EXPECT_EQ(TouchManager::GetUIObjectUnderPointer(engine::Vector3(onButton, 0)).size(),
+              engine::ui::RaycastAll(onButton).size());
     auto hits = engine::ui::RaycastAll(onButton);
     ASSERT_FALSE(hits.empty());
     EXPECT_TRUE(hits.front().gameObject == Ref<engine::GameObject>(button->gameObject())) << "topmost first";
