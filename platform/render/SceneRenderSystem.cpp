@@ -1,5 +1,7 @@
 #include "platform/render/SceneRenderSystem.h"
 
+#include "platform/core/EngineState.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -25,8 +27,10 @@ SceneRenderSystem::~SceneRenderSystem() {
 }
 
 SceneRenderSystem* SceneRenderSystem::Current() {
-    if (!Engine::Exists()) return nullptr;
-    return dynamic_cast<SceneRenderSystem*>(&Engine::Current().renderer());
+    // Through the engine's state, which also answers while the engine is being torn down (its systems
+    // outlive its objects, and components unhook from the render system on their way out).
+    EngineState* state = EngineState::TryCurrent();
+    return state ? dynamic_cast<SceneRenderSystem*>(state->renderer.get()) : nullptr;
 }
 
 void SceneRenderSystem::BuildFrame(FrameDesc& frame) {

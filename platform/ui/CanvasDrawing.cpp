@@ -150,13 +150,6 @@ void CanvasDrawing::BuildBatches(Canvas& canvas, UiDrawContext& context, std::ve
 
 namespace {
 
-// The render system of the engine that exists, also while that engine is being torn down (its systems
-// outlive its objects, whose canvases unhook themselves on the way out).
-SceneRenderSystem* CurrentRenderSystem() {
-    EngineState* state = EngineState::TryCurrent();
-    return state ? dynamic_cast<SceneRenderSystem*>(state->renderer.get()) : nullptr;
-}
-
 struct Contexts {
     std::vector<std::unique_ptr<UiDrawContext>> list;
 };
@@ -191,7 +184,7 @@ void CanvasDrawing::ResetContexts() {
 }
 
 void CanvasDrawing::Register(Canvas& canvas) {
-    SceneRenderSystem* system = CurrentRenderSystem();
+    SceneRenderSystem* system = SceneRenderSystem::Current();
     if (!system || canvas.mOverlayId != 0) return;
     Ref<Canvas> ref(&canvas);
     canvas.mOverlayId = system->AddOverlayProvider(canvas.sortingOrder, [ref, system](FrameDesc& frame) {
@@ -205,7 +198,7 @@ void CanvasDrawing::Register(Canvas& canvas) {
 
 void CanvasDrawing::Unregister(Canvas& canvas) {
     if (canvas.mOverlayId == 0) return;
-    SceneRenderSystem* system = CurrentRenderSystem();
+    SceneRenderSystem* system = SceneRenderSystem::Current();
     if (system && system == canvas.mOverlaySystem) system->RemoveOverlayProvider(canvas.mOverlayId);
     canvas.mOverlayId = 0;
     canvas.mOverlaySystem = nullptr;
