@@ -14,11 +14,6 @@ void CenterWindow::Awake() {
     container->transform().SetLocalScale(engine::Vector3(minScale));
 }
 
-void CenterWindow::KillAnimation() {
-    for (engine::Tween& t : mAnimation) t.Kill(false);
-    mAnimation.clear();
-}
-
 void CenterWindow::ShowWindow(bool immediate) {
     DispatchOnShowStart();
     KillAnimation();

@@ -17,11 +17,6 @@ void FullscreenWindow::Awake() {
     container->alpha = 0;
 }
 
-void FullscreenWindow::KillAnimation() {
-    for (engine::Tween& t : mAnimation) t.Kill(false);
-    mAnimation.clear();
-}
-
 void FullscreenWindow::ShowWindow(bool immediate) {
     DispatchOnShowStart();
     KillAnimation();

@@ -29,9 +29,6 @@ public:
 
 protected:
     void Awake() override;
-
-    void KillAnimation();
-    std::vector<engine::Tween> mAnimation;  // the running show or hide tweens
 };
 
 }  // namespace brittle

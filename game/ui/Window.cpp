@@ -70,4 +70,9 @@ void Window::HideWindowComplete() {
     WindowsManager::DestroyWindow(engine::Ref<Window>(this));
 }
 
+void Window::KillAnimation() {
+    for (engine::Tween& t : mAnimation) t.Kill(false);
+    mAnimation.clear();
+}
+
 }  // namespace brittle

@@ -25,6 +25,7 @@
 // the game's time scale (a paused game still opens its settings).
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -99,6 +100,10 @@ protected:
     void Awake() override {}
     void Start() override {}
     void OnDestroy() override {}
+
+    // The animated windows' running show or hide tweens; KillAnimation stops them without completing.
+    void KillAnimation();
+    std::vector<engine::Tween> mAnimation;
 
     bool mShown = false;
 };
