@@ -27,7 +27,7 @@
 #include "game/level/BreakablePart.h"
 #include "game/profile/Profile.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/ConvexHull.h"
+#include "platform/geometry/ConvexHull.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/physics/Rigidbody.h"
@@ -176,12 +176,12 @@ void ObjectExplodesBullet(benchmark::State& state) {
             std::vector<Vector3> points;
             for (const Vector3& p : piece.mesh.positions) points.push_back(p + piece.position);
             const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
-            engine::ConvexHull local = hull;
-            for (Vector3& v : local.vertices) v -= hull.centroid;
             const Vector3 size = hull.boundsMax - hull.boundsMin;
             const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
             float margin = 0;
-            const std::vector<Vector3> corners = local.Shrunk(wanted, &margin);
+            // As the physics world does: shrink in place, then about the hull's centre.
+            std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
+            for (Vector3& v : corners) v -= hull.centroid;
             auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
             shape->setMargin(margin);
             shape->recalcLocalAabb();
