@@ -45,6 +45,8 @@ std::optional<std::vector<std::string>> PreferredLanguages(std::string& error) {
         }
         return std::vector<std::string>{*state.override};
     }
+    // SDL keeps the last error of any call; cleared here so a failure below reports its own reason.
+    SDL_ClearError();
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (locales == nullptr) {
         error = SDL_GetError();
