@@ -58,6 +58,10 @@ engine::Ref<engine::ui::Text> AddLabel(const engine::Ref<engine::GameObject>& ob
                                        int fontSize, engine::FontStyle style, engine::TextAlignment alignment,
                                        engine::Color color) {
     auto text = AddText(object, fontSize, style, alignment, color);
+    // Translations differ in length: a label shrinks (to 60% at most) rather than break a word.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = fontSize;
+    text->resizeTextMinSize = fontSize * 3 / 5;
     object->AddComponent<LocalizedText>()->key = std::string(key);
     return text;
 }
