@@ -25,6 +25,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
+#include "bench/BareBullet.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -247,65 +249,12 @@ void BareBullet(benchmark::State& state) {
     const int count = int(state.range(0));
     StepTimes times;
     for (auto _ : state) {
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-        world.setGravity(btVector3(kGravity.x, kGravity.y, kGravity.z));
-        world.setForceUpdateAllAabbs(false);
-
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
-        std::vector<std::unique_ptr<btRigidBody>> bodies;
-        auto add = [&](std::unique_ptr<btCollisionShape> shape, const btVector3& at, float friction, float restitution) {
-            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-            info.m_startWorldTransform.setOrigin(at);
-            info.m_friction = friction;
-            info.m_restitution = restitution;
-            info.m_angularDamping = 0.05f;
-            info.m_linearSleepingThreshold = 0.2f;
-            info.m_angularSleepingThreshold = 1.0f;
-            bodies.push_back(std::make_unique<btRigidBody>(info));
-            shapes.push_back(std::move(shape));
-            return bodies.back().get();
-        };
-        auto box = std::make_unique<btBoxShape>(btVector3(kGroundHalf, 0.5f, kGroundHalf));
-        box->setMargin(0.04f);
-        world.addRigidBody(add(std::move(box), btVector3(0, -0.5f, 0), 0.6f, 0.3f));
-
+        bench::BareBulletScene scene(kGravity);
+        btDiscreteDynamicsWorld& world = scene.world();
+        scene.AddGround(btVector3(kGroundHalf, 0.5f, kGroundHalf), btVector3(0, -0.5f, 0));
         std::vector<btRigidBody*> pieces;
-        for (const auto& points : Pieces(count)) {
-            const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
-            const Vector3 size = hull.boundsMax - hull.boundsMin;
-            const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
-            float margin = 0;
-            std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
-            for (Vector3& v : corners) v -= hull.centroid;
-            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
-            shape->setMargin(margin);
-            shape->recalcLocalAabb();
-            btRigidBody* body = add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z), 0.6f, 0.3f);
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            world.addRigidBody(body);
-            pieces.push_back(body);
-        }
-        // Turning a kinematic body dynamic in Bullet: out of the world, mass and flags, back in.
-        for (btRigidBody* body : pieces) {
-            world.removeRigidBody(body);
-            btVector3 inertia;
-            body->getCollisionShape()->calculateLocalInertia(1, inertia);
-            body->setMassProps(1, inertia);
-            body->setCollisionFlags(body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
-            body->updateInertiaTensor();
-            btVector3 lo, hi;
-            body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-            const btVector3 half = (hi - lo) * 0.5f;
-            const float ccd = float(std::min({half.x(), half.y(), half.z()}));
-            body->setCcdMotionThreshold(ccd);
-            body->setCcdSweptSphereRadius(0.8f * ccd);
-            world.addRigidBody(body);
-            body->forceActivationState(ACTIVE_TAG);
-        }
+        for (const auto& points : Pieces(count)) pieces.push_back(scene.AddPiece(points));
+        for (btRigidBody* body : pieces) scene.MakeDynamic(body);
         for (size_t i = 0; i < pieces.size(); ++i) {
             const Vector3 v = Pushes(count)[i].velocity, t = Pushes(count)[i].torque;
             pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
@@ -313,7 +262,6 @@ void BareBullet(benchmark::State& state) {
         }
         StepUntilSettled(state, count, times, [&] { world.stepSimulation(kStep, 0, kStep); },
                          [&] { return int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; })); });
-        for (auto& body : bodies) world.removeRigidBody(body.get());
     }
     times.Report(state);
 }

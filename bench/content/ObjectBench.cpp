@@ -12,6 +12,8 @@
 // Targets on the development machine: under 2 ms mean frame, and vs_bullet under 1.3. The stress object of
 // 1,000 pieces is PhysicsBench's EngineFrame/1000 beside its BareBullet/1000 (under 16 ms mean).
 
+#include "bench/BareBullet.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -144,73 +146,21 @@ void ObjectExplodesBullet(benchmark::State& state) {
     const Vector3 groundSize = brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
     Times times;
     for (auto _ : state) {
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-        world.setGravity(btVector3(kGravity.x, kGravity.y, kGravity.z));
-        world.setForceUpdateAllAabbs(false);
-
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
-        std::vector<std::unique_ptr<btRigidBody>> bodies;
-        auto add = [&](std::unique_ptr<btCollisionShape> shape, const btVector3& at) {
-            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-            info.m_startWorldTransform.setOrigin(at);
-            info.m_friction = 0.6f;
-            info.m_restitution = 0.3f;
-            info.m_angularDamping = 0.05f;
-            info.m_linearSleepingThreshold = 0.2f;
-            info.m_angularSleepingThreshold = 1.0f;
-            bodies.push_back(std::make_unique<btRigidBody>(info));
-            shapes.push_back(std::move(shape));
-            return bodies.back().get();
-        };
-        auto box = std::make_unique<btBoxShape>(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2));
-        box->setMargin(0.04f);
-        world.addRigidBody(add(std::move(box), btVector3(0, -0.1f, 0)));
-
+        bench::BareBulletScene scene(kGravity);
+        btDiscreteDynamicsWorld& world = scene.world();
+        scene.AddGround(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2), btVector3(0, -0.1f, 0));
         std::vector<btRigidBody*> pieces;
-        std::vector<Vector3> centres;
         for (const brittle::PieceModel& piece : model.pieces) {
             std::vector<Vector3> points;
             for (const Vector3& p : piece.mesh.positions) points.push_back(p + piece.position);
-            const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
-            const Vector3 size = hull.boundsMax - hull.boundsMin;
-            const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
-            float margin = 0;
-            // As the physics world does: shrink in place, then about the hull's centre.
-            std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
-            for (Vector3& v : corners) v -= hull.centroid;
-            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
-            shape->setMargin(margin);
-            shape->recalcLocalAabb();
-            btRigidBody* body = add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z));
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            world.addRigidBody(body);
-            pieces.push_back(body);
-            centres.push_back(piece.position);
+            pieces.push_back(scene.AddPiece(points));
         }
         world.stepSimulation(kStep, 0, kStep);  // resting, as the engine's two frames before
         for (size_t i = 0; i < pieces.size(); ++i) {
-            btRigidBody* body = pieces[i];
-            world.removeRigidBody(body);
-            btVector3 inertia;
-            body->getCollisionShape()->calculateLocalInertia(1, inertia);
-            body->setMassProps(1, inertia);
-            body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->updateInertiaTensor();
-            btVector3 lo, hi;
-            body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-            const btVector3 half = (hi - lo) * 0.5f;
-            const float ccd = float(std::min({half.x(), half.y(), half.z()}));
-            body->setCcdMotionThreshold(ccd);
-            body->setCcdSweptSphereRadius(0.8f * ccd);
-            world.addRigidBody(body);
-            body->forceActivationState(ACTIVE_TAG);
-            const Vector3 v = glm::normalize(centres[i]) * 2.f, t = Torques(pieces.size())[i];
-            body->setLinearVelocity(btVector3(v.x, v.y, v.z));
-            body->applyTorque(btVector3(t.x, t.y, t.z));
+            scene.MakeDynamic(pieces[i]);
+            const Vector3 v = glm::normalize(model.pieces[i].position) * 2.f, t = Torques(pieces.size())[i];
+            pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+            pieces[i]->applyTorque(btVector3(t.x, t.y, t.z));
         }
         double total = 0;
         int sleeping = 0;
@@ -224,7 +174,6 @@ void ObjectExplodesBullet(benchmark::State& state) {
                                          [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; }));
         }
         state.SetIterationTime(total);
-        for (auto& body : bodies) world.removeRigidBody(body.get());
     }
     gBulletMeanStep = times.Mean();
     state.SetLabel(id);
