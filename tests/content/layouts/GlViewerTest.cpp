@@ -1,6 +1,7 @@
 // The viewer drawn by the real GL renderer on the offscreen driver: the object stands out from the
 // background, and its shadow shows on the ground under it only while shadows are on.
 
+#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include "game/level/BreakableObject.h"
@@ -22,12 +23,7 @@ using engine::Vector3;
 class GlViewerTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        engine::WindowDesc desc;
-        desc.offscreen = true;
-        desc.width = 180;
-        desc.height = 320;
-        desc.resizable = false;
-        sWindow = engine::Window::Create(desc, &sError);
+        sWindow = CreateTestWindow(180, 320, &sError);
     }
     static void TearDownTestSuite() { sWindow.reset(); }
 

@@ -2,6 +2,7 @@
 // game's reference size, 1080 x 1920: their texts are where the layout puts them and sharp. The pictures
 // are written beside the test build (gl-windows-*.png) to be looked at.
 
+#include "GlTestWindow.h"
 #include <algorithm>
 #include <filesystem>
 
@@ -30,12 +31,7 @@ struct PixelBox {
 class GlWindowsTest : public GameUiTest {
 protected:
     static void SetUpTestSuite() {
-        engine::WindowDesc desc;
-        desc.offscreen = true;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.resizable = false;
-        sWindow = engine::Window::Create(desc, &sError);
+        sWindow = CreateTestWindow(kWidth, kHeight, &sError);
     }
     static void TearDownTestSuite() { sWindow.reset(); }
 

@@ -1,6 +1,7 @@
 // Real rendering on SDL's offscreen driver (Mesa's software GL). A machine without it fails these tests: CI has
 // Mesa installed, so a missing context is a fault, not a reason to skip.
 
+#include "GlTestWindow.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "RenderTestScene.h"
@@ -18,12 +19,7 @@ constexpr int kSize = 128;
 class GlRenderTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        WindowDesc desc;
-        desc.offscreen = true;
-        desc.width = kSize;
-        desc.height = kSize;
-        desc.resizable = false;
-        sWindow = Window::Create(desc, &sError);
+        sWindow = CreateTestWindow(kSize, kSize, &sError);
         if (sWindow) sRenderer = CreateGlRenderer(&sError);
     }
     static void TearDownTestSuite() {

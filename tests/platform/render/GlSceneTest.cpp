@@ -2,6 +2,7 @@
 // and a cube. What the camera sees, what the light's shadow switch changes, and that the camera's rays go
 // through what is drawn.
 
+#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -22,12 +23,7 @@ constexpr int kSize = 160;
 class GlSceneTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        WindowDesc desc;
-        desc.offscreen = true;
-        desc.width = kSize;
-        desc.height = kSize;
-        desc.resizable = false;
-        sWindow = Window::Create(desc, &sError);
+        sWindow = CreateTestWindow(kSize, kSize, &sError);
     }
     static void TearDownTestSuite() { sWindow.reset(); }
 

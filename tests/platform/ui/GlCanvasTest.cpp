@@ -3,6 +3,7 @@
 // for pixel, with its coverage as rasterized (sharp edges, no blur). The picture is saved as
 // ui_offscreen.png in the build folder for a person to look at.
 
+#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,12 +32,7 @@ constexpr int kHeight = 960;
 class GlCanvasTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        WindowDesc desc;
-        desc.offscreen = true;
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.resizable = false;
-        sWindow = Window::Create(desc, &sError);
+        sWindow = CreateTestWindow(kWidth, kHeight, &sError);
     }
     static void TearDownTestSuite() { sWindow.reset(); }
 
