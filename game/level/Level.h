@@ -1,0 +1,97 @@
+#pragma once
+// Level: runs one level in the level scene. Before its first frame it builds the level from
+// Profile::currentLevel (the object, the progress indicator of the level's kind, the title, the colours and
+// gravity) and starts play; each frame it turns a press that is not on the interface into a ray from the
+// level camera and strikes what the ray meets first; after every event that can change the outcome it
+// schedules one completion check for the end of the frame, which applies the rule of the level's kind and,
+// once the level is decided, shows the result, credits the profile, reports to analytics and plays the
+// result's sound and vibration.
+//
+// Exactly one Level lives while the level scene is loaded; the other level components reach it through
+// Level::instance (set in Awake, cleared in OnDestroy).
+//
+// The seven button handlers of the level screen change only what is on screen: nothing is stored.
+
+#include <cstdint>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+class Camera;
+class Light;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace brittle {
+
+class BreakableObject;
+class BreakablePart;
+class Hammer;
+class ProgressIndicator;
+class StartDescription;
+class Treasure;
+
+class Level : public engine::Behaviour<Level> {
+public:
+    static inline engine::Ref<Level> instance;
+
+    engine::Event<> OnStart;     // once, when a Time level's countdown ends (no other kind)
+    engine::Event<> OnComplete;  // once, when the level is decided, before the result is shown
+    engine::Event<> OnHit;       // after every accepted tap, after hitsCount was incremented
+
+    // Wired in the level scene.
+    engine::Ref<engine::Camera> groundCamera;  // its background becomes the level's backColor
+    engine::Ref<engine::Camera> levelCamera;   // taps are cast through it
+    engine::Ref<engine::Light> levelLight;     // switched by the shadow buttons
+    engine::Ref<engine::GameObject> ground;    // shown or hidden by the ground button
+    engine::Ref<engine::GameObject> sourceHitArea;  // template cloned at every struck point of a piece
+    engine::Ref<Hammer> hammer;
+    engine::Ref<Treasure> treasure;
+    engine::Ref<engine::ui::Text> title;
+    engine::Ref<engine::Transform> progressIndicatorContainer;
+    engine::Ref<StartDescription> startDescription;
+    engine::Ref<engine::GameObject> winPanel, losePanel;      // inactive during play
+    engine::Ref<engine::GameObject> leftPanel, rightPanel;    // inactive during play; shown with a result
+
+    // Set during setup.
+    engine::Ref<BreakableObject> breakableObject;
+    engine::Ref<ProgressIndicator> progressIndicator;
+    bool started = false;    // taps are accepted; never cleared
+    bool completed = false;  // the outcome is decided; never cleared
+    int32_t hitsCount = 0;   // accepted taps in this level
+    float startTime = 0;     // game time at which play started, seconds
+
+    // How far a tap's ray reaches, in units.
+    static constexpr float kTapDistance = 3.0f;
+
+    // Schedules one completion check for the end of this frame (a pending one is replaced); nothing once
+    // the level is decided.
+    void CheckCompletion();
+    void OnBreakablePartBreak(engine::Ref<BreakablePart> part);
+
+    // The level screen's buttons.
+    void OnNoShadowsButtonClick();
+    void OnHardShadowsButtonClick();
+    void OnSoftShadowsButtonClick();
+    void OnGroundButtonClick();
+    void OnHammersButtonClick();
+    void OnTreasuresButtonClick();
+    void OnGemsButtonClick();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine StartTimer();
+    engine::Routine StartPartsChain();
+    engine::Routine CompletionCheck();
+
+    engine::RoutineHandle mPendingCheck;
+};
+
+}  // namespace brittle
