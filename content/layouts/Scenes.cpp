@@ -1,6 +1,6 @@
 #include "content/layouts/Scenes.h"
 
-#include "content/layouts/LevelPlaceholder.h"
+#include "content/layouts/LevelScene.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/UiLayout.h"
 #include "content/layouts/Viewer.h"
@@ -76,7 +76,7 @@ void RegisterContent() {
     RegisterWindowLayouts();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register(ScenesManager::kEmptyScene, BuildEmptyScene);
-    RegisterLevelPlaceholder();
+    RegisterLevelScene();
 }
 
 }  // namespace brittle
