@@ -1,5 +1,6 @@
 #include "content/layouts/Scenes.h"
 
+#include "content/layouts/LevelHud.h"
 #include "content/layouts/LevelPlaceholder.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/UiLayout.h"
@@ -72,6 +73,7 @@ void BuildEmptyScene() {}
 void RegisterContent() {
     RegisterMaterials();
     RegisterLevelTemplates();
+    RegisterProgressIndicatorTemplates();
     RegisterViewer();
     RegisterWindowLayouts();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
