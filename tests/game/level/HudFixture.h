@@ -36,6 +36,10 @@ protected:
     void Launch(LevelKind kind) {
         Start();
         ASSERT_NE(Profile::currentLevel, nullptr);
+        Choose(kind);
+    }
+    // The first level of `kind` of the catalogue becomes the current level.
+    void Choose(LevelKind kind) {
         for (const auto& level : Profile::levels) {
             if (level->info.kind == kind) {
                 Profile::currentLevel = level.get();
