@@ -1,7 +1,6 @@
 #include "content/layouts/Scenes.h"
 
-#include "content/layouts/LevelHud.h"
-#include "content/layouts/LevelPlaceholder.h"
+#include "content/layouts/LevelScene.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/UiLayout.h"
 #include "content/layouts/Viewer.h"
@@ -73,12 +72,11 @@ void BuildEmptyScene() {}
 void RegisterContent() {
     RegisterMaterials();
     RegisterLevelTemplates();
-    RegisterProgressIndicatorTemplates();
     RegisterViewer();
     RegisterWindowLayouts();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register(ScenesManager::kEmptyScene, BuildEmptyScene);
-    RegisterLevelPlaceholder();
+    RegisterLevelScene();
 }
 
 }  // namespace brittle
