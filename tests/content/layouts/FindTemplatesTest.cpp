@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "content/layouts/FindTemplates.h"
 #include "content/layouts/LevelTemplates.h"
+#include "content/layouts/Scenes.h"
+#include "game/core/ContentCheck.h"
 #include "content/materials/Materials.h"
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
@@ -130,6 +135,21 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryFindTemplate, testing::ValuesIn(EveryFi
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
+
+TEST(FindTemplates, EveryShippedLevelHasItsTemplates) {
+    engine::Engine engine;
+    RegisterContent();
+    const auto problems = CheckLevelTemplates(
+        [](std::string_view name) -> std::optional<std::string> {
+            std::ifstream in(std::string(BRITTLE_SOURCE_DIR "/content/resources/") + std::string(name) + ".json");
+            if (!in) return std::nullopt;
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        },
+        [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
 
 TEST_F(FindTemplatesTest, AStruckShatteringGemIsWhatAFragileTapMeets) {
     auto gem = engine::Resources::Instantiate(GemPartsTemplatePath("Diamond_1"));
