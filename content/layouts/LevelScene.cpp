@@ -26,16 +26,17 @@ using engine::Vector3;
 // The hammer holder stands at the middle height of the objects, on the vertical axis they turn about.
 constexpr Vector3 kHammerHolderPosition{0.0f, 0.45f, 0.0f};
 
-// Canvas units, from the top of the safe area. The side panels' row lies between the indicator and the
-// top of the result panels (whose header reaches 950 above the safe area's bottom), on every phone shape.
+// Canvas units, from the top of the safe area. The side panels' row lies right under the indicator: clear
+// of the result panels (whose header reaches 950 above the safe area's bottom) and of the find, which
+// rises above the object's middle at a win, on every phone shape.
 constexpr float kTitleTop = 50;
 constexpr Vector2 kTitleSize{620, 140};
 constexpr float kIndicatorTop = 300;
 constexpr Vector2 kIndicatorSize{900, 200};
-constexpr float kSidePanelTop = 560;
+constexpr float kSidePanelTop = 510;
 constexpr float kSideInset = 24;
-constexpr float kSideButton = 130;
-constexpr float kSideSpacing = 12;
+constexpr float kSideButton = 110;
+constexpr float kSideSpacing = 14;
 
 // A round button with an icon, the n-th of a side panel's row; a click calls the level's handler.
 void AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name, const char* icon,
@@ -47,7 +48,7 @@ void AddSideButton(const Ref<engine::Transform>& panel, int index, const char* n
     layout::AddButton(button)->onClick.Add(engine::Ref<engine::Object>(level), [level, handler] {
         if (level) (level.Get()->*handler)();
     });
-    auto image = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 3}, {84, 84}));
+    auto image = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 3}, {72, 72}));
     layout::AddImage(image, icon)->raycastTarget = false;
 }
 

@@ -20,8 +20,8 @@
 //   "LeftPanel"                   the collection buttons (hammers, treasures, gems), a row on the left
 //   "RightPanel"                  the shadow buttons (none, hard, soft) and the ground button, a row on
 //                                 the right
-// Both side panels are hidden during play and shown with either result, in one band 560 below the top,
-// between the indicator and the result panel.
+// Both side panels are hidden during play and shown with either result, in one band 510 below the top,
+// under the indicator, above the rising find and the result panel.
 
 #include "platform/core/GameObject.h"
 
