@@ -82,10 +82,16 @@ struct Counter {
     Ref<GameObject> icon;
 };
 
+// Its top-left corner from the safe area's, its size, and its coin's centre from its left edge: level with
+// the settings button at the top right.
+constexpr Vector2 kCounterPosition{40, -68};
+constexpr Vector2 kCounterSize{340, 120};
+constexpr float kCounterIconX = 70;
+
 Counter BuildCoinsIndicator(const Ref<Transform>& parent) {
-    auto root = Element("CoinsIndicator", parent, At(kTopLeft, kTopLeft, {40, -68}, {340, 120}));
+    auto root = Element("CoinsIndicator", parent, At(kTopLeft, kTopLeft, kCounterPosition, kCounterSize));
     Decoration(root, "panel_task", kWhite, true);
-    auto icon = Element("Icon", root->transform(), At({0, 0.5f}, kCenter, {70, 0}, {110, 110}));
+    auto icon = Element("Icon", root->transform(), At({0, 0.5f}, kCenter, {kCounterIconX, 0}, {110, 110}));
     Decoration(icon, "icon_coin");
     auto label = Element("Label", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {70, 2}, {-160, -20}});
     auto text = AddText(label, 60, FontStyle::Bold, TextAlignment::MiddleLeft, kWhite);
@@ -207,6 +213,9 @@ LevelHud BuildLevelHud(const Ref<Transform>& safeArea) {
     hud.startDescription = BuildStartDescription(safeArea);
     hud.startCounter = BuildStartCounter(safeArea);
 
+    hud.winPanel = BuildWinPanel(safeArea, counter);
+    hud.losePanel = BuildLosePanel(safeArea);
+
     // The coins of the show fly over everything of the HUD: their layer is built last. The flash sits on
     // the counter's coin icon.
     auto coinsLayer = Element("CoinsLayer", safeArea, Fill());
@@ -215,22 +224,19 @@ LevelHud BuildLevelHud(const Ref<Transform>& safeArea) {
     PassThroughGroup(coin, 0.0f);
     coin->AddComponent<FlyingImage>();
     coin->SetActive(false);
+    const Vector2 counterIcon{kCounterPosition.x + kCounterIconX, kCounterPosition.y - kCounterSize.y / 2};
     auto flash =
-        Element("FlashCoin", coinsLayer->transform(), At(kTopLeft, kCenter, {110, -128}, {160, 160}));
+        Element("FlashCoin", coinsLayer->transform(), At(kTopLeft, kCenter, counterIcon, {160, 160}));
     Decoration(flash, "coin_flash");
     PassThroughGroup(flash, 0.0f);
     flash->AddComponent<FlashImage>();
     flash->SetActive(false);
 
-    hud.winPanel = BuildWinPanel(safeArea, counter);
     auto win = hud.winPanel->GetComponent<WinPanel>();
     win->sourceCoin = coin;
     win->sourceFlashCoin = flash;
     hud.winPanel->SetActive(false);
-    hud.losePanel = BuildLosePanel(safeArea);
     hud.losePanel->SetActive(false);
-    // The layer of coins draws over the panels.
-    coinsLayer->transform().SetAsLastSibling();
     return hud;
 }
 
