@@ -10,6 +10,7 @@
 #include "game/level/RegularProgressIndicator.h"
 #include "game/level/StartDescription.h"
 #include "game/profile/Profile.h"
+#include "game/scenes/ScenesManager.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
@@ -37,6 +38,11 @@ protected:
             }
         }
         return false;
+    }
+    static engine::Ref<engine::GameObject> FindNamed(const std::string& name) {
+        for (auto& go : engine::FindObjectsOfType<engine::GameObject>(true))
+            if (go->name == name) return go;
+        return {};
     }
     void Tap(engine::Vector2 point) {
         input_->Tap(engine::Time::frameCount() + 1, point);
@@ -90,6 +96,43 @@ TEST_F(LevelHudSceneTest, AShownResultPanelTakesTheTapsOnItsBox) {
     level.losePanel->SetActive(false);
     Tap(point);
     EXPECT_EQ(level.hitsCount, 1);
+}
+
+// A Time level: the countdown's start word shows in the very frame in which the level starts play and the
+// task panel hides; before it, nothing has hidden the panel.
+TEST_F(LevelHudSceneTest, TheStartWordShowsInTheFrameInWhichTheTimeLevelStartsPlay) {
+    Start();
+    for (const auto& level : Profile::levels) {
+        if (level->info.kind == LevelKind::Time) {
+            Profile::currentLevel = level.get();
+            break;
+        }
+    }
+    ASSERT_EQ(Profile::currentLevel->info.kind, LevelKind::Time);
+    const auto before = Level::instance.id();
+    ScenesManager::LoadScene("Level");
+    ASSERT_GT(FramesUntil([&] { return Level::instance && Level::instance.id() != before; }), 0);
+    Level& level = *Level::instance;
+    auto counter = FindNamed("StartCounter");
+    ASSERT_TRUE(counter);
+    auto wordShown = [&] {
+        for (int i = 0; i < counter->transform().childCount(); ++i) {
+            auto& item = counter->transform().GetChild(i)->gameObject();
+            auto label = item.GetComponentInChildren<engine::ui::Text>();
+            if (item.activeSelf() && label && label->text() == "Go!") return true;
+        }
+        return false;
+    };
+    int frames = 0;
+    while (!level.started && frames < 400) {
+        EXPECT_FALSE(wordShown());
+        EXPECT_FALSE(level.startDescription->isHidden());
+        Frame();
+        ++frames;
+    }
+    ASSERT_TRUE(level.started);
+    EXPECT_TRUE(wordShown());
+    EXPECT_TRUE(level.startDescription->isHidden());
 }
 
 }  // namespace
