@@ -17,10 +17,11 @@
 //   "SettingsButton"              top right
 //   "ProgressIndicatorContainer"  top centre, 300 below the top, 900 x 200: the level's indicator
 //   the HUD (LevelHud.h)          coins counter top left, start description, start counter, result panels
-//   "LeftPanel"                   the collection buttons (hammers, treasures, gems), a column on the left
-//   "RightPanel"                  the shadow buttons (none, hard, soft) and the ground button, a column
-//                                 on the right
-// Both side panels are hidden during play and shown with either result, beside the result panel.
+//   "LeftPanel"                   the collection buttons (hammers, treasures, gems), a row on the left
+//   "RightPanel"                  the shadow buttons (none, hard, soft) and the ground button, a row on
+//                                 the right
+// Both side panels are hidden during play and shown with either result, in one band 560 below the top,
+// between the indicator and the result panel.
 
 #include "platform/core/GameObject.h"
 

@@ -1,5 +1,6 @@
 #include "content/layouts/Scenes.h"
 
+#include "content/layouts/FindTemplates.h"
 #include "content/layouts/LevelScene.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/UiLayout.h"
@@ -72,6 +73,7 @@ void BuildEmptyScene() {}
 void RegisterContent() {
     RegisterMaterials();
     RegisterLevelTemplates();
+    RegisterFindTemplates();
     RegisterViewer();
     RegisterWindowLayouts();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);

@@ -14,6 +14,7 @@
 #include "game/level/Hammer.h"
 #include "game/level/ProgressIndicator.h"
 #include "game/level/StartDescription.h"
+#include "game/level/TapTarget.h"
 #include "game/level/Treasure.h"
 #include "game/level/TreasureModel.h"
 #include "game/level/WinPanel.h"
@@ -128,6 +129,7 @@ engine::Routine Level::StartPartsChain() {
     co_await engine::WaitEndOfFrame();
     co_await engine::WaitEndOfFrame();
     if (breakableObject) breakableObject->SwitchToNextChainPart();
+    mChainChosenFrame = engine::Time::frameCount();
 }
 
 // ---- each frame
@@ -145,18 +147,11 @@ void Level::HandleTap(engine::Vector3 screenPoint) {
     if (!levelCamera) return;
     const LevelKind kind = Profile::currentLevel->info.kind;
 
-    // The struck hit: the nearest candidate along the ray; the first one returned wins a tie, and a hit at
-    // distance 0 (the ray starting inside a collider) is never struck.
-    engine::RaycastHit kept;
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(levelCamera->ScreenPointToRay(screenPoint), kTapDistance)) {
-        if (!hit.collider) continue;
-        const bool candidate =
-            hit.collider->CompareTag("BreakablePart") || hit.collider->CompareTag("Bomb") ||
-            (hit.collider->CompareTag("Treasure") && kind == LevelKind::Fragile && !completed);
-        if (candidate && (kept.distance == 0 || hit.distance < kept.distance)) kept = hit;
-    }
-    if (!(kept.distance > 0) || !kept.collider) return;
+    const std::optional<engine::RaycastHit> struck =
+        ChooseTapTarget(engine::Physics::RaycastAll(levelCamera->ScreenPointToRay(screenPoint), kTapDistance),
+                        kind, completed);
+    if (!struck) return;
+    const engine::RaycastHit& kept = *struck;
 
     const engine::Vector3 point = kept.point;
     if (startDescription) startDescription->Hide();
@@ -214,7 +209,8 @@ engine::Routine Level::CompletionCheck() {
 //   Fragile  all                                        not all and the treasure is shattered
 //
 // Time: a level whose last part breaks in the very frame in which the limit passes is lost; the limit is
-// what counts. Chain: while no chain part blinks yet (the first two frames) nothing is decided; a broken
+// what counts. Chain: breaks before the first chain part blinks (the level's first two frames, up to the
+// end of the frame in which it is chosen) decide nothing; a broken
 // blinking part with chain parts left moves the blink on and plays "success".
 void Level::Decide() {
     if (!breakableObject || !Profile::currentLevel) return;
@@ -241,6 +237,8 @@ void Level::Decide() {
         case LevelKind::Chain: {
             const engine::Ref<BreakablePart> current = breakableObject->chainPart;
             if (!current) break;
+            // Chosen at the end of this very frame, after this frame's breaks: they came before it.
+            if (!current->broken() && engine::Time::frameCount() == mChainChosenFrame) break;
             if (!current->broken()) {
                 lost = true;
             } else if (breakableObject->IsAllChainPartsBroken()) {

@@ -102,6 +102,7 @@ private:
     std::string LevelText() const;
 
     engine::RoutineHandle mPendingCheck;
+    int mChainChosenFrame = -1;  // the frame at whose end the first chain part was chosen
 };
 
 }  // namespace brittle
