@@ -8,21 +8,22 @@
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "game/core/App.h"
-#include "game/scenes/ScenesManager.h"
-#include "game/ui/WindowsManager.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
+#include "game/scenes/ScenesManager.h"
+#include "game/ui/WindowsManager.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/PhysicsSimulation.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
-#include "platform/physics/PhysicsSimulation.h"
+#include "platform/services/Analytics.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
 #include "platform/window/Window.h"
@@ -175,6 +176,14 @@ int RunProgram(const Options& options) {
     }
 
     engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
+    engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(dataDir));
+    // Whichever way the run ends, the store is closed and the analytics queue let go of with it.
+    struct Services {
+        ~Services() {
+            engine::SetStore(nullptr);
+            engine::SetAnalytics(nullptr);
+        }
+    } services;
 
     int status = 0;
     {
@@ -218,8 +227,7 @@ int RunProgram(const Options& options) {
             if (error = PrepareViewer(options.viewObject); !error.empty()) return Fail(error);
             firstScene = kViewerScene;
         }
-        if (!engine::SceneManager::LoadFirstScene(firstScene))
-            return Fail("the first scene cannot be built");
+        if (!engine::SceneManager::LoadFirstScene(firstScene)) return Fail("the first scene cannot be built");
         if (!App::startupProblems.empty()) {
             for (const std::string& p : App::startupProblems)
                 std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
@@ -261,7 +269,6 @@ int RunProgram(const Options& options) {
             status =
                 Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     }
-    engine::SetStore(nullptr);
     return status;
 }
 

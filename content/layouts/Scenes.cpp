@@ -1,7 +1,7 @@
 #include "content/layouts/Scenes.h"
 
 #include "content/layouts/FindTemplates.h"
-#include "content/layouts/LevelPlaceholder.h"
+#include "content/layouts/LevelScene.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/UiLayout.h"
 #include "content/layouts/Viewer.h"
@@ -78,7 +78,7 @@ void RegisterContent() {
     RegisterWindowLayouts();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register(ScenesManager::kEmptyScene, BuildEmptyScene);
-    RegisterLevelPlaceholder();
+    RegisterLevelScene();
 }
 
 }  // namespace brittle
