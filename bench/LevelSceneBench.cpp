@@ -4,6 +4,10 @@
 // real physics, headless audio. Every template is built once before timing, as after the first level of
 // a run. Target: under 50 ms on the development machine.
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
 #include "content/layouts/Scenes.h"
 #include "game/level/Level.h"
 #include "game/scenes/ScenesManager.h"
@@ -16,10 +20,6 @@
 #include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "game/level/Bomb.h"
 #include "game/level/StartDescription.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace brittle {
