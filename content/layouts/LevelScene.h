@@ -3,7 +3,8 @@
 // camera, the light, the ground), the level controller and its two holders, and the level's canvas.
 //
 // Scene objects, by name (the level controller is found as Level::instance, the level camera as
-// Level::instance->levelCamera):
+// Level::instance->levelCamera). The camera pivot is built before the level controller, so in every frame
+// the view has turned (LevelCamera::Update) before the controller casts that frame's tap through it:
 //   "GroundCamera", "CameraPivot/LevelCamera", "Directional Light", "Ground"   the stage
 //   "CameraPivot/Hammer" (with its child "Pivot")  the hammer holder, at the object's middle height; it
 //                                                  turns with the view, so the hammer rests towards the
