@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/AutoplayBot.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -113,9 +115,7 @@ std::vector<std::string> CheckContent() {
 int RunProgram(const Options& options) {
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
-    // The bot needs the level controller to play; until the game has it, asking for it is an error rather
-    // than a run that quietly does nothing.
-    if (options.autoplay || options.levels) return Fail("--autoplay: this build has no level to play yet");
+    if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
     // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
     engine::InputScript script;
     if (!options.inputFile.empty()) {
@@ -193,6 +193,15 @@ int RunProgram(const Options& options) {
         engine::ui::RegisterSpriteLoader();
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
+        // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
+        std::unique_ptr<AutoplayBot> bot;
+        if (options.autoplay) {
+            bot = std::make_unique<AutoplayBot>(*input, options.levels);
+            bot->onReport = [](const AutoplayBot::Report& report) {
+                std::printf("%s\n", report.Json().c_str());
+                std::fflush(stdout);
+            };
+        }
         engine.SetInput(std::move(input));
         auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
         if (window) render->SetPresent([w = window.get()] { w->SwapBuffers(); });
@@ -252,6 +261,11 @@ int RunProgram(const Options& options) {
             }
             engine.RunFrame(seconds);
             ++frame;
+            if (bot) {
+                bot->AfterFrame();
+                if (!bot->stalled().empty()) return Fail("--autoplay: " + bot->stalled());
+                if (bot->finished()) break;
+            }
             if (!renderSystem.screenshotError().empty()) return Fail(renderSystem.screenshotError());
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
