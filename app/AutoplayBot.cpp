@@ -36,6 +36,10 @@ using engine::Vector3;
 constexpr float kPanelLook = 1.0f;
 // Real seconds after a press with the level still on screen before the bot presses again.
 constexpr float kPressAgain = 3.0f;
+// Unbroken pieces, nearest the camera first, that the bot tries to aim at for one tap.
+constexpr int kPiecesTried = 16;
+// Game seconds the bot waits before aiming again when it found nothing to tap.
+constexpr float kRetryInterval = 0.05f;
 // Game seconds without an accepted tap or a break before the bot gives up on a level.
 constexpr float kStallSeconds = 60.0f;
 
@@ -69,18 +73,25 @@ class Aim {
 public:
     explicit Aim(const Ref<Level>& level) : mLevel(level), mKind(Profile::currentLevel->info.kind) {}
 
-    // What a tap at a screen point would strike; none off screen, on the interface or at nothing.
-    std::optional<engine::RaycastHit> Struck(Vector2 point) const {
+    // A point on screen and how far from the camera the point of the world under it lies, in units.
+    struct Sight {
+        Vector2 point;
+        float depth = 0;
+    };
+
+    // What a tap at a screen point would strike; none off screen, on the interface, at nothing, or when a
+    // falling piece is about to cross the way to the aimed depth.
+    std::optional<engine::RaycastHit> Struck(const Sight& sight) const {
+        const Vector2 point = sight.point;
         if (point.x < 1 || point.y < 1 || point.x > float(engine::Screen::width()) - 1 ||
             point.y > float(engine::Screen::height()) - 1)
             return std::nullopt;
+        const engine::Ray ray = mLevel->levelCamera->ScreenPointToRay(Vector3(point, 0));
+        if (FallingAcross(ray, sight.depth)) return std::nullopt;  // cheap: before the ray cast
+        auto struck = ChooseTapTarget(engine::Physics::RaycastAll(ray, Level::kTapDistance), mKind, mLevel->completed);
+        if (!struck || !struck->collider || FallingAcross(ray, struck->distance)) return std::nullopt;
+        // Last, as it walks the whole interface: a press there would be the interface's, not the field's.
         if (auto events = engine::ui::EventSystem::current(); events && events->IsPointerOverGameObject(point))
-            return std::nullopt;
-        const auto hits = engine::Physics::RaycastAll(
-            mLevel->levelCamera->ScreenPointToRay(Vector3(point, 0)), Level::kTapDistance);
-        auto struck = ChooseTapTarget(hits, mKind, mLevel->completed);
-        if (!struck || !struck->collider) return std::nullopt;
-        if (FallingAcross(mLevel->levelCamera->ScreenPointToRay(Vector3(point, 0)), struck->distance))
             return std::nullopt;
         return struck;
     }
@@ -106,19 +117,20 @@ public:
         return false;
     }
 
-    // Screen points over a world box, its middle first.
-    std::vector<Vector2> PointsOver(Vector3 center, Vector3 extents) const {
-        std::vector<Vector2> points;
-        const float steps[] = {0, 0.45f, -0.45f};
-        for (float sx : steps)
-            for (float sy : steps)
-                for (float sz : steps) {
-                    const Vector3 s = mLevel->levelCamera->WorldToScreenPoint(center + extents * Vector3(sx, sy, sz));
-                    if (s.z > 0) points.emplace_back(s.x, s.y);
-                }
+    // Screen points over a world box: its middle, then towards its sides.
+    std::vector<Sight> PointsOver(Vector3 center, Vector3 extents) const {
+        std::vector<Sight> points;
+        const Vector3 eye = mLevel->levelCamera->transform().position();
+        const Vector3 offsets[] = {Vector3(0), Vector3(0.45f, 0, 0), Vector3(-0.45f, 0, 0), Vector3(0, 0.45f, 0),
+                                   Vector3(0, -0.45f, 0), Vector3(0, 0, 0.45f), Vector3(0, 0, -0.45f)};
+        for (const Vector3& offset : offsets) {
+            const Vector3 world = center + extents * offset;
+            const Vector3 s = mLevel->levelCamera->WorldToScreenPoint(world);
+            if (s.z > 0) points.push_back({Vector2(s.x, s.y), glm::length(world - eye)});
+        }
         return points;
     }
-    std::vector<Vector2> PointsOver(const engine::GameObject& object) const {
+    std::vector<Sight> PointsOver(const engine::GameObject& object) const {
         auto renderer = object.GetComponent<engine::MeshRenderer>();
         if (!renderer) return PointsOver(object.transform().position(), Vector3(0.02f));
         const engine::Bounds b = renderer->bounds();
@@ -134,8 +146,8 @@ public:
 
     // A point whose tap strikes this very object (a piece, the bomb, the gem).
     std::optional<Vector2> At(const engine::GameObject& target) const {
-        for (Vector2 p : PointsOver(target))
-            if (auto s = Struck(p); s && &s->collider->gameObject() == &target) return p;
+        for (const Sight& p : PointsOver(target))
+            if (auto s = Struck(p); s && &s->collider->gameObject() == &target) return p.point;
         return std::nullopt;
     }
 
@@ -152,13 +164,16 @@ public:
         auto wanted = [&](const Ref<BreakablePart>& part) {
             return !away || glm::length(part->transform().position() - away->first) >= away->second;
         };
+        int tried = 0;
         for (const auto& piece : pieces) {
             if (!wanted(piece)) continue;
-            for (Vector2 p : PointsOver(piece->gameObject())) {
+            // The nearest few are enough: a piece further back is behind them.
+            if (++tried > kPiecesTried) break;
+            for (const Sight& p : PointsOver(piece->gameObject())) {
                 auto s = Struck(p);
                 if (!s) continue;
                 auto part = UnbrokenPiece(*s);
-                if (part && wanted(part)) return p;
+                if (part && wanted(part)) return p.point;
             }
         }
         return std::nullopt;
@@ -168,11 +183,11 @@ public:
     // that strikes the unbroken piece in front of it.
     std::optional<Vector2> DigTo(const engine::GameObject& target, const std::string& tag) const {
         std::optional<Vector2> dig;
-        for (Vector2 p : PointsOver(target)) {
+        for (const Sight& p : PointsOver(target)) {
             auto s = Struck(p);
             if (!s) continue;
-            if (&s->collider->gameObject() == &target || s->collider->CompareTag(tag)) return p;
-            if (!dig && UnbrokenPiece(*s)) dig = p;
+            if (&s->collider->gameObject() == &target || s->collider->CompareTag(tag)) return p.point;
+            if (!dig && UnbrokenPiece(*s)) dig = p.point;
         }
         return dig;
     }
@@ -181,7 +196,7 @@ public:
     std::optional<Vector2> FallenPiece() const {
         for (const auto& part : mLevel->breakableObject->parts) {
             if (!part || !part->broken() || part->transform().position().y > 0.15f) continue;
-            for (Vector2 p : PointsOver(part->gameObject())) {
+            for (const Sight& p : PointsOver(part->gameObject())) {
                 auto s = Struck(p);
                 if (!s || &s->collider->gameObject() != &part->gameObject()) continue;
                 // Far enough from every unbroken piece that the blow cannot reach one.
@@ -189,7 +204,7 @@ public:
                 for (const auto& other : mLevel->breakableObject->parts)
                     if (other && !other->broken() && glm::length(other->transform().position() - s->point) < 0.45f)
                         clear = false;
-                if (clear) return p;
+                if (clear) return p.point;
             }
         }
         return std::nullopt;
@@ -308,6 +323,8 @@ void AutoplayBot::Play() {
     if (std::optional<Vector2> point = ChooseTap()) {
         mInput.Tap(engine::Time::frameCount() + 1, *point);
         mNextTap = now + kTapInterval;
+    } else {
+        mNextTap = now + kRetryInterval;
     }
 }
 
