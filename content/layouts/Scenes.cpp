@@ -1,6 +1,7 @@
 #include "content/layouts/Scenes.h"
 
 #include "content/layouts/LevelPlaceholder.h"
+#include "content/layouts/CollectionLayouts.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/UiLayout.h"
 #include "content/layouts/Viewer.h"
@@ -74,6 +75,7 @@ void RegisterContent() {
     RegisterLevelTemplates();
     RegisterViewer();
     RegisterWindowLayouts();
+    RegisterCollectionLayouts();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register(ScenesManager::kEmptyScene, BuildEmptyScene);
     RegisterLevelPlaceholder();
