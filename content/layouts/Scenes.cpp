@@ -9,6 +9,7 @@
 #include "content/materials/Materials.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
+#include "game/input/TouchManager.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/WindowsManager.h"
@@ -63,6 +64,9 @@ void BuildMainScene() {
     auto events = engine::GameObject::Create("EventSystem");
     events->AddComponent<engine::ui::EventSystem>();
     engine::DontDestroyOnLoad(events);
+    // The touches and gestures, made before every scene's components so that what they read in a frame is
+    // that frame's touches.
+    TouchManager::instance();
 }
 
 // The blank scene every scene change passes through.
