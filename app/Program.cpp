@@ -199,6 +199,14 @@ int RunProgram(const Options& options) {
             options.seed ? *options.seed
                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
         RegisterContent();
+        // Every level's object, hammer and find must have its template: checked once they are registered,
+        // before any scene object exists.
+        problems = CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
+                                       [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+        if (!problems.empty()) {
+            for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+            return 2;
+        }
         if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
             return Fail("--show-window " + options.showWindow + ": the game has no such window");
         // --show-window: the window opens once the first scene change has uncovered the screen.

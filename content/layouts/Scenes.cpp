@@ -1,5 +1,6 @@
 #include "content/layouts/Scenes.h"
 
+#include "content/layouts/FindTemplates.h"
 #include "content/layouts/LevelPlaceholder.h"
 #include "content/layouts/CollectionLayouts.h"
 #include "content/layouts/LevelTemplates.h"
@@ -77,6 +78,7 @@ void BuildEmptyScene() {}
 void RegisterContent() {
     RegisterMaterials();
     RegisterLevelTemplates();
+    RegisterFindTemplates();
     RegisterViewer();
     RegisterWindowLayouts();
     RegisterCollectionLayouts();

@@ -317,4 +317,52 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
     }
 }
 
+// The templates the fixture's levels are built from; each case takes one away.
+TEST(ContentCheck, NamesEachMissingTemplateOnceAtTheFirstLevelThatNeedsIt) {
+    const std::set<std::string> all = {"Objects/PiggyBank",      "Objects/BoxWooden",
+                                       "Objects/ColumnAntique",  "Objects/ChristmasTreeToy",
+                                       "Objects/Flacon",         "Hammers/WoodenMallet",
+                                       "Hammers/IronHammer",     "Treasures/GoldCoin",
+                                       "Treasures/Key",          "Treasures/Ring",
+                                       "Treasures/Gems/Ruby_1",  "Treasures/Gems/Emerald_1_Parts"};
+    const struct {
+        const char* missing;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", {}},
+        // Five levels strike with the mallet: one line, at the first.
+        {"Hammers/WoodenMallet",
+         {R"(levels.json: entry 0 (PiggyBank, Regular): no template "Hammers/WoodenMallet" (its hammer))"}},
+        {"Hammers/IronHammer",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): no template "Hammers/IronHammer" (its hammer))"}},
+        {"Objects/PiggyBank",
+         {R"(levels.json: entry 0 (PiggyBank, Regular): no template "Objects/PiggyBank" (its object))"}},
+        // A Bomb level shows the whole gem; two levels hide the ruby.
+        {"Treasures/Gems/Ruby_1",
+         {R"(levels.json: entry 1 (BoxWooden, Bomb): no template "Treasures/Gems/Ruby_1" (its gem))"}},
+        // A Fragile level needs the gem that shatters; the whole one is not asked for.
+        {"Treasures/Gems/Emerald_1_Parts",
+         {R"(levels.json: entry 3 (ChristmasTreeToy, Fragile): no template "Treasures/Gems/Emerald_1_Parts" (its gem))"}},
+        {"Treasures/Ring",
+         {R"(levels.json: entry 4 (Flacon, Chain): no template "Treasures/Ring" (its treasure))"}},
+        {"Treasures/Key",
+         {R"(levels.json: entry 2 (ColumnAntique, Time): no template "Treasures/Key" (its treasure))"}},
+    };
+    const auto load = [](std::string_view name) -> std::optional<std::string> {
+        return kFixture.at(std::string(name));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        std::vector<std::string> asked;
+        const auto problems = brittle::CheckLevelTemplates(load, [&](std::string_view path) {
+            asked.emplace_back(path);
+            return path != c.missing && all.count(std::string(path)) > 0;
+        });
+        EXPECT_THAT(problems, testing::ElementsAreArray(c.expected));
+        EXPECT_THAT(std::set<std::string>(asked.begin(), asked.end()), testing::ContainerEq(all))
+            << "exactly the templates the levels need are asked for";
+        EXPECT_EQ(asked.size(), all.size()) << "each once";
+    }
+}
+
 }  // namespace
