@@ -4,6 +4,7 @@
 #include "content/layouts/LevelPlaceholder.h"
 #include "content/layouts/CollectionLayouts.h"
 #include "content/layouts/LevelTemplates.h"
+#include "content/layouts/PreviewPictures.h"
 #include "content/layouts/UiLayout.h"
 #include "content/layouts/Viewer.h"
 #include "content/layouts/WindowLayouts.h"
@@ -82,6 +83,7 @@ void RegisterContent() {
     RegisterViewer();
     RegisterWindowLayouts();
     RegisterCollectionLayouts();
+    RegisterPreviewPictures();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register(ScenesManager::kEmptyScene, BuildEmptyScene);
     RegisterLevelPlaceholder();

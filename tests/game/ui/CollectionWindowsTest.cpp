@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "content/layouts/PreviewPictures.h"
+
 #include "game/profile/Profile.h"
 #include "game/ui/CollectionWindows.h"
 #include "game/ui/ItemButton.h"
@@ -199,6 +201,26 @@ TEST_F(CollectionWindowsTest, EveryOpeningIsANewListAtTheFirstPage) {
     EXPECT_EQ(again->pageIndex, 0);
     EXPECT_EQ(Position(again), 0.0f);
     EXPECT_TRUE(again->pageButtons[0]->selection->gameObject().activeSelf());
+}
+
+TEST_F(CollectionWindowsTest, HeadlessPreviewsAreEmptyPicturesOfTheirSize) {
+    std::vector<std::string> paths;
+    for (const auto& h : Profile::hammers) paths.push_back("Hammers/Previews/" + ItemButton::Lower(h->info.id));
+    for (const auto& t : Profile::treasures) paths.push_back("Treasures/Previews/" + ItemButton::Lower(t->info.id));
+    for (const auto& g : Profile::gems) {
+        paths.push_back("Treasures/Gems/Previews/" + ItemButton::Lower(g->info.id));
+        paths.push_back(GemItem::FillPath(g->info.id));
+    }
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        auto sprite = engine::Resources::Load<engine::Sprite>(path);
+        ASSERT_TRUE(sprite) << "every find of the catalogue has its preview";
+        EXPECT_EQ(sprite->image.width, kPreviewSize);
+        EXPECT_EQ(sprite->image.height, kPreviewSize);
+        bool transparent = true;
+        for (size_t i = 3; i < sprite->image.pixels.size(); i += 4) transparent &= sprite->image.pixels[i] == 0;
+        EXPECT_TRUE(transparent);
+    }
 }
 
 }  // namespace
