@@ -106,7 +106,10 @@ void CrossFlare_Pirl::FitMaskTexture() {
     engine::SceneRenderSystem* system = engine::SceneRenderSystem::Current();
     auto camera = GetComponent<engine::Camera>();
     if (!system || !camera || !m_maskCamera) return;
-    const int width = std::max(camera->pixelWidth(), 1), height = std::max(camera->pixelHeight(), 1);
+    // The mask is only ever read at the cutoff texture's size, point-sampled: drawn at that size it gives
+    // the same picture for a small part of the work.
+    const Sizes sizes = TextureSizes(camera->pixelWidth(), camera->pixelHeight(), m_blurSize);
+    const int width = sizes.aWidth, height = sizes.aHeight;
     if (m_renderTex && m_renderTex->Width() == width && m_renderTex->Height() == height) return;
     m_renderTex = system->renderer().CreateRenderTexture(width, height, true, engine::TextureFilter::Point);
     m_maskCamera->targetTexture = m_renderTex;

@@ -160,7 +160,8 @@ TEST_F(GlCrossFlareTest, OnlyTheGlowingObjectsNeighbourhoodGetsBrighter) {
     auto glow = AddGlow();
     const engine::Image lit = Draw("with");
     ASSERT_TRUE(glow->maskTexture());
-    EXPECT_EQ(glow->maskTexture()->Width(), kSize);
+    EXPECT_EQ(glow->maskTexture()->Width(), CrossFlare_Pirl::TextureSizes(kSize, kSize, 1).aWidth)
+        << "the mask is drawn at the size the cutoff reads it";
 
     const engine::Vector3 centre = camera->WorldToScreenPoint(glowing->transform().position());
     int brighter = 0, darker = 0, changedFar = 0;
