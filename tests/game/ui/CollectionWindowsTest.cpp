@@ -12,6 +12,8 @@
 #include "game/ui/ItemsList.h"
 #include "game/ui/ItemsPage.h"
 #include "game/ui/ItemsPageButton.h"
+#include "platform/input/InputEvent.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -116,6 +118,35 @@ TEST_F(CollectionWindowsTest, AReleaseSnapsToTheNearestPageHalvesToEven) {
         Settle();
         EXPECT_NEAR(Position(list), 0.4f, 1e-4);
     }
+}
+
+// A drag with the mouse, as a player makes it: press, move left past half a page, hold, release: the list
+// follows the pointer and settles on the next page; a short drag back settles on the page it left.
+TEST_F(CollectionWindowsTest, AMouseDragScrollsAndSettlesOnAPage) {
+    Ref<ItemsList> list = Open(HammersWindow::kName, 27);  // 3 pages
+    const engine::Vector2 at = ViewCentre(list);
+    auto drag = [&](float dx) {
+        input_->Post(engine::InputEvent::MouseButton(0, true, at));
+        Frame();
+        for (int i = 1; i <= 10; ++i) {
+            input_->Post(engine::InputEvent::MouseMove(at + engine::Vector2(dx * float(i) / 10, 0)));
+            Frame();
+        }
+        Frame(10);  // held still before letting go: no fling
+        input_->Post(engine::InputEvent::MouseButton(0, false, at + engine::Vector2(dx, 0)));
+        Frame();
+        Settle();
+        Settle();
+    };
+    const float page = float(engine::Screen::width()) * 0.8f;  // most of a page's width on the screen
+    drag(-page);
+    EXPECT_NEAR(Position(list), 0.5f, 1e-3) << "dragged left past half a page: the second page";
+    EXPECT_EQ(list->pageIndex, 1);
+    drag(page * 0.2f);
+    EXPECT_NEAR(Position(list), 0.5f, 1e-3) << "a short drag back returns to the page";
+    drag(page);
+    EXPECT_NEAR(Position(list), 0.0f, 1e-3);
+    EXPECT_TRUE(list->pageButtons[0]->selection->gameObject().activeSelf());
 }
 
 TEST_F(CollectionWindowsTest, AFingerStopsAScrollAndTheReleaseSnapsAgain) {
