@@ -132,7 +132,14 @@ void CrossFlare_Pirl::LateUpdate() {
     // The mask is drawn only in frames whose picture glows; it follows the camera's size.
     const bool glowing = m_isOpen && AnythingGlows();
     if (m_maskCamera) m_maskCamera->SetEnabled(glowing);
-    if (glowing) FitMaskTexture();
+    if (!glowing) return;
+    FitMaskTexture();
+    // A camera fitted again to a resized window sees wider or narrower; the mask sees the same.
+    if (auto camera = GetComponent<engine::Camera>(); camera && m_maskCamera) {
+        m_maskCamera->fieldOfView = camera->fieldOfView;
+        m_maskCamera->nearClipPlane = camera->nearClipPlane;
+        m_maskCamera->farClipPlane = camera->farClipPlane;
+    }
 }
 
 bool CrossFlare_Pirl::HasWorkThisFrame() const {
