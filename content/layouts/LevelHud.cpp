@@ -82,12 +82,18 @@ struct Counter {
     Ref<GameObject> icon;
 };
 
+// Its top-left corner from the safe area's, its size, and its coin's centre from its left edge: level with
+// the settings button at the top right.
+constexpr Vector2 kCounterPosition{40, -68};
+constexpr Vector2 kCounterSize{340, 120};
+constexpr float kCounterIconX = 70;
+
 Counter BuildCoinsIndicator(const Ref<Transform>& parent) {
-    auto root = Element("CoinsIndicator", parent, At(kTopLeft, kTopLeft, {40, -68}, {340, 120}));
+    auto root = Element("CoinsIndicator", parent, At(kTopLeft, kTopLeft, kCounterPosition, kCounterSize));
     Decoration(root, "panel_task", kWhite, true);
-    auto icon = Element("Icon", root->transform(), At({0, 0.5f}, {64, 0}, {110, 110}));
+    auto icon = Element("Icon", root->transform(), At({0, 0.5f}, kCenter, {kCounterIconX, 0}, {110, 110}));
     Decoration(icon, "icon_coin");
-    auto label = Element("Label", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {60, 2}, {-150, -20}});
+    auto label = Element("Label", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {70, 2}, {-160, -20}});
     auto text = AddText(label, 60, FontStyle::Bold, TextAlignment::MiddleLeft, kWhite);
     text->resizeTextForBestFit = true;
     text->resizeTextMaxSize = 60;
@@ -123,7 +129,7 @@ Ref<StartDescription> BuildStartDescription(const Ref<Transform>& parent) {
 Ref<GameObject> BuildStartCounter(const Ref<Transform>& parent) {
     auto root = Element("StartCounter", parent, Fill());
     auto counter = root->AddComponent<StartCounter>();
-    auto item = Element("Item", root->transform(), At(kCenter, {0, 120}, {900, 500}));
+    auto item = Element("Item", root->transform(), At(kCenter, {0, -150}, {900, 500}));
     PassThroughGroup(item);
     auto text =
         AddText(item, StartCounter::kDigitFontSize, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
@@ -135,22 +141,22 @@ Ref<GameObject> BuildStartCounter(const Ref<Transform>& parent) {
 
 // ---- the win panel, lower half: the find, the reward and the two ways on
 Ref<GameObject> BuildWinPanel(const Ref<Transform>& parent, const Counter& counter) {
-    auto root = Element("WinPanel", parent, At(kBottom, kBottom, {0, 40}, {960, 820}));
+    auto root = Element("WinPanel", parent, At(kBottom, kBottom, {0, 40}, {960, 680}));
     AddImage(root, "panel_result", kWhite, true);  // takes every tap on the box: none reaches the field
     auto panel = root->AddComponent<WinPanel>();
     PanelHeader(root, "WinPanel_Title");
 
-    auto found = Element("Found", root->transform(), At(kTop, {0, -205}, {820, 70}));
+    auto found = Element("Found", root->transform(), At(kTop, {0, -165}, {820, 70}));
     AddLabel(found, "WinPanel_Found", 44, FontStyle::Regular, TextAlignment::MiddleCenter, kInk);
-    auto description = Element("Description", root->transform(), At(kTop, {0, -290}, {820, 100}));
+    auto description = Element("Description", root->transform(), At(kTop, {0, -235}, {820, 90}));
     panel->description = AddText(description, 64, FontStyle::Bold, TextAlignment::MiddleCenter, kInk);
     panel->description->resizeTextForBestFit = true;
     panel->description->resizeTextMaxSize = 64;
     panel->description->resizeTextMinSize = 36;
 
-    auto coinsPanel = Element("CoinsPanel", root->transform(), At(kTop, {0, -450}, {560, 150}));
+    auto coinsPanel = Element("CoinsPanel", root->transform(), At(kTop, {0, -340}, {560, 130}));
     Decoration(coinsPanel, "panel_task", kWhite, true);
-    auto icon = Element("Icon", coinsPanel->transform(), At({0, 0.5f}, {90, 0}, {120, 120}));
+    auto icon = Element("Icon", coinsPanel->transform(), At({0, 0.5f}, kCenter, {100, 0}, {120, 120}));
     Decoration(icon, "icon_coin");
     auto amount =
         Element("Coins", coinsPanel->transform(), Place{{0, 0}, {1, 1}, kCenter, {70, 2}, {-200, -20}});
@@ -164,11 +170,11 @@ Ref<GameObject> BuildWinPanel(const Ref<Transform>& parent, const Counter& count
     panel->coinsIndicator = counter.indicator;
 
     const Ref<WinPanel> owner = panel;
-    LabelButton("ReplayButton", root->transform(), At(kBottom, {-215, 70}, {380, 150}), "button_secondary",
+    LabelButton("ReplayButton", root->transform(), At(kBottom, {-215, 50}, {380, 150}), "button_secondary",
                 "Button_Replay", owner, [owner] {
                     if (owner) owner->OnReplayButtonClick();
                 });
-    LabelButton("NextButton", root->transform(), At(kBottom, {215, 70}, {380, 150}), "button_primary",
+    LabelButton("NextButton", root->transform(), At(kBottom, {215, 50}, {380, 150}), "button_primary",
                 "Button_Next", owner, [owner] {
                     if (owner) owner->OnNextButtonClick();
                 });
@@ -177,12 +183,12 @@ Ref<GameObject> BuildWinPanel(const Ref<Transform>& parent, const Counter& count
 
 // ---- the lose panel, lower half: why, and a replay
 Ref<GameObject> BuildLosePanel(const Ref<Transform>& parent) {
-    auto root = Element("LosePanel", parent, At(kBottom, kBottom, {0, 40}, {960, 640}));
+    auto root = Element("LosePanel", parent, At(kBottom, kBottom, {0, 40}, {960, 580}));
     AddImage(root, "panel_result", kWhite, true);  // takes every tap on the box
     auto panel = root->AddComponent<LosePanel>();
     PanelHeader(root, "LosePanel_Title");
 
-    auto description = Element("Description", root->transform(), At(kTop, {0, -290}, {820, 220}));
+    auto description = Element("Description", root->transform(), At(kTop, {0, -175}, {820, 170}));
     panel->description = AddText(description, 56, FontStyle::Regular, TextAlignment::MiddleCenter, kInk);
     panel->description->resizeTextForBestFit = true;
     panel->description->resizeTextMaxSize = 56;
@@ -191,7 +197,7 @@ Ref<GameObject> BuildLosePanel(const Ref<Transform>& parent) {
     panel->description->SetText(Strings::Get("LosePanel_Description").ToString());
 
     const Ref<LosePanel> owner = panel;
-    LabelButton("ReplayButton", root->transform(), At(kBottom, {0, 70}, {480, 160}), "button_primary",
+    LabelButton("ReplayButton", root->transform(), At(kBottom, {0, 60}, {480, 160}), "button_primary",
                 "LosePanel_TryAgain", owner, [owner] {
                     if (owner) owner->OnReplayButtonClick();
                 });
@@ -207,6 +213,9 @@ LevelHud BuildLevelHud(const Ref<Transform>& safeArea) {
     hud.startDescription = BuildStartDescription(safeArea);
     hud.startCounter = BuildStartCounter(safeArea);
 
+    hud.winPanel = BuildWinPanel(safeArea, counter);
+    hud.losePanel = BuildLosePanel(safeArea);
+
     // The coins of the show fly over everything of the HUD: their layer is built last. The flash sits on
     // the counter's coin icon.
     auto coinsLayer = Element("CoinsLayer", safeArea, Fill());
@@ -215,21 +224,19 @@ LevelHud BuildLevelHud(const Ref<Transform>& safeArea) {
     PassThroughGroup(coin, 0.0f);
     coin->AddComponent<FlyingImage>();
     coin->SetActive(false);
-    auto flash = Element("FlashCoin", coinsLayer->transform(), At(kTopLeft, {104, -128}, {160, 160}));
+    const Vector2 counterIcon{kCounterPosition.x + kCounterIconX, kCounterPosition.y - kCounterSize.y / 2};
+    auto flash =
+        Element("FlashCoin", coinsLayer->transform(), At(kTopLeft, kCenter, counterIcon, {160, 160}));
     Decoration(flash, "coin_flash");
     PassThroughGroup(flash, 0.0f);
     flash->AddComponent<FlashImage>();
     flash->SetActive(false);
 
-    hud.winPanel = BuildWinPanel(safeArea, counter);
     auto win = hud.winPanel->GetComponent<WinPanel>();
     win->sourceCoin = coin;
     win->sourceFlashCoin = flash;
     hud.winPanel->SetActive(false);
-    hud.losePanel = BuildLosePanel(safeArea);
     hud.losePanel->SetActive(false);
-    // The layer of coins draws over the panels.
-    coinsLayer->transform().SetAsLastSibling();
     return hud;
 }
 

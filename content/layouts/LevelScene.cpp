@@ -26,37 +26,39 @@ using engine::Vector3;
 // The hammer holder stands at the middle height of the objects, on the vertical axis they turn about.
 constexpr Vector3 kHammerHolderPosition{0.0f, 0.45f, 0.0f};
 
-// Canvas units, from the top of the safe area.
+// Canvas units, from the top of the safe area. The side panels' row lies right under the indicator: clear
+// of the result panels (whose header reaches 950 above the safe area's bottom) and of the find, which
+// rises above the object's middle at a win, on every phone shape.
 constexpr float kTitleTop = 50;
 constexpr Vector2 kTitleSize{620, 140};
 constexpr float kIndicatorTop = 300;
 constexpr Vector2 kIndicatorSize{900, 200};
-constexpr float kSidePanelTop = 540;
+constexpr float kSidePanelTop = 510;
 constexpr float kSideInset = 24;
-constexpr float kSideButton = 150;
-constexpr float kSideSpacing = 18;
+constexpr float kSideButton = 110;
+constexpr float kSideSpacing = 14;
 
-// A round button with an icon, the n-th of a side panel's column; a click calls the level's handler.
+// A round button with an icon, the n-th of a side panel's row; a click calls the level's handler.
 void AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name, const char* icon,
                    const Ref<Level>& level, void (Level::*handler)()) {
-    const float y = -(kSideButton + kSideSpacing) * float(index);
+    const float x = (kSideButton + kSideSpacing) * float(index);
     auto button =
-        layout::Element(name, panel, layout::At({0.5f, 1}, {0.5f, 1}, {0, y}, {kSideButton, kSideButton}));
+        layout::Element(name, panel, layout::At({0, 1}, {0, 1}, {x, 0}, {kSideButton, kSideButton}));
     layout::AddImage(button, "button_round");
     layout::AddButton(button)->onClick.Add(engine::Ref<engine::Object>(level), [level, handler] {
         if (level) (level.Get()->*handler)();
     });
-    auto image = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 4}, {96, 96}));
+    auto image = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 3}, {72, 72}));
     layout::AddImage(image, icon)->raycastTarget = false;
 }
 
-// A column of `count` side buttons at the left (side 0) or right (side 1) edge of the safe area.
+// A row of `count` side buttons at the left (side 0) or right (side 1) edge of the safe area.
 Ref<engine::GameObject> SidePanel(const char* name, const Ref<engine::Transform>& safe, float side,
                                   int count) {
-    const float height = kSideButton * float(count) + kSideSpacing * float(count - 1);
+    const float width = kSideButton * float(count) + kSideSpacing * float(count - 1);
     const float x = side == 0 ? kSideInset : -kSideInset;
     return layout::Element(name, safe,
-                           layout::At({side, 1}, {side, 1}, {x, -kSidePanelTop}, {kSideButton, height}));
+                           layout::At({side, 1}, {side, 1}, {x, -kSidePanelTop}, {width, kSideButton}));
 }
 
 void BuildLevelScene() {

@@ -3,7 +3,8 @@
 // camera, the light, the ground), the level controller and its two holders, and the level's canvas.
 //
 // Scene objects, by name (the level controller is found as Level::instance, the level camera as
-// Level::instance->levelCamera):
+// Level::instance->levelCamera). The camera pivot is built before the level controller, so in every frame
+// the view has turned (LevelCamera::Update) before the controller casts that frame's tap through it:
 //   "GroundCamera", "CameraPivot/LevelCamera", "Directional Light", "Ground"   the stage
 //   "CameraPivot/Hammer" (with its child "Pivot")  the hammer holder, at the object's middle height; it
 //                                                  turns with the view, so the hammer rests towards the
@@ -17,10 +18,11 @@
 //   "SettingsButton"              top right
 //   "ProgressIndicatorContainer"  top centre, 300 below the top, 900 x 200: the level's indicator
 //   the HUD (LevelHud.h)          coins counter top left, start description, start counter, result panels
-//   "LeftPanel"                   the collection buttons (hammers, treasures, gems), a column on the left
-//   "RightPanel"                  the shadow buttons (none, hard, soft) and the ground button, a column
-//                                 on the right
-// Both side panels are hidden during play and shown with either result, beside the result panel.
+//   "LeftPanel"                   the collection buttons (hammers, treasures, gems), a row on the left
+//   "RightPanel"                  the shadow buttons (none, hard, soft) and the ground button, a row on
+//                                 the right
+// Both side panels are hidden during play and shown with either result, in one band 510 below the top,
+// under the indicator, above the rising find and the result panel.
 
 #include "platform/core/GameObject.h"
 

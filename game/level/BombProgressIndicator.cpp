@@ -1,5 +1,7 @@
 #include "game/level/BombProgressIndicator.h"
 
+#include <string>
+
 #include "game/level/Level.h"
 #include "game/profile/Profile.h"
 
@@ -24,6 +26,7 @@ engine::Routine BombProgressIndicator::Subscribe() {
         const engine::Ref<engine::Transform> parent = sourceHitItem->transform().parent();
         for (int32_t i = 0; i < count; ++i) {
             auto mark = engine::Instantiate(sourceHitItem, parent, false);
+            mark->name = sourceHitItem->name + " (" + std::to_string(i) + ")";
             mark->SetActive(true);
             items.push_back(mark->GetComponent<HitItem>());
         }

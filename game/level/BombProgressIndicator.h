@@ -1,8 +1,9 @@
 #pragma once
 // BombProgressIndicator: one hit mark per tap a Bomb level allows. Two ends of frames after it starts it
-// clones `sourceHitItem` once per allowed tap (under the source's parent, whose layout group lines the marks
-// up) and follows the level's accepted taps: after each, mark i (from 0) is filled while i < the level's
-// hitsCount. Once the level is decided it stops following taps.
+// clones `sourceHitItem` once per allowed tap, under the source's parent (whose layout group lines the marks
+// up), named after the source with the index ("HitItem (0)", "HitItem (1)"...). Then it follows the level's
+// accepted taps: after each, mark i (from 0) is filled while i < the level's hitsCount. Once the level is
+// decided it stops following taps.
 //
 // HitItem: one mark; its `fill` (the filled look) is hidden when the mark starts.
 

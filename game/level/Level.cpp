@@ -323,10 +323,10 @@ void Level::OnGroundButtonClick() {
 }
 
 void Level::ShowCollectionWindow(std::string_view name) {
-    // A build without the window's template says so once per window, and the button does nothing.
+    // A build without the window's template says so once per window and level screen, and the button does
+    // nothing.
     if (!WindowsManager::HasWindowTemplate(name)) {
-        static std::set<std::string, std::less<>> reported;
-        if (reported.insert(std::string(name)).second)
+        if (mReportedWindows.insert(std::string(name)).second)
             engine::Log::Error("Level: there is no window template \"{}{}\"; its button does nothing",
                                WindowsManager::kTemplateFolder, name);
         return;

@@ -13,6 +13,7 @@
 // The seven button handlers of the level screen change only what is on screen: nothing is stored.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,7 @@ private:
 
     engine::RoutineHandle mPendingCheck;
     int mChainChosenFrame = -1;  // the frame at whose end the first chain part was chosen
+    std::set<std::string, std::less<>> mReportedWindows;  // window templates found missing
 };
 
 }  // namespace brittle

@@ -32,7 +32,6 @@
 #include "game/profile/Profile.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/physics/PhysicsSimulation.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
@@ -114,7 +113,6 @@ protected:
         while (Profile::currentLevelIndex() != position) Profile::IncreaseCurrentLevelIndex();
         Profile::SwitchToNextLevel();
         if (adjust) adjust(Profile::currentLevel->info);
-        EnsureShatteringGems();
         Reload();
     }
     // The level screen again, as the result panels' buttons load it.
@@ -125,26 +123,6 @@ protected:
         object = level->breakableObject;
         ASSERT_TRUE(object);
         if (auto turning = engine::FindObjectOfType<LevelCamera>()) turning->SetEnabled(false);
-    }
-    // A shattering gem for every Fragile level whose template this build lacks: a small sphere tagged
-    // "Treasure" with a TreasureModel, so the rules can be played before the finds are made.
-    static void EnsureShatteringGems() {
-        for (const auto& record : Profile::levels) {
-            if (record->info.kind != LevelKind::Fragile) continue;
-            const std::string path =
-                std::string(Treasure::kGemsFolder) + record->info.treasureId + Treasure::kPartsSuffix;
-            if (engine::Resources::HasTemplate(path)) continue;
-            engine::Resources::RegisterTemplate(path, [] {
-                auto root = engine::GameObject::Create("Gem");
-                auto model = root->AddComponent<TreasureModel>();
-                auto full =
-                    engine::GameObject::Create("Full", engine::Ref<engine::Transform>(root->transform()));
-                full->tag = "Treasure";
-                full->AddComponent<engine::SphereCollider>()->radius = 0.05f;
-                model->fullObject = full;
-                return root;
-            });
-        }
     }
     // Asks for the level screen and runs frames until its level controller exists (the scene was built at
     // the end of the last frame run; the controller starts in the next). openedAt is that frame's time.

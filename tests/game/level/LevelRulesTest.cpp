@@ -5,6 +5,7 @@
 
 #include "game/level/Bomb.h"
 #include "game/level/StartDescription.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace brittle {
@@ -164,6 +165,34 @@ TEST_F(LevelRulesTest, ABombLevelOfThreeTapsIsWonByTheBombOnAnyOfThemAndLostByAT
         engine::SceneManager::LoadFirstScene(kFirstScene);  // a fresh launch for the next case
         Frame();
     }
+}
+
+TEST_F(LevelRulesTest, APartsTapPeeksTheBombsTapExplodesAndTheWinPops) {
+    PlayLevel(LevelKind::Bomb, [](LevelInfo& info) { info.hitsCount = 3; });
+    const Ref<Bomb> bomb = level->treasure->bomb;
+    ASSERT_TRUE(ClearWayTo(bomb->gameObject(), bomb->transform().position(), 0.03f));
+    auto pulses = [] {
+        std::vector<double> lengths;  // each pulse's length, milliseconds
+        const auto& events = haptics().Events();
+        for (size_t i = 0; i + 1 < events.size(); i += 2)
+            lengths.push_back(events[i + 1].timeMs - events[i].timeMs);
+        return lengths;
+    };
+    haptics().Clear();
+    ForgetHeard();
+    ASSERT_TRUE(TapSomePart());
+    Frame(4);
+    EXPECT_TRUE(Heard(object->hitSound)) << object->hitSound;
+    EXPECT_EQ(pulses(), std::vector<double>{50}) << haptics().Describe();
+
+    haptics().Clear();
+    TapAt(*PointOn(bomb->gameObject(), bomb->transform().position(), Vector3(0.03f)));
+    Frame(4);
+    EXPECT_EQ(Result(), "won");
+    EXPECT_TRUE(Heard("explosion"));
+    EXPECT_TRUE(Heard("win"));
+    EXPECT_EQ(pulses(), std::vector<double>{100})
+        << "no peek for the bomb, the pop of the win: " << haptics().Describe();
 }
 
 // ---- Time

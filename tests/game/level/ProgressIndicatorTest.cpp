@@ -160,7 +160,9 @@ TEST_F(ProgressIndicatorTest, BombFillsOneMarkPerAcceptedTapUntilTheLevelIsDecid
         return out;
     };
     EXPECT_EQ(filled(), "...");
-    for (const auto& item : bomb->hitItems()) {
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& item = bomb->hitItems()[i];
+        EXPECT_EQ(item->gameObject().name, "HitItem (" + std::to_string(i) + ")");
         EXPECT_TRUE(item->gameObject().activeInHierarchy());
         EXPECT_EQ(item->transform().parent(), bomb->sourceHitItem->transform().parent());
     }
