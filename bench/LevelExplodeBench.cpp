@@ -13,8 +13,6 @@
 //                         frame over the mean step of LevelExplodesBullet
 // Target on the development machine: vs_bullet under 1.3.
 
-#include "bench/BareBullet.h"
-
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -22,6 +20,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "content/layouts/Scenes.h"
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
@@ -119,7 +118,8 @@ void LevelExplodesWithHud(benchmark::State& state) {
         }
         for (auto _ : state) {
             state.PauseTiming();
-            while (brittle::Profile::currentLevelIndex() != position) brittle::Profile::IncreaseCurrentLevelIndex();
+            while (brittle::Profile::currentLevelIndex() != position)
+                brittle::Profile::IncreaseCurrentLevelIndex();
             brittle::Profile::SwitchToNextLevel();
             const engine::Ref<brittle::Level> previous = brittle::Level::instance;
             brittle::ScenesManager::LoadScene(brittle::ScenesManager::kLevelScene);
@@ -138,7 +138,8 @@ void LevelExplodesWithHud(benchmark::State& state) {
             for (int i = 0; i < kMaxFrames && sleeping < int(bodies.size()); ++i) {
                 const auto start = std::chrono::steady_clock::now();
                 engine.RunFrame(kStep);
-                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const double s =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 times.seconds.push_back(s);
                 total += s;
                 sleeping = int(std::count_if(bodies.begin(), bodies.end(),
@@ -178,7 +179,8 @@ void LevelExplodesBullet(benchmark::State& state) {
         for (size_t i = 0; i < pieces.size(); ++i) {
             scene.MakeDynamic(pieces[i]);
             const Vector3 v = glm::normalize(model.pieces[i].position) * 2.f;
-            const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f), r3 = random.Range(-1.f, 1.f);
+            const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f),
+                        r3 = random.Range(-1.f, 1.f);
             pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
             pieces[i]->applyTorque(btVector3(r1, r2, r3));
         }
@@ -190,8 +192,9 @@ void LevelExplodesBullet(benchmark::State& state) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             times.seconds.push_back(s);
             total += s;
-            sleeping = int(std::count_if(pieces.begin(), pieces.end(),
-                                         [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; }));
+            sleeping = int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) {
+                return b->getActivationState() == ISLAND_SLEEPING;
+            }));
         }
         state.SetIterationTime(total);
     }

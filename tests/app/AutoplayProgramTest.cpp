@@ -27,8 +27,8 @@ struct ProgramRun {
 
 ProgramRun Autoplay(const std::string& args, const fs::path& dir) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string command =
-        "env LANG=en_US.UTF-8 " + std::string(BRITTLE_APP_PATH) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string command = "env LANG=en_US.UTF-8 " + std::string(BRITTLE_APP_PATH) + " " + args + " >" +
+                                out.string() + " 2>" + err.string();
     const int raw = std::system(command.c_str());
     ProgramRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -54,7 +54,8 @@ protected:
 };
 
 TEST_F(AutoplayProgramTest, PlaysTheLevelsAskedForPrintsALineForEachAndStoresTheProgress) {
-    const ProgramRun first = Autoplay("--headless --autoplay --levels 3 --seed 7 --data-dir " + (dir / "a").string(), dir);
+    const ProgramRun first =
+        Autoplay("--headless --autoplay --levels 3 --seed 7 --data-dir " + (dir / "a").string(), dir);
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.lines.size(), 3u) << first.err;
     const char* kinds[] = {"Regular", "Bomb", "Time"};
@@ -64,7 +65,7 @@ TEST_F(AutoplayProgramTest, PlaysTheLevelsAskedForPrintsALineForEachAndStoresThe
         const engine::JsonNode line = engine::JsonNode::Parse(first.lines[i]);
         SCOPED_TRACE(first.lines[i]);
         EXPECT_EQ(line.MemberNames(), (std::vector<std::string>{"level", "kind", "object", "result", "taps",
-                                                                 "seconds", "coins"}));
+                                                                "seconds", "coins"}));
         EXPECT_EQ(line["level"].AsInt(), int64_t(i) + 1);
         EXPECT_EQ(line["kind"].AsString(), kinds[i]);
         EXPECT_EQ(line["object"].AsString(), objects[i]);
@@ -78,19 +79,22 @@ TEST_F(AutoplayProgramTest, PlaysTheLevelsAskedForPrintsALineForEachAndStoresThe
     EXPECT_NE(store.GetText("Profile.Info").value_or("").find(std::to_string(coins)), std::string::npos);
 
     // Another process, the same seed: the same play, tap for tap.
-    const ProgramRun second = Autoplay("--headless --autoplay --levels 3 --seed 7 --data-dir " + (dir / "b").string(), dir);
+    const ProgramRun second =
+        Autoplay("--headless --autoplay --levels 3 --seed 7 --data-dir " + (dir / "b").string(), dir);
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.lines, first.lines);
 
     // A restart goes on where the last run stopped.
-    const ProgramRun more = Autoplay("--headless --autoplay --levels 1 --seed 7 --data-dir " + (dir / "a").string(), dir);
+    const ProgramRun more =
+        Autoplay("--headless --autoplay --levels 1 --seed 7 --data-dir " + (dir / "a").string(), dir);
     ASSERT_EQ(more.status, 0) << more.err;
     ASSERT_EQ(more.lines.size(), 1u);
     EXPECT_EQ(engine::JsonNode::Parse(more.lines[0])["level"].AsInt(), 4);
 }
 
 TEST_F(AutoplayProgramTest, PlaysWithRealRenderingAndRefusesLevelsWithoutTheBot) {
-    const ProgramRun drawn = Autoplay("--offscreen --autoplay --levels 1 --data-dir " + (dir / "c").string(), dir);
+    const ProgramRun drawn =
+        Autoplay("--offscreen --autoplay --levels 1 --data-dir " + (dir / "c").string(), dir);
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     ASSERT_EQ(drawn.lines.size(), 1u);
     EXPECT_EQ(engine::JsonNode::Parse(drawn.lines[0])["result"].AsString(), "won");

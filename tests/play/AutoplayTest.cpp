@@ -19,7 +19,8 @@ namespace brittle::test {
 namespace {
 
 TEST_F(PlayTest, EveryLevelIsWonAndEveryKindThatCanBeLostIsLostOnce) {
-    const std::set<LevelKind> losable = {LevelKind::Bomb, LevelKind::Time, LevelKind::Chain, LevelKind::Fragile};
+    const std::set<LevelKind> losable = {LevelKind::Bomb, LevelKind::Time, LevelKind::Chain,
+                                         LevelKind::Fragile};
     constexpr int kCatalogueLevels = 40;
     Play(kCatalogueLevels + int64_t(losable.size()), losable);
     ASSERT_EQ(Profile::levels.size(), size_t(kCatalogueLevels));
@@ -60,7 +61,8 @@ TEST_F(PlayTest, EveryLevelIsWonAndEveryKindThatCanBeLostIsLostOnce) {
     for (LevelKind kind : losable) EXPECT_EQ(losses[kind], 1) << LevelKindName(kind);
 
     // Everything is stored: every level completed, the coins, the order moved on past its end.
-    for (const auto& record : Profile::levels) EXPECT_EQ(record->state(), LevelState::Completed) << record->info.objectId;
+    for (const auto& record : Profile::levels)
+        EXPECT_EQ(record->state(), LevelState::Completed) << record->info.objectId;
     EXPECT_EQ(Profile::coins(), coins);
     auto stored = engine::SqliteStore((std::filesystem::path(dataDir) / "store.sqlite").string());
     const std::string info = stored.GetText("Profile.Info").value_or("");
@@ -114,16 +116,17 @@ TEST_F(PlayTest, TheFirstFiveLevelsEndInTheGoldenStateEveryTime) {
         Play(5);
         RunFrames(120);  // the last level's pieces come to rest
         Hasher hash;
-        for (const char* key : {"Profile.Info", "Profile.Levels", "Profile.Hammers", "Profile.Treasures",
-                                "Profile.Gems", "Profile.LevelIndexes", "Language", "SoundManager.Info",
-                                "VibrationManager.Info"}) {
+        for (const char* key :
+             {"Profile.Info", "Profile.Levels", "Profile.Hammers", "Profile.Treasures", "Profile.Gems",
+              "Profile.LevelIndexes", "Language", "SoundManager.Info", "VibrationManager.Info"}) {
             hash.Add(std::string(key) + "=" + engine::Store().GetText(key).value_or("(none)"));
         }
         for (const Break& b : breaks) {
             hash.Add(uint64_t(b.level));
             hash.Add(uint64_t(b.frame));
             hash.Add(uint64_t(b.part));
-            out.breaks += std::to_string(b.level) + ":" + std::to_string(b.frame) + ":" + std::to_string(b.part) + " ";
+            out.breaks +=
+                std::to_string(b.level) + ":" + std::to_string(b.frame) + ":" + std::to_string(b.part) + " ";
         }
         if (Level::instance && Level::instance->breakableObject)
             for (const auto& part : Level::instance->breakableObject->parts) {
@@ -148,8 +151,9 @@ TEST_F(PlayTest, TheFirstFiveLevelsEndInTheGoldenStateEveryTime) {
     Close();
     Open();
     const GoldenRun second = run();
-    EXPECT_EQ(second.hash, first.hash) << "a second run in the same process ends elsewhere\nfirst:  "
-                                       << first.breaks << "\nsecond: " << second.breaks;
+    EXPECT_EQ(second.hash, first.hash)
+        << "a second run in the same process ends elsewhere\nfirst:  " << first.breaks
+        << "\nsecond: " << second.breaks;
     EXPECT_EQ(second.lines, first.lines);
 }
 

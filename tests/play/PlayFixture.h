@@ -50,8 +50,8 @@ protected:
         engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
         std::string pattern = (std::filesystem::temp_directory_path() / "brittle-play-XXXXXX").string();
         dataDir = mkdtemp(pattern.data());
-        engine::SetStore(
-            std::make_unique<engine::SqliteStore>((std::filesystem::path(dataDir) / "store.sqlite").string()));
+        engine::SetStore(std::make_unique<engine::SqliteStore>(
+            (std::filesystem::path(dataDir) / "store.sqlite").string()));
         auto recording = std::make_unique<engine::RecordingAnalytics>();
         analytics = recording.get();
         engine::SetAnalytics(std::move(recording));
@@ -95,8 +95,8 @@ protected:
             bot.AfterFrame();
             ASSERT_EQ(bot.stalled(), "");
         }
-        ASSERT_TRUE(bot.finished()) << "the bot decided " << reports.size() << " of " << levels << " levels in "
-                                    << frameLimit << " frames";
+        ASSERT_TRUE(bot.finished()) << "the bot decided " << reports.size() << " of " << levels
+                                    << " levels in " << frameLimit << " frames";
     }
 
     void RunFrames(int count) {
