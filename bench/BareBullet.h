@@ -19,6 +19,9 @@ public:
     explicit BareBulletScene(const engine::Vector3& gravity) {
         mWorld.setGravity(btVector3(gravity.x, gravity.y, gravity.z));
         mWorld.setForceUpdateAllAabbs(false);
+        // As the engine's world: pairs and manifolds in broadphase-id order, parted pairs dropped at once.
+        mWorld.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        mBroadphase.m_cupdates = 100;
     }
     ~BareBulletScene() {
         for (auto& body : mBodies) mWorld.removeRigidBody(body.get());
