@@ -199,17 +199,22 @@ public:
         const std::size_t firstWritten = written.front(), lastWritten = written.back();
         int absorbBefore = 0, absorbAfter = 0;
         for (std::size_t i = 0; i < firstWritten; ++i) {
-            const std::vector<uint32_t> expect = Expected(dest[i]);
+            const std::vector<uint32_t> expect = Expected(dest, i);
             if (!Matches(shaped, left, expect)) {
                 absorbBefore = int(firstWritten - i);
                 break;
             }
-            for (std::size_t k = 0; k < expect.size(); ++k) rendererPen += RendererAdvance(dest[i], k);
+            rendererPen += RendererAdvance(dest, i);
             left += expect.size();
+            if (const Run* r = PickIn(dest, i)) {
+                if (i + std::size_t(r->absorbAfter) >= firstWritten)
+                    return Fail(dest[written[0]], "a neighbour's ligature takes it in, in " + Hex(dest));
+                i += std::size_t(r->absorbAfter);
+            }
         }
         std::size_t right = shaped.size();
         for (std::size_t i = dest.size(); i-- > lastWritten + 1;) {
-            const std::vector<uint32_t> expect = Expected(dest[i]);
+            const std::vector<uint32_t> expect = Expected(dest, i);
             if (right < left + expect.size() || !Matches(shaped, right - expect.size(), expect)) {
                 absorbAfter = int(i - lastWritten);
                 break;
@@ -305,23 +310,27 @@ private:
     }
 
     // The glyphs the game draws for one destination entry on its own.
-    std::vector<uint32_t> Expected(char32_t c) const {
-        if (!IsPrivate(c)) return {mShaper.Nominal(c)};
+    // The run the game draws for dest[i] amid the rest of dest; null for a plain letter drawn on its own.
+    const Run* PickIn(const std::u32string& dest, std::size_t i) const {
+        return Pick(dest[i], dest.substr(0, i), dest.substr(i + 1));
+    }
+
+    // The glyphs the game draws for dest[i] amid the rest of dest.
+    std::vector<uint32_t> Expected(const std::u32string& dest, std::size_t i) const {
+        const Run* r = PickIn(dest, i);
+        if (!r) return {mShaper.Nominal(dest[i])};
         std::vector<uint32_t> out;
-        for (const Run& r : mRuns) {
-            if (r.code != c) continue;
-            for (const RunGlyph& g : r.glyphs) out.push_back(g.glyph);
-            break;
-        }
+        for (const RunGlyph& g : r->glyphs) out.push_back(g.glyph);
         return out;
     }
 
-    // How far the game's layout moves its pen for glyph k of an entry.
-    int RendererAdvance(char32_t c, std::size_t k) const {
-        if (!IsPrivate(c)) return mShaper.Advance(mShaper.Nominal(c));
-        for (const Run& r : mRuns)
-            if (r.code == c) return (k == 0 ? r.lead : 0) + r.glyphs[k].advance;
-        return 0;
+    // How far the game's layout moves its pen for dest[i].
+    int RendererAdvance(const std::u32string& dest, std::size_t i) const {
+        const Run* r = PickIn(dest, i);
+        if (!r) return mShaper.Advance(mShaper.Nominal(dest[i]));
+        int advance = r->lead;
+        for (const RunGlyph& g : r->glyphs) advance += g.advance;
+        return advance;
     }
 
     static bool Matches(const std::vector<Shaped>& shaped, std::size_t at, const std::vector<uint32_t>& glyphs) {
@@ -336,6 +345,9 @@ private:
             if (r == run) return;
         if (mOnly) {
             const Run* drawn = Pick(run.code, run.before, run.after);
+            const Run plain{run.code, {}, {}, 0, 0, 0,
+                            {{mShaper.Nominal(run.code), 0, 0, mShaper.Advance(mShaper.Nominal(run.code))}}, 0};
+            if (!drawn && !IsPrivate(run.code)) drawn = &plain;
             if (drawn && drawn->glyphs.size() == run.glyphs.size() && drawn->absorbBefore == run.absorbBefore &&
                 drawn->absorbAfter == run.absorbAfter && drawn->lead == run.lead) {
                 bool same = true;
@@ -351,7 +363,8 @@ private:
 
 public:
     // The run the game draws for `code` between `before` and `after`, as GlyphRunTable::Find picks it: the
-    // matching run with the longest context, else the first that takes in no neighbour.
+    // matching run with the longest context, else (for a private-use code) the first that takes in no
+    // neighbour.
     const Run* Pick(char32_t code, const std::u32string& before, const std::u32string& after) const {
         const Run* best = nullptr;
         for (const Run& r : mRuns) {
@@ -361,13 +374,23 @@ public:
                 continue;
             if (!best || r.before.size() + r.after.size() > best->before.size() + best->after.size()) best = &r;
         }
-        if (best) return best;
+        if (best || !IsPrivate(code)) return best;  // a plain letter with no run of its context: its own glyph
         for (const Run& r : mRuns)
             if (r.code == code && r.absorbBefore == 0 && r.absorbAfter == 0) return &r;
         return nullptr;
     }
 
     const std::u32string& SpellingOf(char32_t code) { return mSpelling[code]; }
+    // A text with its private-use codes spelled out; empty when one has no spelling.
+    std::u32string Spelled(std::u32string_view text) {
+        std::u32string out;
+        for (char32_t c : text) {
+            if (!IsPrivate(c)) out += c;
+            else if (auto it = mSpelling.find(c); it != mSpelling.end()) out += it->second;
+            else return {};
+        }
+        return out;
+    }
 
 private:
 
@@ -385,11 +408,7 @@ std::string Code(char32_t c) {
     return buf;
 }
 
-std::string Codes(const std::u32string& s) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < s.size(); ++i) out += (i ? "," : "") + Code(s[i]);
-    return out + "]";
-}
+
 
 }  // namespace
 
@@ -447,6 +466,41 @@ int main(int argc, char** argv) {
             if (!context(spelled + letter + U'\u0940', std::u32string{half, letter, ii}, ii)) return 1;
     }
 
+    // The marks above and below a letter that the font places for that letter (the anusvara over KA, the sign
+    // U under a ligature): plain code points, drawn from a run only where the font moves them.
+    // The sign II and the sign I that no pair placed likewise take the variant the font chooses for the
+    // letter they follow (II) or precede (I, which the correction moved before it).
+    const std::u32string marks = U"\u0901\u0902\u093C\u0941\u0942\u0943\u0947\u0948\u094D\u0940";
+    for (char32_t mark : marks) {
+        for (char32_t c : consonants)
+            if (!context(std::u32string{c, mark}, std::u32string{c, mark}, mark)) return 1;
+        for (char32_t cluster : clusters)
+            if (!context(resolver.SpellingOf(cluster) + mark, std::u32string{cluster, mark}, mark)) return 1;
+    }
+    for (char32_t c : consonants)
+        if (!context(std::u32string{c, U'\u093F'}, std::u32string{U'\u093F', c}, U'\u093F')) return 1;
+    // A vowel sign above followed by the anusvara or the candrabindu: the font joins the two in one glyph.
+    for (char32_t sign : std::u32string(U"\u0940\u0947\u0948\u094B\u094C")) {
+        for (char32_t mark : std::u32string(U"\u0902\u0901")) {
+            for (char32_t c : consonants) context(std::u32string{c, sign, mark}, std::u32string{c, sign, mark}, sign);
+            for (char32_t cluster : clusters)
+                context(resolver.SpellingOf(cluster) + sign + mark, std::u32string{cluster, sign, mark}, sign);
+        }
+    }
+    // Every pair's destination followed by the anusvara or the candrabindu, which the font joins with some
+    // signs (II and anusvara) or places for the cluster.
+    for (const brittle::GSUB& pair : table) {
+        const std::u32string spelled = resolver.Spelled(pair.source);
+        if (spelled.empty()) continue;
+        for (char32_t mark : std::u32string(U"\u0902\u0901")) {
+            const std::u32string dest = std::u32string(pair.dest) + mark;
+            for (char32_t code : std::u32string(pair.dest))
+                if (IsPrivate(code) && pair.source.find(code) == std::u32string_view::npos)
+                    context(spelled + mark, dest, code);
+            context(spelled + mark, dest, mark);
+        }
+    }
+
     if (kept > 0) std::printf("brittle_glyphruns: %d further contexts keep their pair's run\n", kept);
 
     // Every code the correction can write must have come out with a run.
@@ -460,21 +514,88 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Runs that differ only in one letter of their context are written as one, with the letters that may
+    // stand there. A run whose context an earlier one already has is never drawn (the first wins) and is left
+    // out.
+    struct Written {
+        const Run* run;
+        std::vector<std::u32string> before, after;  // each place: the code points that may stand there
+    };
+    std::vector<Written> written;
+    auto sameDrawing = [](const Run& a, const Run& b) {
+        Run x = a;
+        x.before = b.before, x.after = b.after;
+        return x == b;
+    };
+    auto covers = [](const std::vector<std::u32string>& places, const std::u32string& context) {
+        if (places.size() != context.size()) return false;
+        for (std::size_t i = 0; i < context.size(); ++i)
+            if (places[i].find(context[i]) == std::u32string::npos) return false;
+        return true;
+    };
+    for (const Run& r : resolver.runs()) {
+        bool done = false;
+        for (const Written& w : written)
+            done |= w.run->code == r.code && covers(w.before, r.before) && covers(w.after, r.after);
+        for (Written& w : written) {
+            if (done) break;
+            if (w.run->code != r.code || !sameDrawing(*w.run, r) || w.before.size() != r.before.size() ||
+                w.after.size() != r.after.size())
+                continue;
+            // The places where they differ: at most one, and everywhere else one same letter.
+            std::vector<std::u32string*> places;
+            std::u32string context;
+            for (auto& p : w.before) places.push_back(&p);
+            for (auto& p : w.after) places.push_back(&p);
+            context = r.before + r.after;
+            int differ = -1;
+            bool ok = true;
+            for (std::size_t i = 0; i < places.size() && ok; ++i) {
+                if (places[i]->size() == 1 && (*places[i])[0] == context[i]) continue;
+                if (differ >= 0) ok = false;
+                differ = int(i);
+            }
+            if (!ok || differ < 0) continue;
+            *places[std::size_t(differ)] += context[std::size_t(differ)];
+            done = true;
+        }
+        if (done) continue;
+        Written w{&r, {}, {}};
+        for (char32_t c : r.before) w.before.push_back(std::u32string(1, c));
+        for (char32_t c : r.after) w.after.push_back(std::u32string(1, c));
+        written.push_back(std::move(w));
+    }
+    auto places = [](const std::vector<std::u32string>& ps) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            out += i ? ",\"" : "\"";
+            for (std::size_t k = 0; k < ps[i].size(); ++k) {
+                const std::string code = Code(ps[i][k]);
+                out += (k ? " " : "") + code.substr(1, code.size() - 2);
+            }
+            out += "\"";
+        }
+        return out + "]";
+    };
+
     std::string json = "{\"generator\":\"brittle_glyphruns\",\"glyphCount\":" + std::to_string(shaper.glyphCount()) +
                        ",\"unitsPerEm\":" + std::to_string(shaper.upem()) + ",\"runs\":[\n";
-    const auto& runs = resolver.runs();
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const Run& r = runs[i];
-        json += "{\"code\":" + Code(r.code) + ",\"pair\":" + std::to_string(r.pair) +
-                ",\"before\":" + Codes(r.before) + ",\"after\":" + Codes(r.after) +
-                ",\"absorbBefore\":" + std::to_string(r.absorbBefore) +
-                ",\"absorbAfter\":" + std::to_string(r.absorbAfter) + ",\"lead\":" + std::to_string(r.lead) + ",\"glyphs\":[";
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const Run& r = *written[i].run;
+        json += "{\"code\":" + Code(r.code);
+        if (r.pair) json += ",\"pair\":" + std::to_string(r.pair);
+        if (!r.before.empty()) json += ",\"before\":" + places(written[i].before);
+        if (!r.after.empty()) json += ",\"after\":" + places(written[i].after);
+        if (r.absorbBefore) json += ",\"absorbBefore\":" + std::to_string(r.absorbBefore);
+        if (r.absorbAfter) json += ",\"absorbAfter\":" + std::to_string(r.absorbAfter);
+        if (r.lead) json += ",\"lead\":" + std::to_string(r.lead);
+        json += ",\"glyphs\":[";
         for (std::size_t g = 0; g < r.glyphs.size(); ++g) {
             const RunGlyph& rg = r.glyphs[g];
             json += std::string(g ? "," : "") + "[" + std::to_string(rg.glyph) + "," + std::to_string(rg.dx) + "," +
                     std::to_string(rg.dy) + "," + std::to_string(rg.advance) + "]";
         }
-        json += std::string("]}") + (i + 1 < runs.size() ? ",\n" : "\n");
+        json += std::string("]}") + (i + 1 < written.size() ? ",\n" : "\n");
     }
     json += "]}\n";
     const std::string temp = outPath + ".tmp";

@@ -50,18 +50,16 @@ bool FontSet::AttachRuns(int font, GlyphRunTable runs, std::string* error) {
     return true;
 }
 
-const GlyphRun* FontSet::FindRun(std::u32string_view text, std::size_t index, int* font) const {
-    if (mRuns.empty() || index >= text.size()) return nullptr;
+const GlyphRun* FontSet::FindRun(std::u32string_view text, std::size_t index, const GlyphRef& ref) const {
+    if (mRuns.empty() || index >= text.size() || ref.missing) return nullptr;
     for (const auto& [face, runs] : mRuns) {
-        if (!runs.Covers(text[index])) continue;
-        if (const GlyphRun* run = runs.Find(text, index)) {
-            if (font) *font = face;
-            return run;
-        }
-        if (mReportedMissing.insert(text[index]).second)
+        if (face != ref.font || !runs.Covers(text[index])) continue;
+        const bool runsOnly = ref.glyph == 0;
+        const GlyphRun* run = runs.Find(text, index, runsOnly);
+        if (!run && runsOnly && mReportedMissing.insert(text[index]).second)
             Log::Warning("Text: no font of the set draws U+{:04X} where it stands (no glyph run fits there)",
                          uint32_t(text[index]));
-        return nullptr;
+        return run;
     }
     return nullptr;
 }
@@ -70,7 +68,7 @@ GlyphRef FontSet::Lookup(char32_t codePoint) const {
     if (auto it = mCache.find(codePoint); it != mCache.end()) return it->second;
     GlyphRef ref;
     for (const auto& [face, runs] : mRuns) {
-        if (runs.Covers(codePoint)) {
+        if (runs.Covers(codePoint) && mFonts[std::size_t(face)]->GlyphIndex(codePoint) == 0) {
             ref = {face, 0, false};
             break;
         }

@@ -54,12 +54,13 @@ public:
     // its glyph count or units per em differ.
     bool AttachRuns(int font, GlyphRunTable runs, std::string* error = nullptr);
 
-    // The face and glyph that draw a code point (see above). Results are cached. A code point covered by glyph
-    // runs gives its face and glyph 0: what it draws depends on its neighbours (FindRun).
+    // The face and glyph that draw a code point (see above). Results are cached. A code point that only glyph
+    // runs cover gives their face and glyph 0: what it draws depends on its neighbours (FindRun).
     GlyphRef Lookup(char32_t codePoint) const;
-    // The glyph run that draws text[index], with its face in *font; null when no face's runs cover that code
-    // point or none of its runs fits there (then it is logged once, as a missing glyph is).
-    const GlyphRun* FindRun(std::u32string_view text, std::size_t index, int* font) const;
+    // The glyph run that draws text[index] where it stands, given what Lookup said of that code point: from
+    // the runs of that face (glyph 0: a code point only runs draw), null when it draws its own glyph there.
+    // A code point only runs draw but none fits: null, and logged once, as a missing glyph is.
+    const GlyphRun* FindRun(std::u32string_view text, std::size_t index, const GlyphRef& ref) const;
 
     int fontCount() const { return int(mFonts.size()); }
     Font& font(int index) const { return *mFonts[std::size_t(index)]; }

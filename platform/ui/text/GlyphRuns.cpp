@@ -11,31 +11,43 @@ namespace engine {
 namespace {
 
 // "F306" -> U+F306.
-bool ParseCode(const JsonNode& node, char32_t* out) {
-    const std::string text = node.AsString();
+bool ParseCode(std::string_view text, char32_t* out) {
     uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (!node.IsString() || text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-        value > 0x10FFFF)
-        return false;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0x10FFFF) return false;
     *out = char32_t(value);
     return true;
 }
 
-bool ParseCodes(const JsonNode& node, std::u32string* out) {
+// A context: places, each a text of code points apart by spaces ("0916 0917"). Absent: no context.
+bool ParsePlaces(const JsonNode& node, std::vector<std::u32string>* out) {
+    if (node.IsNone()) return true;
     if (!node.IsArray()) return false;
     for (int i = 0; i < node.Count(); ++i) {
-        char32_t c = 0;
-        if (!ParseCode(node[i], &c)) return false;
-        out->push_back(c);
+        if (!node[i].IsString()) return false;
+        const std::string text = node[i].AsString();
+        std::u32string place;
+        for (std::size_t at = 0; at <= text.size();) {
+            std::size_t space = text.find(' ', at);
+            if (space == std::string::npos) space = text.size();
+            char32_t c = 0;
+            if (!ParseCode(std::string_view(text).substr(at, space - at), &c)) return false;
+            place += c;
+            at = space + 1;
+        }
+        out->push_back(std::move(place));
     }
     return true;
 }
 
 bool Matches(std::u32string_view text, std::size_t index, const GlyphRun& run) {
     if (run.before.size() > index || index + 1 + run.after.size() > text.size()) return false;
-    return text.substr(index - run.before.size(), run.before.size()) == run.before &&
-           text.substr(index + 1, run.after.size()) == run.after;
+    const std::size_t first = index - run.before.size();
+    for (std::size_t k = 0; k < run.before.size(); ++k)
+        if (run.before[k].find(text[first + k]) == std::u32string::npos) return false;
+    for (std::size_t k = 0; k < run.after.size(); ++k)
+        if (run.after[k].find(text[index + 1 + k]) == std::u32string::npos) return false;
+    return true;
 }
 
 }  // namespace
@@ -71,8 +83,8 @@ std::optional<GlyphRunTable> GlyphRunTable::Parse(std::string_view json, std::st
         const JsonNode r = runs[i];
         GlyphRun run;
         const JsonNode glyphs = r["glyphs"];
-        if (!ParseCode(r["code"], &run.code) || !ParseCodes(r["before"], &run.before) ||
-            !ParseCodes(r["after"], &run.after) || !glyphs.IsArray())
+        if (!r["code"].IsString() || !ParseCode(r["code"].AsString(), &run.code) ||
+            !ParsePlaces(r["before"], &run.before) || !ParsePlaces(r["after"], &run.after) || !glyphs.IsArray())
             return fail("run " + std::to_string(i) + " is malformed");
         run.absorbBefore = r["absorbBefore"].AsInt();
         run.absorbAfter = r["absorbAfter"].AsInt();
@@ -92,7 +104,7 @@ std::optional<GlyphRunTable> GlyphRunTable::Parse(std::string_view json, std::st
     return table;
 }
 
-const GlyphRun* GlyphRunTable::Find(std::u32string_view text, std::size_t index) const {
+const GlyphRun* GlyphRunTable::Find(std::u32string_view text, std::size_t index, bool fallback) const {
     if (index >= text.size()) return nullptr;
     const auto it = mRuns.find(text[index]);
     if (it == mRuns.end()) return nullptr;
@@ -101,7 +113,7 @@ const GlyphRun* GlyphRunTable::Find(std::u32string_view text, std::size_t index)
         if (Matches(text, index, run) &&
             (!best || run.before.size() + run.after.size() > best->before.size() + best->after.size()))
             best = &run;
-    if (best) return best;
+    if (best || !fallback) return best;
     for (const GlyphRun& run : it->second)
         if (run.absorbBefore == 0 && run.absorbAfter == 0) return &run;
     return nullptr;

@@ -55,13 +55,11 @@ std::vector<Item> Itemize(const FontSet& fonts, std::string_view text) {
             items.push_back({c, ItemKind::Control, {}, nullptr, i, i + 1});
         } else {
             Item item{c, ItemKind::Glyph, fonts.Lookup(c), nullptr, i, i + 1};
-            if (!item.ref.missing && item.ref.glyph == 0) {
-                // Covered by glyph runs: the run that fits here, which may draw neighbours in their place (the
-                // items that drew them go, even one that began further back: a run taken in whole).
-                int font = 0;
-                item.run = fonts.FindRun(codePoints, i, &font);
+            if (!item.ref.missing) {
+                // The glyph run that draws it here, if any; it may draw neighbours in their place (the items
+                // that drew them go, even one that began further back: a run is taken in whole).
+                item.run = fonts.FindRun(codePoints, i, item.ref);
                 if (item.run) {
-                    item.ref.font = font;
                     const std::size_t first = i - std::size_t(item.run->absorbBefore);
                     while (item.run->absorbBefore > 0 && !items.empty() && items.back().end > first) {
                         item.begin = std::min(item.begin, items.back().begin);
@@ -69,8 +67,8 @@ std::vector<Item> Itemize(const FontSet& fonts, std::string_view text) {
                     }
                     i += std::size_t(item.run->absorbAfter);
                     item.end = i + 1;
-                } else {
-                    item.ref = {};  // no run fits: a missing-glyph box
+                } else if (item.ref.glyph == 0) {
+                    item.ref = {};  // only runs draw it and none fits: a missing-glyph box
                 }
             }
             items.push_back(item);
@@ -84,11 +82,16 @@ float UnitsToPixels(const Font& font, int units, int size) {
     return std::round(float(units) * float(size) / float(font.unitsPerEm()));
 }
 
-// A run glyph's advance in pixels: the face's own hinted advance when the run keeps it, so a run steps as
-// the same glyph drawn from the character map would.
+// A run glyph's advance in pixels. When the run keeps the face's own advance: the hinted one, so the run steps
+// as the glyph drawn from the character map would. Otherwise the face's advance and the run's change to it (a
+// half form set closer to its consonant) are scaled apart to 1/64 pixel, as the shaping that made the run
+// adds them, and the sum is rounded.
 float RunGlyphAdvance(Font& font, const RunGlyph& g, int size) {
-    if (g.advance == font.DesignAdvance(g.glyph)) return font.Advance(g.glyph, size);
-    return UnitsToPixels(font, g.advance, size);
+    const int design = font.DesignAdvance(g.glyph);
+    if (g.advance == design) return font.Advance(g.glyph, size);
+    const double scale = 64.0 * double(size) / double(font.unitsPerEm());
+    const double fixed = std::round(double(design) * scale) + std::round(double(g.advance - design) * scale);
+    return float(std::round(fixed / 64.0));
 }
 
 float RunAdvance(Font& font, const GlyphRun& run, int size) {
