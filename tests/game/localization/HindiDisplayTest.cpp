@@ -16,11 +16,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/wait.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "game/localization/HindiCorrector.h"
+#include "game/localization/HindiGsubTable.h"
 #include "platform/render/Image.h"
 #include "platform/ui/text/FontSet.h"
 #include "platform/ui/text/TextLayout.h"
@@ -263,4 +266,74 @@ TEST(HindiDisplay, EveryHindiStringLooksAsShapedText) {
     for (std::size_t i = 0; i < std::min<std::size_t>(5, all.size()); ++i)
         std::printf("    %.4f  %-8s %-40s %s\n", all[i].first.similarity, StyleName(all[i].second),
                     all[i].first.name.c_str(), all[i].first.text.c_str());
+}
+
+TEST(HindiDisplay, TheCorrectionsExamplesLookAsShapedText) {
+    // The examples of the correction, each as a word would hold it: a half form shows only before a consonant,
+    // so half KA stands before YA.
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"tta-tta", "\u091F\u094D\u091F"},
+        {"kra", "\u0915\u094D\u0930"},
+        {"reph-ka", "\u0930\u094D\u0915"},
+        {"kssa", "\u0915\u094D\u0937"},
+        {"half-ka", "\u0915\u094D\u092F"},
+        {"ddha-nukta", "\u0922\u093C"},
+        {"ruu", "\u0930\u0942"},
+        {"ki", "\u0915\u093F"},
+        {"kii", "\u0915\u0940"},
+        {"pi", "\u092A\u093F"},
+        {"pi-pi", "\u092A\u093F \u092A\u093F"},
+        {"kitaab", "\u0915\u093F\u0924\u093E\u092C"},
+        {"print", "\u092A\u094D\u0930\u093F\u0902\u091F"},
+        {"tra-ttu-ti", "\u0924\u094D\u0930\u0941\u091F\u093F"},
+        {"hindi", "\u0939\u093F\u0928\u094D\u0926\u0940"},
+    };
+    Renderer r(FontStyle::Regular);
+    ASSERT_TRUE(r.ok());
+    std::printf("  %-12s %-10s %s\n", "example", "similarity", "text");
+    for (const Case& c : cases) {
+        const Compared result = Compare(r, c.name, c.text);
+        std::printf("  %-12s %-10.4f %s\n", c.name, result.similarity, c.text.c_str());
+        EXPECT_EQ(result.missing, 0) << c.name;
+        EXPECT_GE(result.similarity, kMinSimilarity) << c.name;
+    }
+}
+
+TEST(HindiDisplay, TheShippedGlyphRunsDrawEveryCodeOfTheCorrection) {
+    for (const char* face : {"NotoSansDevanagari-Regular", "NotoSansDevanagari-Bold"}) {
+        std::string error;
+        const auto table = GlyphRunTable::Load(FontsDir() + "/" + face + ".glyphruns.json", &error);
+        ASSERT_TRUE(table) << error;
+        for (const brittle::HindiGlyph& glyph : brittle::HindiGlyphs())
+            EXPECT_TRUE(table->Covers(glyph.code)) << face << " " << std::hex << uint32_t(glyph.code);
+        for (const brittle::GSUB& pair : brittle::HindiGsubTable()) {
+            for (char32_t c : pair.dest) {
+                if (c >= 0xE000 && c <= 0xF8FF) {
+                    EXPECT_TRUE(table->Covers(c)) << face << " " << std::hex << uint32_t(c);
+                }
+            }
+        }
+    }
+}
+
+TEST(HindiDisplay, TheGlyphRunToolStopsOnAFontThatCannotDrawTheCorrection) {
+    // Noto Sans has no Devanagari: the tool must fail, with one line naming the first code it cannot resolve.
+    const auto dir = std::filesystem::path(testing::TempDir()) / "glyphruns-tool";
+    std::filesystem::create_directories(dir);
+    const auto out = dir / "latin.glyphruns.json";
+    const std::string command = std::string(BRITTLE_GLYPHRUNS_PATH) + " " + BRITTLE_NOTO_DIR +
+                                "/NotoSans-Regular.ttf " + out.string() + " 2>" + (dir / "stderr.txt").string();
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream err;
+    err << in.rdbuf();
+    EXPECT_EQ(err.str(),
+              "brittle_glyphruns: U+F5A2 (pair 1) cannot be resolved: the font has no glyph for part of U+091F U+094D "
+              "U+091F\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
