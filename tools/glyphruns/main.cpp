@@ -6,13 +6,24 @@
 // How one pair is resolved. The pair's source (its earlier private-use codes spelled out again as Devanagari)
 // is shaped; the glyphs that the destination's other entries draw are matched off from the left and from the
 // right (a plain letter draws its character-map glyph, an earlier code its first run); what is left in the
-// middle draws the code. When a letter right before the code is not among the glyphs because the font joined
-// it into a ligature with the code (ṭa + rakar, da + sign U), the code's run takes the letter in: it replaces
-// that letter on screen. Positions are font units, relative to where the game's layout puts the pen.
+// middle draws the code. When a neighbour of the code is not among the glyphs because the font joined
+// it into a ligature with the code (ṭa + rakar, da + sign U), the code's run takes the neighbour in: it
+// replaces that neighbour on screen. Positions are font units, relative to where the game's layout puts the
+// pen.
+//
+// Beyond its own pair, a code is resolved in the contexts the corrected text puts it in and where the font
+// shapes it differently: a half form before each consonant (kerned closer, or joined into a conjunct), a
+// ligature before each vowel sign and after a moved sign I, the placed sign II after a half form and its
+// letter, each destination followed by the anusvara or the candrabindu. The same is done for the few plain
+// signs that the font places for the letter they belong to (the anusvara over KA, the sign II after CA, a
+// sign above joined with the anusvara): the game draws those from a run only where the font moves them. Only
+// the runs that change what the table already draws there are kept; runs that differ in one letter of their
+// context are written as one.
 //
 // A code that no pair can resolve (the shaper leaves a dotted circle or a missing glyph, the glyphs do not
 // line up with the destination, a code draws nothing) ends the program with status 1 and one line naming the
-// pair and the code: the build stops there rather than ship boxes.
+// pair and the code: the build stops there rather than ship boxes. A further context that does not line up
+// keeps the run of the code's pair.
 
 #include <hb.h>
 
@@ -30,7 +41,9 @@ namespace {
 constexpr char32_t kVirama = U'\u094D';
 constexpr char32_t kDottedCircle = U'\u25CC';
 
-bool IsPrivate(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+bool IsPrivate(char32_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
+}
 
 // Vowel signs, nukta, virama and the like: they sit on the letter before them.
 bool IsDependent(char32_t c) {
@@ -57,7 +70,7 @@ struct Run {
     int absorbAfter = 0;           // entries after the code that the run draws in their place
     int lead = 0;                  // pen move before the first glyph
     std::vector<RunGlyph> glyphs;
-    int pair = 0;                  // 1-based, for the report
+    int pair = 0;  // 1-based, for the report
     bool operator==(const Run& o) const {
         auto same = [](const std::vector<RunGlyph>& a, const std::vector<RunGlyph>& b) {
             if (a.size() != b.size()) return false;
@@ -67,9 +80,8 @@ struct Run {
                     return false;
             return true;
         };
-        return code == o.code && before == o.before && after == o.after && absorbBefore == o.absorbBefore && absorbAfter == o.absorbAfter &&
-                lead == o.lead &&
-               same(glyphs, o.glyphs);
+        return code == o.code && before == o.before && after == o.after && absorbBefore == o.absorbBefore &&
+               absorbAfter == o.absorbAfter && lead == o.lead && same(glyphs, o.glyphs);
     }
 };
 
@@ -183,7 +195,8 @@ public:
         }
         std::vector<Shaped> shaped = mShaper.Shape(text);
         for (const Shaped& s : shaped) {
-            if (s.glyph == 0) return Fail(dest[written[0]], "the font has no glyph for part of " + Hex(source));
+            if (s.glyph == 0)
+                return Fail(dest[written[0]], "the font has no glyph for part of " + Hex(source));
             if (s.glyph == mShaper.Nominal(kDottedCircle))
                 return Fail(dest[written[0]], "the shaper breaks the cluster " + Hex(source));
         }
@@ -221,6 +234,8 @@ public:
             }
             right -= expect.size();
         }
+        if (std::size_t(absorbBefore) + artificial > firstWritten)
+            return Fail(dest[written[0]], "the font joins it with the letter it was shaped on");
         if (written.size() > 1 && lastWritten - firstWritten + 1 != written.size())
             return Fail(dest[written[0]], "written codes are apart in " + Hex(dest));
         if (right <= left) return Fail(dest[written[0]], "draws nothing in " + Hex(source));
@@ -259,7 +274,8 @@ public:
             std::u32string rest = source;
             for (std::size_t i = 0; i < dest.size(); ++i) {
                 if (i == written[0]) continue;
-                const std::u32string part = IsPrivate(dest[i]) ? mSpelling[dest[i]] : std::u32string(1, dest[i]);
+                const std::u32string part =
+                    IsPrivate(dest[i]) ? mSpelling[dest[i]] : std::u32string(1, dest[i]);
                 const std::size_t at = rest.find(part);
                 if (at != std::u32string::npos) rest.erase(at, part.size());
             }
@@ -273,8 +289,8 @@ public:
 private:
     bool Fail(char32_t code, const std::string& why) {
         if (mOnly) return false;  // a further context: the code keeps the run its pair gave it
-        std::fprintf(stderr, "brittle_glyphruns: U+%04X (pair %d) cannot be resolved: %s\n", unsigned(code), mPair,
-                     why.c_str());
+        std::fprintf(stderr, "brittle_glyphruns: U+%04X (pair %d) cannot be resolved: %s\n", unsigned(code),
+                     mPair, why.c_str());
         return false;
     }
 
@@ -333,7 +349,8 @@ private:
         return advance;
     }
 
-    static bool Matches(const std::vector<Shaped>& shaped, std::size_t at, const std::vector<uint32_t>& glyphs) {
+    static bool Matches(const std::vector<Shaped>& shaped, std::size_t at,
+                        const std::vector<uint32_t>& glyphs) {
         if (glyphs.empty() || at + glyphs.size() > shaped.size()) return false;
         for (std::size_t k = 0; k < glyphs.size(); ++k)
             if (shaped[at + k].glyph != glyphs[k]) return false;
@@ -345,14 +362,22 @@ private:
             if (r == run) return;
         if (mOnly) {
             const Run* drawn = Pick(run.code, run.before, run.after);
-            const Run plain{run.code, {}, {}, 0, 0, 0,
-                            {{mShaper.Nominal(run.code), 0, 0, mShaper.Advance(mShaper.Nominal(run.code))}}, 0};
+            const Run plain{run.code,
+                            {},
+                            {},
+                            0,
+                            0,
+                            0,
+                            {{mShaper.Nominal(run.code), 0, 0, mShaper.Advance(mShaper.Nominal(run.code))}},
+                            0};
             if (!drawn && !IsPrivate(run.code)) drawn = &plain;
-            if (drawn && drawn->glyphs.size() == run.glyphs.size() && drawn->absorbBefore == run.absorbBefore &&
-                drawn->absorbAfter == run.absorbAfter && drawn->lead == run.lead) {
+            if (drawn && drawn->glyphs.size() == run.glyphs.size() &&
+                drawn->absorbBefore == run.absorbBefore && drawn->absorbAfter == run.absorbAfter &&
+                drawn->lead == run.lead) {
                 bool same = true;
                 for (std::size_t g = 0; g < run.glyphs.size(); ++g)
-                    same &= drawn->glyphs[g].glyph == run.glyphs[g].glyph && drawn->glyphs[g].dx == run.glyphs[g].dx &&
+                    same &= drawn->glyphs[g].glyph == run.glyphs[g].glyph &&
+                            drawn->glyphs[g].dx == run.glyphs[g].dx &&
                             drawn->glyphs[g].dy == run.glyphs[g].dy &&
                             drawn->glyphs[g].advance == run.glyphs[g].advance;
                 if (same) return;
@@ -372,9 +397,11 @@ public:
             if (before.compare(before.size() - r.before.size(), r.before.size(), r.before) != 0 ||
                 after.compare(0, r.after.size(), r.after) != 0)
                 continue;
-            if (!best || r.before.size() + r.after.size() > best->before.size() + best->after.size()) best = &r;
+            if (!best || r.before.size() + r.after.size() > best->before.size() + best->after.size())
+                best = &r;
         }
-        if (best || !IsPrivate(code)) return best;  // a plain letter with no run of its context: its own glyph
+        if (best || !IsPrivate(code))
+            return best;  // a plain letter with no run of its context: its own glyph
         for (const Run& r : mRuns)
             if (r.code == code && r.absorbBefore == 0 && r.absorbAfter == 0) return &r;
         return nullptr;
@@ -385,15 +412,17 @@ public:
     std::u32string Spelled(std::u32string_view text) {
         std::u32string out;
         for (char32_t c : text) {
-            if (!IsPrivate(c)) out += c;
-            else if (auto it = mSpelling.find(c); it != mSpelling.end()) out += it->second;
-            else return {};
+            if (!IsPrivate(c))
+                out += c;
+            else if (auto it = mSpelling.find(c); it != mSpelling.end())
+                out += it->second;
+            else
+                return {};
         }
         return out;
     }
 
 private:
-
     const Shaper& mShaper;
     int mPair = 0;
     char32_t mOnly = 0;
@@ -407,8 +436,6 @@ std::string Code(char32_t c) {
     std::snprintf(buf, sizeof buf, "\"%04X\"", unsigned(c));
     return buf;
 }
-
-
 
 }  // namespace
 
@@ -428,10 +455,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!resolver.Resolve(int(i) + 1, table[i])) return 1;
 
-    // The codes in the contexts the corrected text puts them in beyond their own pair: a half form before each
-    // consonant (the font joins many into conjuncts, and spaces others), a ligature before each vowel sign and
-    // after a sign I that the correction moved before it, the placed sign II after a half form and its letter.
-    // Only the runs that differ from what the table already draws there are added.
+    // The codes in the contexts the corrected text puts them in beyond their own pair: a half form before
+    // each consonant (the font joins many into conjuncts, and spaces others), a ligature before each vowel
+    // sign and after a sign I that the correction moved before it, the placed sign II after a half form and
+    // its letter. Only the runs that differ from what the table already draws there are added.
     std::u32string consonants;
     for (char32_t c = 0x0915; c <= 0x0939; ++c) consonants += c;
     for (char32_t c = 0x0958; c <= 0x095F; ++c) consonants += c;
@@ -439,8 +466,10 @@ int main(int argc, char** argv) {
     std::vector<char32_t> halves, clusters;
     for (const brittle::GSUB& pair : table) {
         if (pair.dest.size() != 1 || !IsPrivate(pair.dest[0])) continue;
-        if (pair.source.back() == kVirama) halves.push_back(pair.dest[0]);
-        else if (consonants.find(pair.source.back()) != std::u32string::npos) clusters.push_back(pair.dest[0]);
+        if (pair.source.back() == kVirama)
+            halves.push_back(pair.dest[0]);
+        else if (consonants.find(pair.source.back()) != std::u32string::npos)
+            clusters.push_back(pair.dest[0]);
     }
     int kept = 0;  // contexts the shaper does not line up: the code keeps its pair's run there
     auto context = [&](const std::u32string& source, const std::u32string& dest, char32_t code) {
@@ -482,9 +511,11 @@ int main(int argc, char** argv) {
     // A vowel sign above followed by the anusvara or the candrabindu: the font joins the two in one glyph.
     for (char32_t sign : std::u32string(U"\u0940\u0947\u0948\u094B\u094C")) {
         for (char32_t mark : std::u32string(U"\u0902\u0901")) {
-            for (char32_t c : consonants) context(std::u32string{c, sign, mark}, std::u32string{c, sign, mark}, sign);
+            for (char32_t c : consonants)
+                context(std::u32string{c, sign, mark}, std::u32string{c, sign, mark}, sign);
             for (char32_t cluster : clusters)
-                context(resolver.SpellingOf(cluster) + sign + mark, std::u32string{cluster, sign, mark}, sign);
+                context(resolver.SpellingOf(cluster) + sign + mark, std::u32string{cluster, sign, mark},
+                        sign);
         }
     }
     // Every pair's destination followed by the anusvara or the candrabindu, which the font joins with some
@@ -578,8 +609,9 @@ int main(int argc, char** argv) {
         return out + "]";
     };
 
-    std::string json = "{\"generator\":\"brittle_glyphruns\",\"glyphCount\":" + std::to_string(shaper.glyphCount()) +
-                       ",\"unitsPerEm\":" + std::to_string(shaper.upem()) + ",\"runs\":[\n";
+    std::string json =
+        "{\"generator\":\"brittle_glyphruns\",\"glyphCount\":" + std::to_string(shaper.glyphCount()) +
+        ",\"unitsPerEm\":" + std::to_string(shaper.upem()) + ",\"runs\":[\n";
     for (std::size_t i = 0; i < written.size(); ++i) {
         const Run& r = *written[i].run;
         json += "{\"code\":" + Code(r.code);
@@ -592,8 +624,8 @@ int main(int argc, char** argv) {
         json += ",\"glyphs\":[";
         for (std::size_t g = 0; g < r.glyphs.size(); ++g) {
             const RunGlyph& rg = r.glyphs[g];
-            json += std::string(g ? "," : "") + "[" + std::to_string(rg.glyph) + "," + std::to_string(rg.dx) + "," +
-                    std::to_string(rg.dy) + "," + std::to_string(rg.advance) + "]";
+            json += std::string(g ? "," : "") + "[" + std::to_string(rg.glyph) + "," + std::to_string(rg.dx) +
+                    "," + std::to_string(rg.dy) + "," + std::to_string(rg.advance) + "]";
         }
         json += std::string("]}") + (i + 1 < written.size() ? ",\n" : "\n");
     }

@@ -13,9 +13,9 @@ std::optional<FontSet> FontSet::LoadGame(const std::string& fontsDir, FontStyle 
         const int index = set.Add(std::move(font));
         if (family != "NotoSansDevanagari") continue;
         std::string why;
-        auto runs = GlyphRunTable::Load(fontsDir + "/" + family + (style == FontStyle::Bold ? "-Bold" : "-Regular") +
-                                            ".glyphruns.json",
-                                        &why);
+        auto runs = GlyphRunTable::Load(
+            fontsDir + "/" + family + (style == FontStyle::Bold ? "-Bold" : "-Regular") + ".glyphruns.json",
+            &why);
         if (!runs || !set.AttachRuns(index, std::move(*runs), &why))
             Log::Error("Fonts: {}; corrected Hindi cannot be drawn", why);
     }
@@ -42,7 +42,8 @@ bool FontSet::AttachRuns(int font, GlyphRunTable runs, std::string* error) {
     if (runs.glyphCount() != face.glyphCount() || runs.unitsPerEm() != face.unitsPerEm()) {
         if (error)
             *error = "the glyph runs were made for another face than " + face.name() + " (" +
-                     std::to_string(runs.glyphCount()) + " glyphs, not " + std::to_string(face.glyphCount()) + ")";
+                     std::to_string(runs.glyphCount()) + " glyphs, not " + std::to_string(face.glyphCount()) +
+                     ")";
         return false;
     }
     mRuns.emplace_back(font, std::move(runs));

@@ -2,8 +2,8 @@
 // The faces one text style draws with, and the one function that decides which face draws a code point.
 // Faces are asked in the order they were added and the first that covers the code point draws it: the
 // game's sets are Noto Sans (Latin, Cyrillic, Greek, digits, punctuation) followed by Noto Sans Devanagari.
-// A face added for a range of code points is asked first for that range, whatever its coverage claims:
-// that is where the face carrying the private-use glyphs of corrected Hindi text (U+F000..U+F633) plugs in.
+// A face added for a range of code points is asked first for that range, whatever its coverage claims (a
+// face that carries the private-use codes of corrected Hindi text at those very codes would plug in there).
 // A face may carry glyph runs (GlyphRuns.h): the code points they cover are that face's before anything else,
 // and the layout draws them from their runs. The game's Devanagari faces carry the runs of corrected Hindi.
 // A code point no face covers is drawn as the first face's missing-glyph box, and logged once.

@@ -1,10 +1,10 @@
 #include "platform/ui/text/GlyphRuns.h"
 
-#include "platform/json/Json.h"
-
 #include <charconv>
 #include <fstream>
 #include <iterator>
+
+#include "platform/json/Json.h"
 
 namespace engine {
 
@@ -14,7 +14,8 @@ namespace {
 bool ParseCode(std::string_view text, char32_t* out) {
     uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0x10FFFF) return false;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0x10FFFF)
+        return false;
     *out = char32_t(value);
     return true;
 }
@@ -84,12 +85,14 @@ std::optional<GlyphRunTable> GlyphRunTable::Parse(std::string_view json, std::st
         GlyphRun run;
         const JsonNode glyphs = r["glyphs"];
         if (!r["code"].IsString() || !ParseCode(r["code"].AsString(), &run.code) ||
-            !ParsePlaces(r["before"], &run.before) || !ParsePlaces(r["after"], &run.after) || !glyphs.IsArray())
+            !ParsePlaces(r["before"], &run.before) || !ParsePlaces(r["after"], &run.after) ||
+            !glyphs.IsArray())
             return fail("run " + std::to_string(i) + " is malformed");
         run.absorbBefore = r["absorbBefore"].AsInt();
         run.absorbAfter = r["absorbAfter"].AsInt();
         run.lead = r["lead"].AsInt();
-        if (run.absorbBefore < 0 || run.absorbAfter < 0 || std::size_t(run.absorbBefore) > run.before.size() ||
+        if (run.absorbBefore < 0 || run.absorbAfter < 0 ||
+            std::size_t(run.absorbBefore) > run.before.size() ||
             std::size_t(run.absorbAfter) > run.after.size())
             return fail("run " + std::to_string(i) + " takes in more than its context");
         for (int g = 0; g < glyphs.Count(); ++g) {

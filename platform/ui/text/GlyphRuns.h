@@ -7,16 +7,17 @@
 // character map, one after another, so nothing shapes text at run time.
 //
 // A code can have several runs, one per context it was resolved in: the code points written right before and
-// after it, each place of the context a set of code points that may stand there. The run drawn is the one with the longest context that the text has around the code (the first
-// of those, on a tie); when none has, a code the face has no glyph for takes the first of its runs that takes
-// no neighbour in (below), and a code the face draws itself (a vowel sign the font places for some letters
-// only) is drawn from its own glyph as usual. A run may take in neighbours: `absorbBefore` code
-// points before the code and `absorbAfter` after it are then drawn by the run instead of on their own (the
-// font joins them with the code into one ligature); such a run applies only where its context is there.
+// after it, each place of the context a set of code points that may stand there. The run drawn is the one
+// with the longest context that the text has around the code (the first of those, on a tie); when none has, a
+// code the face has no glyph for takes the first of its runs that takes no neighbour in (below), and a code
+// the face draws itself (a vowel sign the font places for some letters only) is drawn from its own glyph as
+// usual. A run may take in neighbours: `absorbBefore` code points before the code and `absorbAfter` after it
+// are then drawn by the run instead of on their own (the font joins them with the code into one ligature);
+// such a run applies only where its context is there.
 //
-// The file: {"glyphCount": N, "unitsPerEm": U, "runs": [run...]}, a run {"code": "F306", "before": ["0916 0917"],
-// "after": [...], "absorbBefore": 0, "absorbAfter": 0, "lead": 0, "glyphs": [[glyph, dx, dy, advance]...]},
-// code points in hexadecimal, absent members empty or 0.
+// The file: {"glyphCount": N, "unitsPerEm": U, "runs": [run...]}, a run {"code": "F306", "before": ["0916
+// 0917"], "after": [...], "absorbBefore": 0, "absorbAfter": 0, "lead": 0, "glyphs": [[glyph, dx, dy,
+// advance]...]}, code points in hexadecimal, absent members empty or 0.
 //
 // Glyph positions are font units. The pen moves by `lead`, then each glyph is drawn at the pen moved by its
 // offset (dy upward) and the pen moves by the glyph's advance.

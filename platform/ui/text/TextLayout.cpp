@@ -18,7 +18,7 @@ struct Item {
     char32_t codePoint;
     ItemKind kind;
     GlyphRef ref;
-    const GlyphRun* run = nullptr;  // drawn from this run of face ref.font instead of ref.glyph
+    const GlyphRun* run = nullptr;   // drawn from this run of face ref.font instead of ref.glyph
     std::size_t begin = 0, end = 0;  // the code points of the text that the item draws
 };
 
@@ -82,10 +82,10 @@ float UnitsToPixels(const Font& font, int units, int size) {
     return std::round(float(units) * float(size) / float(font.unitsPerEm()));
 }
 
-// A run glyph's advance in pixels. When the run keeps the face's own advance: the hinted one, so the run steps
-// as the glyph drawn from the character map would. Otherwise the face's advance and the run's change to it (a
-// half form set closer to its consonant) are scaled apart to 1/64 pixel, as the shaping that made the run
-// adds them, and the sum is rounded.
+// A run glyph's advance in pixels. When the run keeps the face's own advance: the hinted one, so the run
+// steps as the glyph drawn from the character map would. Otherwise the face's advance and the run's change to
+// it (a half form set closer to its consonant) are scaled apart to 1/64 pixel, as the shaping that made the
+// run adds them, and the sum is rounded.
 float RunGlyphAdvance(Font& font, const RunGlyph& g, int size) {
     const int design = font.DesignAdvance(g.glyph);
     if (g.advance == design) return font.Advance(g.glyph, size);

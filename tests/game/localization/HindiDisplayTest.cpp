@@ -1,7 +1,7 @@
-// Corrected Hindi on screen. Each text is drawn twice from the game's fonts at the same size: once as the game
-// draws it (the correction, then our text layout, which draws the private-use codes from the glyph runs the
-// build resolved), once as a shaping engine would (the uncorrected text shaped by HarfBuzz, run by run of the
-// face that draws it, each advance rounded to whole pixels as our layout rounds FreeType's). Both are
+// Corrected Hindi on screen. Each text is drawn twice from the game's fonts at the same size: once as the
+// game draws it (the correction, then our text layout, which draws the private-use codes from the glyph runs
+// the build resolved), once as a shaping engine would (the uncorrected text shaped by HarfBuzz, run by run of
+// the face that draws it, each advance rounded to whole pixels as our layout rounds FreeType's). Both are
 // composited on the CPU from the same FreeType bitmaps and compared by structural similarity over the box
 // that either inks.
 
@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 #include <hb-ft.h>
 #include <hb.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,9 +51,13 @@ struct Bitmap {
     }
 };
 
-const char* StyleName(FontStyle style) { return style == FontStyle::Bold ? "bold" : "regular"; }
+const char* StyleName(FontStyle style) {
+    return style == FontStyle::Bold ? "bold" : "regular";
+}
 
-std::string FontsDir() { return std::string(BRITTLE_CONTENT_DIR) + "/fonts"; }
+std::string FontsDir() {
+    return std::string(BRITTLE_CONTENT_DIR) + "/fonts";
+}
 
 class Renderer {
 public:
@@ -87,17 +91,20 @@ public:
         TextStyle style;
         style.fontSize = kSize;
         style.wrap = false;
-        const TextLayoutResult r = TextLayout::Layout(*mFonts, mAtlas, brittle::HindiCorrector::Correct(text), style);
+        const TextLayoutResult r =
+            TextLayout::Layout(*mFonts, mAtlas, brittle::HindiCorrector::Correct(text), style);
         *baseline = r.lines.empty() ? float(kSize) : r.lines[0].baseline;
         *missing = r.missingGlyphs;
         Bitmap out(Width(r.width), int(std::ceil(r.lineHeight)) + 2 * kMargin);
         for (const GlyphQuad& q : r.quads) {
             const AtlasPage& page = mAtlas.page(q.page);
-            const int sx = int(std::lround(q.u0 * float(page.width))), sy = int(std::lround(q.v0 * float(page.height)));
+            const int sx = int(std::lround(q.u0 * float(page.width))),
+                      sy = int(std::lround(q.v0 * float(page.height)));
             for (int y = 0; y < int(q.height); ++y)
                 for (int x = 0; x < int(q.width); ++x)
                     out.Blend(int(q.x) + x + kMargin, int(q.y) + y + kMargin,
-                              float(page.pixels[std::size_t(sy + y) * std::size_t(page.width) + std::size_t(sx + x)]) /
+                              float(page.pixels[std::size_t(sy + y) * std::size_t(page.width) +
+                                                std::size_t(sx + x)]) /
                                   255.f);
         }
         return out;
@@ -115,8 +122,8 @@ public:
             std::size_t end = begin + 1;
             while (end < codes.size() && mFonts->Lookup(codes[end]).font == face) ++end;
             hb_buffer_t* buffer = hb_buffer_create();
-            hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codes.data() + begin), int(end - begin), 0,
-                                -1);
+            hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codes.data() + begin),
+                                int(end - begin), 0, -1);
             hb_buffer_guess_segment_properties(buffer);
             hb_shape(mShapers[std::size_t(face)], buffer, nullptr, 0);
             unsigned count = 0;
@@ -125,7 +132,8 @@ public:
             for (unsigned i = 0; i < count; ++i) {
                 const GlyphBitmap g = mFonts->font(face).Rasterize(info[i].codepoint, kSize);
                 const int x0 = pen + int(std::lround(double(pos[i].x_offset) / 64.0)) + g.left + kMargin;
-                const int y0 = int(baseline) - int(std::lround(double(pos[i].y_offset) / 64.0)) - g.top + kMargin;
+                const int y0 =
+                    int(baseline) - int(std::lround(double(pos[i].y_offset) / 64.0)) - g.top + kMargin;
                 for (int y = 0; y < g.height; ++y)
                     for (int x = 0; x < g.width; ++x)
                         out.Blend(x0 + x, y0 + y, float(g.pixels[std::size_t(y * g.width + x)]) / 255.f);
@@ -165,7 +173,8 @@ double Similarity(const Bitmap& a, const Bitmap& b) {
     x1 = std::min(a.width - 1, x1 + kRadius), y1 = std::min(a.height - 1, y1 + kRadius);
     double weights[2 * kRadius + 1];
     double total = 0;
-    for (int i = -kRadius; i <= kRadius; ++i) total += weights[i + kRadius] = std::exp(-(i * i) / (2 * 1.5 * 1.5));
+    for (int i = -kRadius; i <= kRadius; ++i)
+        total += weights[i + kRadius] = std::exp(-(i * i) / (2 * 1.5 * 1.5));
     for (double& w : weights) w /= total;
     const double c1 = std::pow(0.01 * 255, 2), c2 = std::pow(0.03 * 255, 2);
     double sum = 0;
@@ -175,7 +184,8 @@ double Similarity(const Bitmap& a, const Bitmap& b) {
             double ma = 0, mb = 0, aa = 0, bb = 0, ab = 0;
             for (int dy = -kRadius; dy <= kRadius; ++dy) {
                 for (int dx = -kRadius; dx <= kRadius; ++dx) {
-                    const int x = std::clamp(cx + dx, 0, a.width - 1), y = std::clamp(cy + dy, 0, a.height - 1);
+                    const int x = std::clamp(cx + dx, 0, a.width - 1),
+                              y = std::clamp(cy + dy, 0, a.height - 1);
                     const double w = weights[dx + kRadius] * weights[dy + kRadius];
                     const double pa = a.at(x, y) * 255.0, pb = b.at(x, y) * 255.0;
                     ma += w * pa, mb += w * pb, aa += w * pa * pa, bb += w * pb * pb, ab += w * pa * pb;
@@ -261,16 +271,18 @@ TEST(HindiDisplay, EveryHindiStringLooksAsShapedText) {
             all.emplace_back(std::move(c), style);
         }
     }
-    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first.similarity < b.first.similarity; });
-    std::printf("  The five least similar Hindi strings (structural similarity to HarfBuzz, %d px):\n", kSize);
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.first.similarity < b.first.similarity; });
+    std::printf("  The five least similar Hindi strings (structural similarity to HarfBuzz, %d px):\n",
+                kSize);
     for (std::size_t i = 0; i < std::min<std::size_t>(5, all.size()); ++i)
         std::printf("    %.4f  %-8s %-40s %s\n", all[i].first.similarity, StyleName(all[i].second),
                     all[i].first.name.c_str(), all[i].first.text.c_str());
 }
 
 TEST(HindiDisplay, TheCorrectionsExamplesLookAsShapedText) {
-    // The examples of the correction, each as a word would hold it: a half form shows only before a consonant,
-    // so half KA stands before YA.
+    // The examples of the correction, each as a word would hold it: a half form shows only before a
+    // consonant, so half KA stands before YA.
     struct Case {
         const char* name;
         std::string text;
@@ -325,7 +337,8 @@ TEST(HindiDisplay, TheGlyphRunToolStopsOnAFontThatCannotDrawTheCorrection) {
     std::filesystem::create_directories(dir);
     const auto out = dir / "latin.glyphruns.json";
     const std::string command = std::string(BRITTLE_GLYPHRUNS_PATH) + " " + BRITTLE_NOTO_DIR +
-                                "/NotoSans-Regular.ttf " + out.string() + " 2>" + (dir / "stderr.txt").string();
+                                "/NotoSans-Regular.ttf " + out.string() + " 2>" +
+                                (dir / "stderr.txt").string();
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
@@ -333,7 +346,8 @@ TEST(HindiDisplay, TheGlyphRunToolStopsOnAFontThatCannotDrawTheCorrection) {
     std::stringstream err;
     err << in.rdbuf();
     EXPECT_EQ(err.str(),
-              "brittle_glyphruns: U+F5A2 (pair 1) cannot be resolved: the font has no glyph for part of U+091F U+094D "
+              "brittle_glyphruns: U+F5A2 (pair 1) cannot be resolved: the font has no glyph for part of "
+              "U+091F U+094D "
               "U+091F\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -1,13 +1,13 @@
 // Glyph runs: the table format, which run draws a code where it stands, and how the layout draws runs (their
 // glyphs, the neighbours they take in, the box when none fits).
 
-#include "platform/ui/text/GlyphRuns.h"
-#include "platform/ui/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "platform/ui/text/GlyphRuns.h"
+#include "platform/ui/text/TextLayout.h"
 
 using namespace engine;
 
@@ -41,17 +41,18 @@ TEST(GlyphRuns, TheRunWithTheLongestFittingContextDraws) {
         bool fallback;
         int glyph;  // first glyph of the run drawn, 0: none
     } cases[] = {
-        {U"\u0915\uF000", 1, true, 10},          {U"\u0916\uF000", 1, true, 10},
-        {U"\u0917\uF000\u0924", 1, true, 11},    {U"\u0917\uF000", 1, true, 13},  // GA without TA: the plain run
-        {U"\uF000", 0, true, 13},                {U"\u0924\uF000", 1, false, 13},  // a run without context fits anywhere
-        {U"\u0915\uF001", 1, true, 14},          {U"\u0916\uF001", 1, true, 0},   // a ligature never falls back
-        {U"\uF001", 0, true, 0},                 {U"\u0915\u0902", 1, false, 15},
-        {U"\u0916\u0902", 1, false, 0},          {U"\u0915", 0, true, 0},         // not covered
+        {U"\u0915\uF000", 1, true, 10}, {U"\u0916\uF000", 1, true, 10},  {U"\u0917\uF000\u0924", 1, true, 11},
+        {U"\u0917\uF000", 1, true, 13},                                   // GA without TA: the plain run
+        {U"\uF000", 0, true, 13},       {U"\u0924\uF000", 1, false, 13},  // a run without context fits
+                                                                          // anywhere
+        {U"\u0915\uF001", 1, true, 14}, {U"\u0916\uF001", 1, true, 0},    // a ligature never falls back
+        {U"\uF001", 0, true, 0},        {U"\u0915\u0902", 1, false, 15}, {U"\u0916\u0902", 1, false, 0},
+        {U"\u0915", 0, true, 0},  // not covered
     };
     for (const Case& c : cases) {
         const GlyphRun* run = table->Find(c.text, c.index, c.fallback);
-        EXPECT_EQ(run ? int(run->glyphs[0].glyph) : 0, c.glyph) << testing::PrintToString(uint32_t(c.text[c.index]))
-                                                                << " at " << c.index;
+        EXPECT_EQ(run ? int(run->glyphs[0].glyph) : 0, c.glyph)
+            << testing::PrintToString(uint32_t(c.text[c.index])) << " at " << c.index;
     }
 }
 
@@ -64,7 +65,8 @@ TEST(GlyphRuns, MalformedTablesAreRefusedWithTheReason) {
         {R"({"glyphCount":100,"unitsPerEm":1000})", "no runs array"},
         {Table(100, R"({"code":"G000","glyphs":[]})"), "run 0 is malformed"},
         {Table(100, R"({"code":"F000","before":["0915 x"],"glyphs":[]})"), "run 0 is malformed"},
-        {Table(100, R"({"code":"F000","absorbBefore":1,"glyphs":[]})"), "run 0 takes in more than its context"},
+        {Table(100, R"({"code":"F000","absorbBefore":1,"glyphs":[]})"),
+         "run 0 takes in more than its context"},
         {Table(100, R"({"code":"F000","glyphs":[[100,0,0,0]]})"), "run 0 has a glyph outside the face"},
         {Table(100, R"({"code":"F000","glyphs":[[5,0,0]]})"), "run 0 has a glyph outside the face"},
     };
@@ -95,9 +97,10 @@ protected:
         const std::string runs =
             R"({"code":"F000","before":["0915"],"glyphs":[[)" + std::to_string(ta) + R"(,-500,250,0]]},)" +
             R"({"code":"F000","glyphs":[[)" + std::to_string(ta) + R"(,0,0,1000]]},)" +
-            R"({"code":"F001","before":["0924"],"absorbBefore":1,"glyphs":[[)" + std::to_string(ka) + R"(,0,0,700]]},)" +
-            R"({"code":"F002","after":["0924"],"absorbAfter":1,"glyphs":[[)" + std::to_string(ka) + R"(,0,0,800]]},)" +
-            R"({"code":"0902","before":["0924"],"glyphs":[[)" + std::to_string(anusvara) + R"(,-100,0,0]]})";
+            R"({"code":"F001","before":["0924"],"absorbBefore":1,"glyphs":[[)" + std::to_string(ka) +
+            R"(,0,0,700]]},)" + R"({"code":"F002","after":["0924"],"absorbAfter":1,"glyphs":[[)" +
+            std::to_string(ka) + R"(,0,0,800]]},)" + R"({"code":"0902","before":["0924"],"glyphs":[[)" +
+            std::to_string(anusvara) + R"(,-100,0,0]]})";
         auto table = GlyphRunTable::Parse(Table(mDevanagari->glyphCount(), runs), &error);
         ASSERT_TRUE(table) << error;
         ASSERT_TRUE(mFonts->AttachRuns(1, std::move(*table), &error)) << error;
@@ -126,8 +129,9 @@ TEST_F(GlyphRunsLayoutTest, RunsDrawTheirGlyphsAndTakeInTheirNeighbours) {
     EXPECT_EQ(placed.quads[1].codePoint, U'\uF000');
     EXPECT_FLOAT_EQ(placed.quads[1].x, At(ta, kaAdvance - 50));
     EXPECT_FLOAT_EQ(placed.quads[2].x, At(ka, kaAdvance));
-    EXPECT_FLOAT_EQ(placed.quads[0].y - placed.quads[1].y,
-                    float(mAtlas.Get(*mDevanagari, ta, 100).top - mAtlas.Get(*mDevanagari, ka, 100).top) + 25);
+    EXPECT_FLOAT_EQ(
+        placed.quads[0].y - placed.quads[1].y,
+        float(mAtlas.Get(*mDevanagari, ta, 100).top - mAtlas.Get(*mDevanagari, ka, 100).top) + 25);
     // Elsewhere it draws TA where it stands and advances a whole em (not TA's own advance).
     auto plain = Layout("\uF000\u0915");
     EXPECT_FLOAT_EQ(plain.quads[1].x, At(ka, 100));
