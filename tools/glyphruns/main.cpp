@@ -471,28 +471,26 @@ int main(int argc, char** argv) {
         else if (consonants.find(pair.source.back()) != std::u32string::npos)
             clusters.push_back(pair.dest[0]);
     }
-    int kept = 0;  // contexts the shaper does not line up: the code keeps its pair's run there
+    // A context that does not line up (a neighbour's run already takes the sign in, an explicit virama shows
+    // no half form) keeps what the table draws there.
     auto context = [&](const std::u32string& source, const std::u32string& dest, char32_t code) {
         const brittle::GSUB pair{source, dest};
-        kept += resolver.Resolve(0, pair, code) ? 0 : 1;
-        return true;
+        resolver.Resolve(0, pair, code);
     };
     for (char32_t half : halves) {
         const std::u32string spelled = resolver.SpellingOf(half);
-        for (char32_t c : consonants)
-            if (!context(spelled + c, std::u32string{half, c}, half)) return 1;
+        for (char32_t c : consonants) context(spelled + c, std::u32string{half, c}, half);
     }
     for (char32_t cluster : clusters) {
         const std::u32string spelled = resolver.SpellingOf(cluster);
-        for (char32_t sign : signs)
-            if (!context(spelled + sign, std::u32string{cluster, sign}, cluster)) return 1;
-        if (!context(spelled + U'\u093F', std::u32string{U'\u093F', cluster}, cluster)) return 1;
+        for (char32_t sign : signs) context(spelled + sign, std::u32string{cluster, sign}, cluster);
+        context(spelled + U'\u093F', std::u32string{U'\u093F', cluster}, cluster);
     }
     for (char32_t half : halves) {
         const std::u32string spelled = resolver.SpellingOf(half);
         for (const auto& [letter, ii] : {std::pair{U'\u0915', U'\uF32A'}, std::pair{U'\u092B', U'\uF32A'},
                                          std::pair{U'\u0939', U'\uF32B'}, std::pair{U'\u0926', U'\uF32B'}})
-            if (!context(spelled + letter + U'\u0940', std::u32string{half, letter, ii}, ii)) return 1;
+            context(spelled + letter + U'\u0940', std::u32string{half, letter, ii}, ii);
     }
 
     // The marks above and below a letter that the font places for that letter (the anusvara over KA, the sign
@@ -501,13 +499,12 @@ int main(int argc, char** argv) {
     // letter they follow (II) or precede (I, which the correction moved before it).
     const std::u32string marks = U"\u0901\u0902\u093C\u0941\u0942\u0943\u0947\u0948\u094D\u0940";
     for (char32_t mark : marks) {
-        for (char32_t c : consonants)
-            if (!context(std::u32string{c, mark}, std::u32string{c, mark}, mark)) return 1;
+        for (char32_t c : consonants) context(std::u32string{c, mark}, std::u32string{c, mark}, mark);
         for (char32_t cluster : clusters)
-            if (!context(resolver.SpellingOf(cluster) + mark, std::u32string{cluster, mark}, mark)) return 1;
+            context(resolver.SpellingOf(cluster) + mark, std::u32string{cluster, mark}, mark);
     }
     for (char32_t c : consonants)
-        if (!context(std::u32string{c, U'\u093F'}, std::u32string{U'\u093F', c}, U'\u093F')) return 1;
+        context(std::u32string{c, U'\u093F'}, std::u32string{U'\u093F', c}, U'\u093F');
     // A vowel sign above followed by the anusvara or the candrabindu: the font joins the two in one glyph.
     for (char32_t sign : std::u32string(U"\u0940\u0947\u0948\u094B\u094C")) {
         for (char32_t mark : std::u32string(U"\u0902\u0901")) {
@@ -531,8 +528,6 @@ int main(int argc, char** argv) {
             context(spelled + mark, dest, mark);
         }
     }
-
-    if (kept > 0) std::printf("brittle_glyphruns: %d further contexts keep their pair's run\n", kept);
 
     // Every code the correction can write must have come out with a run.
     for (const brittle::HindiGlyph& glyph : brittle::HindiGlyphs()) {
