@@ -3,8 +3,9 @@
 // corrected Hindi writes private-use codes (a half form, a reph placed for its letter, a sign I sized for the
 // letter it reaches over); the Devanagari face draws each with glyphs found only through shaping, and the
 // build's glyph-run tool (tools/glyphruns) wrote down which, for each face, beside the font file
-// (<face>.glyphruns.json). The layout draws a covered code from its run and every other code point from the
-// character map, one after another, so nothing shapes text at run time.
+// (<face>.glyphruns.json), with the few vowel signs and marks that the font moves for particular letters. The
+// layout draws those from their runs and every other code point from the character map, one after another,
+// so nothing shapes text at run time.
 //
 // A code can have several runs, one per context it was resolved in: the code points written right before and
 // after it, each place of the context a set of code points that may stand there. The run drawn is the one
