@@ -5,19 +5,101 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
 
 namespace engine {
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Create(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
+namespace {
+
+// The drivers worth asking for on this machine, in SDL's order of preference, judged from what is there
+// without asking the audio libraries (ALSA prints a dozen lines on stderr when it finds no card): a sound
+// server's socket, a playback device. Empty when there is nothing to open. Elsewhere SDL chooses.
+std::string DriversToTry() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> drivers;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const fs::path run = runtime ? fs::path(runtime) : fs::path();
+    if (std::getenv("PULSE_SERVER") || (runtime && fs::exists(run / "pulse" / "native", ec)))
+        drivers.push_back("pulseaudio");
+    if (runtime && fs::exists(run / "pipewire-0", ec)) drivers.push_back("pipewire");
+    bool playback = false;
+    for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        playback |= name.rfind("pcmC", 0) == 0 && name.back() == 'p';
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (error) *error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (playback) drivers.push_back("alsa");
+    std::string list;
+    for (const std::string& d : drivers) list += (list.empty() ? "" : ",") + d;
+    return list;
+#else
+    return "*";
+#endif
+}
+
+// The device being opened on a worker thread, from BeginOpen until Create takes it.
+struct Opening {
+    std::thread worker;
+    bool begun = false;
+    bool initialized = false;  // SDL's audio subsystem
+    int status = -1;           // Mix_OpenAudio's
+    std::string error;
+    ~Opening() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Opening& Pending() {
+    static Opening opening;
+    return opening;
+}
+
+}  // namespace
+
+void SdlAudioBackend::BeginOpen() {
+    Opening& o = Pending();
+    if (o.begun) return;
+    o.begun = true;
+    o.initialized = false;
+    o.status = -1;
+    o.error.clear();
+    // A driver the player names (SDL_AUDIODRIVER) is theirs to choose; otherwise only what can be there.
+    if (!std::getenv("SDL_AUDIODRIVER")) {
+        const std::string drivers = DriversToTry();
+        if (drivers.empty()) {
+            o.error = "no sound server or sound card found";
+            return;
+        }
+        if (drivers != "*") SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
+    // SDL's subsystems are started on the main thread; only the device's opening (a sound server's
+    // handshake, tens of milliseconds) runs beside the window's and the renderer's set-up.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        o.error = SDL_GetError();
+        return;
+    }
+    o.initialized = true;
+    o.worker = std::thread([&o] {
+        o.status = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+        if (o.status != 0) o.error = Mix_GetError();
+    });
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Create(std::string* error) {
+    BeginOpen();
+    Opening& o = Pending();
+    if (o.worker.joinable()) o.worker.join();
+    o.begun = false;  // the next Create opens anew
+    if (o.status != 0) {
+        if (error) *error = o.error;
+        if (o.initialized) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());

@@ -13,7 +13,13 @@ namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Opens the audio device; nullptr with the reason in *error when there is none (no device, no driver).
+    // Starts opening the audio device on a worker thread (main thread, once before Create), so the window
+    // and the renderer are set up meanwhile. The driver is chosen first from what the machine has (a sound
+    // server, a sound card; SDL_AUDIODRIVER when set): with nothing there no audio library is loaded, so
+    // none prints to the terminal.
+    static void BeginOpen();
+    // The device BeginOpen opened (begun here when it was not), waiting for it; nullptr with the reason in
+    // *error when there is none (no device, no driver).
     static std::unique_ptr<SdlAudioBackend> Create(std::string* error);
     ~SdlAudioBackend() override;
 

@@ -80,7 +80,7 @@ private:
 
 class GlRenderer final : public Renderer {
 public:
-    bool Init(std::string* error);
+    bool Init(std::string* error, const GlRendererOptions& options);
     ~GlRenderer() override;
 
     std::shared_ptr<Mesh> CreateMesh(const MeshData& data) override;
@@ -150,7 +150,8 @@ void EffectContext::Blit(const Texture& source, const RenderTexture* destination
     mRenderer.Blit(source, destination, material, mOutput);
 }
 
-bool GlRenderer::Init(std::string* error) {
+bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
+    (void)options;
     bool desktop = epoxy_is_desktop_gl();
     int version = epoxy_gl_version();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
@@ -823,13 +824,13 @@ bool GlRenderer::ReadPixels(const RenderTexture& texture, Image& out, std::strin
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer(std::string* error) {
+std::unique_ptr<Renderer> CreateGlRenderer(std::string* error, const GlRendererOptions& options) {
     if (!SDL_GL_GetCurrentContext()) {
         if (error) *error = "no current OpenGL context";
         return nullptr;
     }
     auto renderer = std::make_unique<GlRenderer>();
-    if (!renderer->Init(error)) return nullptr;
+    if (!renderer->Init(error, options)) return nullptr;
     return renderer;
 }
 

@@ -104,8 +104,14 @@ bool CameraSeesLayer(const CameraDesc& camera, int layer);
 Bounds TransformBounds(const Bounds& local, const Matrix4& model);
 
 std::unique_ptr<Renderer> CreateNullRenderer();
+
+struct GlRendererOptions {
+    // Where the built-in shaders are kept compiled (the driver's program binaries, where it offers them),
+    // so later starts skip compiling them: the data folder. Empty: compiled at every start.
+    std::string cacheFolder;
+};
 // Needs a current OpenGL 3.3 (or later) core context. Null with a one-line reason otherwise.
-std::unique_ptr<Renderer> CreateGlRenderer(std::string* error);
+std::unique_ptr<Renderer> CreateGlRenderer(std::string* error, const GlRendererOptions& options = {});
 
 // Reads the last frame and writes it as a PNG: the `--screenshot` option.
 bool SaveScreenshot(Renderer& renderer, const std::string& path, std::string* error);
