@@ -6,7 +6,10 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::gl {
@@ -38,9 +41,23 @@ struct Program {
 // precision statements).
 std::string VersionHeader(bool desktop);
 
-// Compiles and links; on failure returns false with the compiler's log in one line.
+// Compiles and links; on failure returns false with the compiler's log in one line. Retrievable: the
+// driver is asked to keep the program's binary for GetProgramBinary.
 bool BuildProgram(const std::string& header, const std::string& vertex, const std::string& fragment,
-                  Program& out, std::string* error);
+                  Program& out, std::string* error, bool retrievable = false);
+
+// A linked program as the driver stores it (GL_ARB_get_program_binary), valid for the same driver only.
+struct ProgramBinary {
+    GLenum format = 0;
+    std::vector<uint8_t> bytes;
+};
+// Whether the driver hands out program binaries (and takes them back).
+bool ProgramBinariesOffered();
+bool GetProgramBinary(const Program& program, ProgramBinary& out);
+// Links a program from a binary; false (and nothing made) when the driver refuses it.
+bool LoadProgramBinary(const ProgramBinary& binary, Program& out);
+// Fills the program's uniform tables and fixes its sampler units (after a link or a binary load).
+void SetUpProgram(GLuint program, Program& out);
 void DestroyProgram(Program& program);
 
 // The texture unit the shadow map is bound to in every program.
@@ -54,6 +71,14 @@ struct BuiltInSource {
 };
 // Lit, Ground, Blinking, Unlit, and the internal "@Sprite", "@Overlay", "@ShadowDepth", "@Copy".
 const std::vector<BuiltInSource>& BuiltInSources();
+// The program cache of the built-in shaders, a file in the data folder. The key names the driver (vendor,
+// renderer, version) and every built-in source, so another driver or a changed shader finds nothing.
+uint64_t ProgramCacheKey(const std::string& header);
+// Empty when the file is missing, of another key, or cut short.
+std::map<std::string, ProgramBinary> ReadProgramCache(const std::string& path, uint64_t key);
+// Written whole under a temporary name, then renamed over the old one.
+bool WriteProgramCache(const std::string& path, uint64_t key,
+                       const std::vector<std::pair<std::string, ProgramBinary>>& programs);
 // The vertex shader of every full-screen pass (a triangle covering the target, v_uv 0..1).
 const char* FullScreenVertexSource();
 

@@ -25,9 +25,11 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;       // every mesh, particle batch, overlay batch and full-screen pass drawn
     int itemsDrawn = 0;      // draw items drawn, over all cameras
+    int itemsCulled = 0;     // draw items a camera would draw but cannot see (outside its view), over all cameras
     int shadowCasters = 0;   // items drawn into the shadow map
     int particlesDrawn = 0;  // particles, over all cameras
     int overlayBatches = 0;
+    int overlayUploads = 0;  // 1 when the interface triangles changed since the last frame and were uploaded
     int imageEffectPasses = 0;
     long long frames = 0;  // Render calls since the renderer was made
 };

@@ -86,5 +86,22 @@ TEST_F(ViewerTest, KeysSwitchTheChainAndExplodeAndTheLastLineCountsWhatBroke) {
                                           ",\"broken\":" + std::to_string(object->parts.size()) + "}");
 }
 
+TEST_F(ViewerTest, KeysSwitchTheShadowsOffHardAndSoft) {
+    ASSERT_TRUE(scene.viewer->light);
+    EXPECT_EQ(scene.viewer->light->shadows, engine::ShadowMode::Soft);
+    const struct {
+        engine::Key key;
+        engine::ShadowMode after;
+    } steps[] = {{engine::Key::S, engine::ShadowMode::Off},
+                 {engine::Key::S, engine::ShadowMode::Soft},
+                 {engine::Key::H, engine::ShadowMode::Hard},
+                 {engine::Key::H, engine::ShadowMode::Soft}};
+    for (const auto& step : steps) {
+        scene.input_->PressKey(engine::Time::frameCount() + 1, step.key);
+        engine.RunFrames(1);
+        EXPECT_EQ(scene.viewer->light->shadows, step.after);
+    }
+}
+
 }  // namespace
 }  // namespace brittle
