@@ -119,11 +119,6 @@ paired game bare
 g=$(field game 2)
 row "peak RSS, level screen, \`--offscreen\`, 300 frames" "$(printf '%.0f MB' "$g")" "$(printf '%.0f MB' "$bare_rss")" \
   "$(ratio "$g" "$bare_rss")" "≤ 1.5x"
-A=("$bin/brittle" --offscreen --view PiggyBank --frames 300 --data-dir "$work/data-game")
-paired game bare
-g=$(field game 2)
-row "peak RSS, \`--view PiggyBank\` offscreen, 300 frames" "$(printf '%.0f MB' "$g")" "$(printf '%.0f MB' "$bare_rss")" \
-  "$(ratio "$g" "$bare_rss")" "≤ 1.5x"
 
 # One rendered frame: (run of 1 + F frames - run of 1 frame) / F.
 per_frame() {  # $1 long name, $2 short name, $3 field
@@ -134,6 +129,15 @@ B=("$bin/bare_frame" PiggyBank 1 --offscreen)
 paired floor_long floor_short
 floor_cpu=$(per_frame floor_long floor_short 3)
 floor_wall=$(per_frame floor_long floor_short 4)
+# The viewer's memory, beside the bare window and beside the floor program drawing the same triangles.
+A=("$bin/brittle" --offscreen --view PiggyBank --frames $((frames + 1)) --data-dir "$work/data-game")
+paired game bare
+g=$(field game 2)
+floor_rss=$(field floor_long 2)
+row "peak RSS, \`--view PiggyBank\` offscreen, $((frames + 1)) frames" "$(printf '%.0f MB' "$g")" \
+  "$(printf 'bare window %.0f MB; floor program, same triangles: %.0f MB' "$bare_rss" "$floor_rss")" \
+  "$(ratio "$g" "$bare_rss"); $(ratio "$g" "$floor_rss")" "≤ 1.5x"
+
 for mode in off hard soft; do
   A=("$bin/brittle" --offscreen --view PiggyBank --frames $((frames + 1)) --input "$work/$mode.txt" --data-dir "$work/data-game")
   B=("$bin/brittle" --offscreen --view PiggyBank --frames 1 --input "$work/$mode.txt" --data-dir "$work/data-game")

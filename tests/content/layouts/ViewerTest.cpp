@@ -10,6 +10,7 @@
 #include "game/level/BreakablePart.h"
 #include "game/level/HitArea.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/screen/Screen.h"
 
@@ -98,7 +99,7 @@ TEST_F(ViewerTest, KeysSwitchTheShadowsOffHardAndSoft) {
                  {engine::Key::H, engine::ShadowMode::Soft}};
     for (const auto& step : steps) {
         scene.input_->PressKey(engine::Time::frameCount() + 1, step.key);
-        engine.RunFrames(1);
+        engine.RunFrames(2);
         EXPECT_EQ(scene.viewer->light->shadows, step.after);
     }
 }
