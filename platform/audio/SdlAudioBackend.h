@@ -1,5 +1,6 @@
 #pragma once
-// The SDL mixer backend: the device opened at 44.1 kHz, 16-bit stereo; clips decoded with Mix_LoadWAV on
+// The SDL mixer backend (SDL_mixer loaded with the device, SdlMixerLibrary.h): the device opened at 44.1 kHz,
+// 16-bit stereo; clips decoded with Mix_LoadWAV on
 // the loader thread (it converts to the device's format and touches no channel); one mixer channel per
 // channel id, the mixer's channel count grown with the pool.
 
@@ -10,6 +11,10 @@
 #include "platform/audio/AudioBackend.h"
 
 namespace engine {
+
+namespace mixer {
+struct Library;
+}
 
 class SdlAudioBackend : public AudioBackend {
 public:
@@ -44,6 +49,7 @@ private:
         std::shared_ptr<const AudioClip> clip;  // kept while the mixer may read its chunk
         float volume = 1.f;
     };
+    const mixer::Library* mMix = nullptr;  // SDL_mixer, loaded when the device was opened
     std::vector<Channel> mChannels;
     int mFrequency = 0, mDeviceChannels = 0, mSampleBytes = 0;
 };
