@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/CameraMath.h"
+#include "platform/render/GlBatches.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Renderer.h"
@@ -145,6 +146,7 @@ private:
     void DrawMesh(const Program& p, const Material& m, const GlMesh& mesh, const Matrix4& model,
                   const Color* colorFactor);
     void DrawWithTransform(const Program& p, const GlMesh& mesh, const Matrix4& model);
+    void DrawRun(const MergedRun& run);
     bool IsBlended(const Program& p, const Material& m) const;
     void RenderShadowMap(const FrameDesc& frame);
     void RenderCamera(const FrameDesc& frame, const CameraDesc& camera);
@@ -156,6 +158,8 @@ private:
     std::shared_ptr<const int> mToken = std::make_shared<const int>(0);
     std::string mHeader;
     std::map<std::string, Program> mPrograms;
+    std::map<std::string, Program> mBatchedPrograms;  // the built-ins' twins for merged runs
+    GlBatches mBatches;
     std::set<std::string> mWarned;
     std::unique_ptr<GlTexture> mWhite;
     GLuint mShadowTexture = 0, mShadowFramebuffer = 0;
@@ -207,10 +211,13 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
     std::map<std::string, ProgramBinary> cached;
     if (useCache) cached = ReadProgramCache(cachePath, cacheKey);
     bool compiled = false;
+    auto cacheName = [](const BuiltInSource& source) {
+        return std::string(source.name) + (source.batched ? "#batched" : "");
+    };
     for (const BuiltInSource& source : BuiltInSources()) {
         Program program;
         program.kind = source.kind;
-        auto binary = cached.find(source.name);
+        auto binary = cached.find(cacheName(source));
         if (binary == cached.end() || !LoadProgramBinary(binary->second, program)) {
             std::string reason;
             if (!BuildProgram(mHeader, source.vertex, source.fragment, program, &reason, useCache)) {
@@ -227,14 +234,15 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
         program.defaults.SetFloat("_Emission", 0.75f);
         program.fadeable = name == "Lit" || name == "Blinking";
         program.blended = name == "Unlit";
-        mPrograms[name] = std::move(program);
+        (source.batched ? mBatchedPrograms : mPrograms)[name] = std::move(program);
     }
+    for (auto& [name, batched] : mBatchedPrograms) mPrograms.at(name).batched = &batched;
     if (useCache && compiled) {
         std::vector<std::pair<std::string, ProgramBinary>> binaries;
         for (const BuiltInSource& source : BuiltInSources()) {
             ProgramBinary binary;
-            if (GetProgramBinary(mPrograms.at(source.name), binary))
-                binaries.emplace_back(source.name, std::move(binary));
+            const Program& program = (source.batched ? mBatchedPrograms : mPrograms).at(source.name);
+            if (GetProgramBinary(program, binary)) binaries.emplace_back(cacheName(source), std::move(binary));
         }
         if (binaries.size() != BuiltInSources().size() || !WriteProgramCache(cachePath, cacheKey, binaries))
             Log::Warning("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",
@@ -288,6 +296,7 @@ GlRenderer::~GlRenderer() {
     mTemporaries.clear();
     mWhite.reset();
     for (auto& [name, program] : mPrograms) DestroyProgram(program);
+    for (auto& [name, program] : mBatchedPrograms) DestroyProgram(program);
     glDeleteVertexArrays(1, &mEmptyVao);
     glDeleteVertexArrays(1, &mSpriteVao);
     glDeleteVertexArrays(1, &mOverlayVao);
@@ -501,6 +510,14 @@ void GlRenderer::DrawWithTransform(const Program& p, const GlMesh& mesh, const M
     ++mStats.drawCalls;
 }
 
+void GlRenderer::DrawRun(const MergedRun& run) {
+    glActiveTexture(GL_TEXTURE0 + kTransformsUnit);
+    glBindTexture(GL_TEXTURE_2D, run.transforms);
+    glBindVertexArray(run.vao);
+    glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++mStats.drawCalls;
+}
+
 void GlRenderer::Render(const FrameDesc& frame) {
     long long frames = mStats.frames + 1;
     mStats = RenderStats{};
@@ -530,6 +547,7 @@ void GlRenderer::Render(const FrameDesc& frame) {
     glDisable(GL_SCISSOR_TEST);
     // Scratch textures nobody asked for in a while are freed (sizes change with the window).
     std::erase_if(mTemporaries, [frames](const Temporary& t) { return frames - t.lastUsed > 60; });
+    mBatches.EndFrame(frames);
     // Frames are queued no deeper than kFramesInFlight: a software driver that draws slower than frames
     // are sent would otherwise hold every queued frame's commands (an offscreen run's memory would grow).
     mInFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
@@ -584,17 +602,56 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     const Program& p = mPrograms.at("@ShadowDepth");
+    const Program& batched = *p.batched;
+    glUseProgram(batched.id);
+    glUniformMatrix4fv(batched.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // Casters of one material in a row are the merged runs the cameras draw too.
+    struct Caster {
+        const GlMesh* mesh;
+        const DrawItem* item;
+    };
+    std::vector<Caster> casters;
     for (const DrawItem& item : frame.items) {
         if (!item.castShadows || !item.material) continue;
-        auto* mesh = dynamic_cast<const GlMesh*>(item.mesh);
-        if (!mesh) continue;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glBindVertexArray(mesh->Vao());
-        glDrawElements(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
-        ++mStats.shadowCasters;
-        ++mStats.drawCalls;
+        if (auto* mesh = dynamic_cast<const GlMesh*>(item.mesh)) casters.push_back({mesh, &item});
+    }
+    std::vector<const GlMesh*> runMeshes;
+    std::vector<const Matrix4*> runModels;
+    const Program* using_ = &p;
+    for (size_t i = 0; i < casters.size();) {
+        size_t j = i + 1;
+        while (j < casters.size() && j - i < GlBatches::kMaxRun &&
+               casters[j].item->material == casters[i].item->material)
+            ++j;
+        const MergedRun* run = nullptr;
+        if (j - i >= GlBatches::kMinRun) {
+            runMeshes.clear();
+            runModels.clear();
+            for (size_t k = i; k < j; ++k) {
+                runMeshes.push_back(casters[k].mesh);
+                runModels.push_back(&casters[k].item->model);
+            }
+            run = mBatches.Find(runMeshes, runModels, mStats.frames);
+        }
+        if (run) {
+            if (using_ != &batched) glUseProgram(batched.id);
+            using_ = &batched;
+            DrawRun(*run);
+            mStats.shadowCasters += static_cast<int>(j - i);
+        } else {
+            if (using_ != &p) glUseProgram(p.id);
+            using_ = &p;
+            for (size_t k = i; k < j; ++k) {
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(casters[k].item->model));
+                glBindVertexArray(casters[k].mesh->Vao());
+                glDrawElements(GL_TRIANGLES, casters[k].mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+                ++mStats.shadowCasters;
+                ++mStats.drawCalls;
+            }
+        }
+        i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -742,7 +799,47 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
         DrawWithTransform(*e.program, *e.mesh, e.item->model);
         ++mStats.itemsDrawn;
     };
-    for (const Entry& e : opaque) draw(e, Blend::Off);
+    std::vector<const GlMesh*> runMeshes;
+    std::vector<const Matrix4*> runModels;
+    for (size_t i = 0; i < opaque.size();) {
+        const Entry& e = opaque[i];
+        size_t j = i + 1;
+        if (e.program->batched)
+            while (j < opaque.size() && j - i < GlBatches::kMaxRun && opaque[j].program == e.program &&
+                   opaque[j].item->material == e.item->material)
+                ++j;
+        const MergedRun* run = nullptr;
+        if (j - i >= GlBatches::kMinRun) {
+            runMeshes.clear();
+            runModels.clear();
+            for (size_t k = i; k < j; ++k) {
+                runMeshes.push_back(opaque[k].mesh);
+                runModels.push_back(&opaque[k].item->model);
+            }
+            run = mBatches.Find(runMeshes, runModels, mStats.frames);
+            boundMaterial = nullptr;  // an upload of transforms may have bound another texture
+        }
+        if (!run) {
+            for (size_t k = i; k < j; ++k) draw(opaque[k], Blend::Off);
+            i = j;
+            continue;
+        }
+        const Program& p = *e.program->batched;
+        const Material& material = *e.item->material;
+        const int state = static_cast<int>(Blend::Off) * 2 + (material.doubleSided ? 1 : 0);
+        if (state != boundState) {
+            SetState(Blend::Off, true, true, !material.doubleSided);
+            boundState = state;
+        }
+        glUseProgram(p.id);
+        SetFrameUniforms(p, viewProj, camera.position);
+        SetMaterialUniforms(p, material, nullptr, nullptr);
+        bound = &p;
+        boundMaterial = &material;
+        DrawRun(*run);
+        mStats.itemsDrawn += static_cast<int>(j - i);
+        i = j;
+    }
     bound = nullptr;
     boundState = -1;
 

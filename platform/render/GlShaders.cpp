@@ -33,6 +33,52 @@ void main() {
 }
 )";
 
+// The same for a merged run of pieces (GlBatches.h): each vertex names its piece, whose transform is a row of
+// the transforms texture (the model matrix's four columns, then the normal matrix's three).
+const char* kMeshVertexBatched = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_slot;
+uniform highp sampler2D u_transforms;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shadowPos;
+void main() {
+    int s = int(a_slot + 0.5);
+    mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
+                      texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
+    mat3 normalMatrix = mat3(texelFetch(u_transforms, ivec2(4, s), 0).xyz,
+                             texelFetch(u_transforms, ivec2(5, s), 0).xyz,
+                             texelFetch(u_transforms, ivec2(6, s), 0).xyz);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shadowPos = u_shadowMatrix * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kShadowVertexBatched = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in float a_slot;
+uniform highp sampler2D u_transforms;
+uniform mat4 u_viewProj;
+void main() {
+    int s = int(a_slot + 0.5);
+    mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
+                      texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
+    gl_Position = u_viewProj * model * vec4(a_position, 1.0);
+}
+)";
+
 // Shared by the lit shaders: directional light, shadow lookup (0 off, 1 hard: one comparison, 2 soft: four
 // filtered comparisons), rim term.
 const char* kLightingChunk = R"(
@@ -347,6 +393,8 @@ void SetUpProgram(GLuint program, Program& out) {
 
     glUseProgram(program);
     if (out.shadowMap >= 0) glUniform1i(out.shadowMap, kShadowUnit);
+    out.transforms = at("u_transforms");
+    if (out.transforms >= 0) glUniform1i(out.transforms, kTransformsUnit);
     if (out.texture >= 0) glUniform1i(out.texture, 0);
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
@@ -366,7 +414,7 @@ void SetUpProgram(GLuint program, Program& out) {
         u.location = glGetUniformLocation(program, uniformName.c_str());
         u.type = type;
         if (type == GL_SAMPLER_2D) {
-            if (nextUnit == kShadowUnit) ++nextUnit;
+            while (nextUnit == kShadowUnit || nextUnit == kTransformsUnit) ++nextUnit;
             u.unit = nextUnit++;
             glUniform1i(u.location, u.unit);
         }
@@ -390,6 +438,11 @@ const std::vector<BuiltInSource>& BuiltInSources() {
         {"@Overlay", ProgramKind::Internal, kOverlayVertex, kOverlayFragment},
         {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
         {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
+        {"Lit", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kLitFragment, true},
+        {"Ground", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kGroundFragment, true},
+        {"Blinking", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kBlinkingFragment,
+         true},
+        {"@ShadowDepth", ProgramKind::Internal, kShadowVertexBatched, kShadowFragment, true},
     };
     return sources;
 }
@@ -416,6 +469,7 @@ uint64_t ProgramCacheKey(const std::string& header) {
     }
     Mix(hash, header);
     for (const BuiltInSource& source : BuiltInSources()) {
+        Mix(hash, source.batched ? "batched" : "single");
         Mix(hash, source.name);
         Mix(hash, source.vertex);
         Mix(hash, source.fragment);

@@ -34,7 +34,11 @@ struct Program {
     // Engine uniforms (-1 when the program does not use them).
     GLint model = -1, viewProj = -1, normalMatrix = -1, cameraPos = -1, lightDir = -1, lightColor = -1,
           ambient = -1, shadowMatrix = -1, shadowMode = -1, shadowStrength = -1, shadowTexel = -1,
-          shadowMap = -1, background = -1, texelSize = -1, projection = -1, hasTexture = -1, texture = -1;
+          shadowMap = -1, background = -1, texelSize = -1, projection = -1, hasTexture = -1, texture = -1,
+          transforms = -1;
+    // The built-in program's twin that draws merged runs of pieces in one call (GlBatches.h); null when the
+    // program has none.
+    const Program* batched = nullptr;
 };
 
 // The line(s) every shader starts with for the current context ("#version 330 core" or "#version 300 es" with
@@ -62,14 +66,18 @@ void DestroyProgram(Program& program);
 
 // The texture unit the shadow map is bound to in every program.
 inline constexpr int kShadowUnit = 7;
+// The texture unit of the transforms texture of a merged run.
+inline constexpr int kTransformsUnit = 6;
 
 struct BuiltInSource {
     const char* name;
     ProgramKind kind;
     std::string vertex;
     std::string fragment;
+    bool batched = false;  // the twin of the program of that name for merged runs
 };
-// Lit, Ground, Blinking, Unlit, and the internal "@Sprite", "@Overlay", "@ShadowDepth", "@Copy".
+// Lit, Ground, Blinking, Unlit, and the internal "@Sprite", "@Overlay", "@ShadowDepth", "@Copy"; then the
+// batched twins of Lit, Ground, Blinking and "@ShadowDepth".
 const std::vector<BuiltInSource>& BuiltInSources();
 // The program cache of the built-in shaders, a file in the data folder. The key names the driver (vendor,
 // renderer, version) and every built-in source, so another driver or a changed shader finds nothing.

@@ -301,6 +301,47 @@ TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
     image = Draw(frame);
     EXPECT_TRUE(Near(image.At(kSize - 10, 10), Color32{255, 255, 0, 255}));
     EXPECT_TRUE(Near(image.At(10, 10), Color32{255, 0, 0, 255}));
+    EXPECT_EQ(sRenderer->Stats().overlayUploads, 0) << "the same triangles are not uploaded again";
+    frame.overlays[1].scissor = PixelRect{0, 0, 16, 16};
+    EXPECT_EQ((Draw(frame), sRenderer->Stats().overlayUploads), 0) << "only a scissor changed";
+    frame.overlays[1].vertices[0].color = Color32{0, 0, 0, 128};
+    EXPECT_EQ((Draw(frame), sRenderer->Stats().overlayUploads), 1);
+}
+
+// The pieces of an object: small meshes of one material in a row, drawn one by one the first frame and then
+// in one call from a merged copy, pixel for pixel the same, with each piece's transform of that frame.
+TEST_F(GlRenderTest, PiecesOfOneMaterialDrawInOneCallAndLookTheSame) {
+    std::vector<std::shared_ptr<Mesh>> pieces;
+    FrameDesc frame = Scene();
+    frame.light.shadows = ShadowMode::Soft;
+    for (int i = 0; i < 4; ++i) {
+        pieces.push_back(sRenderer->CreateMesh(test::CubeMesh()));
+        const Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(-1.5f + float(i), 0.25f, 0)) *
+                              glm::scale(Matrix4(1.0f), Vector3(0.5f));
+        frame.items.push_back({pieces.back().get(), &red, model, 0, true});
+    }
+    const Image one = Draw(frame);
+    const RenderStats first = sRenderer->Stats();
+    const Image merged = Draw(frame);
+    const RenderStats second = sRenderer->Stats();
+    EXPECT_EQ(merged.pixels, one.pixels);
+    EXPECT_EQ(second.itemsDrawn, first.itemsDrawn);
+    EXPECT_EQ(second.shadowCasters, first.shadowCasters);
+    EXPECT_LE(second.drawCalls, first.drawCalls - 6) << "five red items a pass, in one call each";
+
+    // A piece that moves is drawn where it is now.
+    const CameraDesc& camera = frame.cameras[0];
+    const Vector3 from(1.5f, 0.25f, 0), to(1.5f, 1.75f, 0);
+    frame.items.back().model = glm::translate(Matrix4(1.0f), to) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    const Image moved = Draw(frame);
+    EXPECT_LT(sRenderer->Stats().drawCalls, first.drawCalls);
+    EXPECT_GT(PixelAt(moved, camera, to).r, PixelAt(moved, camera, to).g + 40) << "red where it went";
+    EXPECT_FALSE(Near(PixelAt(moved, camera, from), PixelAt(one, camera, from), 20)) << "gone from where it was";
+
+    // What the camera cannot see is not drawn.
+    frame.items.push_back({cube.get(), &groundMaterial, glm::translate(Matrix4(1.0f), Vector3(0, 0, -40)), 0, true});
+    Draw(frame);
+    EXPECT_EQ(sRenderer->Stats().itemsCulled, 1);
 }
 
 TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
