@@ -37,11 +37,10 @@ namespace {
 // (scripts/bench.sh) reads.
 class StartupPhases {
 public:
-    void Reached(const char* phase) {
-        engine::Log::Debug("Start-up: {} after {:.1f} ms", phase, Elapsed());
-    }
+    void Reached(const char* phase) { engine::Log::Debug("Start-up: {} after {:.1f} ms", phase, Elapsed()); }
     void FirstFramePresented() {
-        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         engine::Log::Debug("Start-up: first frame presented at {:.6f} ({:.1f} ms)", now, Elapsed());
     }
 

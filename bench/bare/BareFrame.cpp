@@ -9,12 +9,12 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <vector>
 
@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(scene.viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_viewProj"), 1, GL_FALSE,
+                       glm::value_ptr(scene.viewProj));
     glUniform3fv(glGetUniformLocation(program, "u_lightDir"), 1, glm::value_ptr(scene.lightDir));
     glUniform3fv(glGetUniformLocation(program, "u_lightColor"), 1, glm::value_ptr(scene.lightColor));
     glUniform3fv(glGetUniformLocation(program, "u_ambient"), 1, glm::value_ptr(scene.ambient));

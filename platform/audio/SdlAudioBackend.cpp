@@ -179,7 +179,8 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::Decode(const std::string& path
     }
     const int frameBytes = mSampleBytes * mDeviceChannels;
     const double length = frameBytes > 0 ? double(chunk->alen / frameBytes) / mFrequency : 0.0;
-    std::shared_ptr<void> data(chunk, [free = mMix->FreeChunk](void* p) { free(static_cast<Mix_Chunk*>(p)); });
+    std::shared_ptr<void> data(chunk,
+                               [free = mMix->FreeChunk](void* p) { free(static_cast<Mix_Chunk*>(p)); });
     return std::make_shared<const AudioClip>(name, length, std::move(data));
 }
 

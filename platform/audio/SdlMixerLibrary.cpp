@@ -11,9 +11,9 @@ namespace engine::mixer {
 #if defined(BRITTLE_MIXER_LINKED)
 
 const Library* Load(std::string*) {
-    static const Library library{&Mix_OpenAudio,  &Mix_CloseAudio, &Mix_QuerySpec,  &Mix_AllocateChannels,
-                                 &Mix_Volume,     &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Pause,
-                                 &Mix_Resume,     &Mix_Playing,    &Mix_Paused,     &Mix_LoadWAV,
+    static const Library library{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_QuerySpec,   &Mix_AllocateChannels,
+                                 &Mix_Volume,    &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Pause,
+                                 &Mix_Resume,    &Mix_Playing,     &Mix_Paused,      &Mix_LoadWAV,
                                  &Mix_FreeChunk};
     return &library;
 }

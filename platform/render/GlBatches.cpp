@@ -19,8 +19,8 @@ void GlBatches::Free(MergedRun& run) {
     run.built = false;
 }
 
-const MergedRun* GlBatches::Find(std::span<const GlMesh* const> meshes, std::span<const Matrix4* const> models,
-                                 long long frame) {
+const MergedRun* GlBatches::Find(std::span<const GlMesh* const> meshes,
+                                 std::span<const Matrix4* const> models, long long frame) {
     if (meshes.size() < kMinRun || meshes.size() > kMaxRun) return nullptr;
     auto same = [&](const MergedRun& run) {
         if (run.meshes.size() != meshes.size()) return false;
@@ -102,11 +102,14 @@ bool GlBatches::Build(MergedRun& run, std::span<const GlMesh* const> meshes) {
     glBindBuffer(GL_ARRAY_BUFFER, run.vertices);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));

@@ -9,14 +9,14 @@
 // going one by one, is drawn one by one and not merged again and again), and a merged run nobody asked for
 // in 60 frames is freed.
 
-#include "platform/core/Math.h"
-#include "platform/render/GlResources.h"
-
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/GlResources.h"
 
 namespace engine::gl {
 

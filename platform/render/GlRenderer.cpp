@@ -242,7 +242,8 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
         for (const BuiltInSource& source : BuiltInSources()) {
             ProgramBinary binary;
             const Program& program = (source.batched ? mBatchedPrograms : mPrograms).at(source.name);
-            if (GetProgramBinary(program, binary)) binaries.emplace_back(cacheName(source), std::move(binary));
+            if (GetProgramBinary(program, binary))
+                binaries.emplace_back(cacheName(source), std::move(binary));
         }
         if (binaries.size() != BuiltInSources().size() || !WriteProgramCache(cachePath, cacheKey, binaries))
             Log::Warning("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",

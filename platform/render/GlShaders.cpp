@@ -363,7 +363,8 @@ bool GetProgramBinary(const Program& program, ProgramBinary& out) {
 bool ProgramBinariesOffered() {
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
-    const bool api = desktop ? version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary") : version >= 30;
+    const bool api =
+        desktop ? version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary") : version >= 30;
     if (!api) return false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
@@ -439,7 +440,8 @@ const std::vector<BuiltInSource>& BuiltInSources() {
         {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
         {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
         {"Lit", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kLitFragment, true},
-        {"Ground", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kGroundFragment, true},
+        {"Ground", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kGroundFragment,
+         true},
         {"Blinking", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kBlinkingFragment,
          true},
         {"@ShadowDepth", ProgramKind::Internal, kShadowVertexBatched, kShadowFragment, true},
@@ -509,7 +511,9 @@ bool WriteProgramCache(const std::string& path, uint64_t key,
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
-    auto write = [file](const void* from, size_t bytes) { return std::fwrite(from, 1, bytes, file) == bytes; };
+    auto write = [file](const void* from, size_t bytes) {
+        return std::fwrite(from, 1, bytes, file) == bytes;
+    };
     const auto count = static_cast<uint32_t>(programs.size());
     bool ok = write(kCacheMagic, 8) && write(&key, 8) && write(&count, 4);
     for (const auto& [name, binary] : programs) {
