@@ -246,8 +246,8 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
                 binaries.emplace_back(cacheName(source), std::move(binary));
         }
         if (binaries.size() != BuiltInSources().size() || !WriteProgramCache(cachePath, cacheKey, binaries))
-            Log::Warning("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",
-                         cachePath);
+            Log::Debug("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",
+                       cachePath);
     }
     Log::Debug("Renderer: built-in shaders {}", compiled ? "compiled" : "loaded from the program cache");
     uint8_t white[4] = {255, 255, 255, 255};

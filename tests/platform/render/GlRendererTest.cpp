@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -306,6 +307,46 @@ TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
     EXPECT_EQ((Draw(frame), sRenderer->Stats().overlayUploads), 0) << "only a scissor changed";
     frame.overlays[1].vertices[0].color = Color32{0, 0, 0, 128};
     EXPECT_EQ((Draw(frame), sRenderer->Stats().overlayUploads), 1);
+}
+
+// The built-in shaders are kept compiled in the data folder: a later renderer takes them from there and draws
+// the same picture; a damaged file counts for nothing and is written anew.
+TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "brittle-program-cache";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "shaders.cache";
+    auto drawWith = [&](Renderer& renderer) {
+        auto box = renderer.CreateMesh(test::CubeMesh());
+        auto floor = renderer.CreateMesh(test::GroundMesh(8.0f));
+        FrameDesc frame = Scene();
+        frame.light.shadows = ShadowMode::Soft;
+        frame.items[0].mesh = floor.get();
+        frame.items[1].mesh = box.get();
+        renderer.Render(frame);
+        Image image;
+        std::string error;
+        EXPECT_TRUE(renderer.ReadPixels(image, &error)) << error;
+        return image;
+    };
+    std::string error;
+    const Image compiled = drawWith(*CreateGlRenderer(&error, {dir.string()}));
+    ASSERT_TRUE(fs::exists(file)) << "this driver offers program binaries (Mesa does)";
+    const auto written = fs::last_write_time(file);
+    std::unique_ptr<Renderer> cached = CreateGlRenderer(&error, {dir.string()});
+    ASSERT_TRUE(cached) << error;
+    EXPECT_EQ(fs::last_write_time(file), written) << "nothing compiled, nothing written";
+    EXPECT_EQ(drawWith(*cached).pixels, compiled.pixels);
+    cached.reset();
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "BRSHADE1 and then nothing that makes sense";
+    std::unique_ptr<Renderer> rebuilt = CreateGlRenderer(&error, {dir.string()});
+    ASSERT_TRUE(rebuilt) << error;
+    EXPECT_EQ(drawWith(*rebuilt).pixels, compiled.pixels);
+    EXPECT_GT(fs::file_size(file), 1000u) << "written anew";
+    rebuilt.reset();
+    fs::remove_all(dir);
 }
 
 // The pieces of an object: small meshes of one material in a row, drawn one by one the first frame and then
