@@ -6,19 +6,22 @@
 #              cleared frame. Offscreen, and in a window under Xvfb when Xvfb is installed.
 #   peak RSS   the largest resident size of the process (/usr/bin/time), beside the same bare program.
 #   frame      CPU (user + system, every thread: the software GL driver draws on several) and wall time of one
-#              rendered frame of the viewer's largest object, `--offscreen --view PiggyBank`, with shadows
-#              off, hard and soft: the difference between a run of 1 + F frames and a run of 1 frame, over F
-#              (so the start-up is not counted); beside bench/bare/BareFrame.cpp, which draws the same
-#              triangles in one draw call with one directional light (the floor).
+#              rendered frame of the viewer's largest object (PiggyBank: 21,000 triangles in 94 pieces; OBJECT
+#              names another, Barrel has the most pieces), `--offscreen --view OBJECT`, with shadows off, hard and
+#              soft: the difference between a run of 1 + F frames and a run of 1 frame, over F (so the start-up
+#              is not counted); beside bench/bare/BareFrame.cpp, which draws the same triangles with one
+#              directional light in one draw call (and one more for the double-sided ones): the floor.
 # Every figure is the median of RUNS runs (the two programs alternate, after one warm-up run each, which
 # also fills the game's shader cache); ratios are of the medians. Then the physics benchmarks of
 # brittle_bench (the engine's frame beside bare Bullet, with each run's steps and asleep share).
 #
-# Usage: scripts/bench.sh [--no-build] [--no-physics]   environment: RUNS (default 7), FRAMES (default 300)
+# Usage: scripts/bench.sh [--no-build] [--no-physics]
+#        environment: RUNS (default 7), FRAMES (default 300), OBJECT (default PiggyBank)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${RUNS:-7}
 frames=${FRAMES:-300}
+object=${OBJECT:-PiggyBank}
 build=1
 physics=1
 for arg in "$@"; do
@@ -124,30 +127,30 @@ row "peak RSS, level screen, \`--offscreen\`, 300 frames" "$(printf '%.0f MB' "$
 per_frame() {  # $1 long name, $2 short name, $3 field
   awk -v l="$(field "$1" "$3")" -v s="$(field "$2" "$3")" -v f="$frames" 'BEGIN { printf "%.3f", (l - s) / f * 1000 }'
 }
-A=("$bin/bare_frame" PiggyBank $((frames + 1)) --offscreen)
-B=("$bin/bare_frame" PiggyBank 1 --offscreen)
+A=("$bin/bare_frame" "$object" $((frames + 1)) --offscreen)
+B=("$bin/bare_frame" "$object" 1 --offscreen)
 paired floor_long floor_short
 floor_cpu=$(per_frame floor_long floor_short 3)
 floor_wall=$(per_frame floor_long floor_short 4)
 # The viewer's memory, beside the bare window and beside the floor program drawing the same triangles.
-A=("$bin/brittle" --offscreen --view PiggyBank --frames $((frames + 1)) --data-dir "$work/data-game")
+A=("$bin/brittle" --offscreen --view "$object" --frames $((frames + 1)) --data-dir "$work/data-game")
 paired game bare
 g=$(field game 2)
 floor_rss=$(field floor_long 2)
-row "peak RSS, \`--view PiggyBank\` offscreen, $((frames + 1)) frames" "$(printf '%.0f MB' "$g")" \
+row "peak RSS, \`--view $object\` offscreen, $((frames + 1)) frames" "$(printf '%.0f MB' "$g")" \
   "$(printf 'bare window %.0f MB; floor program, same triangles: %.0f MB' "$bare_rss" "$floor_rss")" \
   "$(ratio "$g" "$bare_rss"); $(ratio "$g" "$floor_rss")" "≤ 1.5x"
 
 for mode in off hard soft; do
-  A=("$bin/brittle" --offscreen --view PiggyBank --frames $((frames + 1)) --input "$work/$mode.txt" --data-dir "$work/data-game")
-  B=("$bin/brittle" --offscreen --view PiggyBank --frames 1 --input "$work/$mode.txt" --data-dir "$work/data-game")
+  A=("$bin/brittle" --offscreen --view "$object" --frames $((frames + 1)) --input "$work/$mode.txt" --data-dir "$work/data-game")
+  B=("$bin/brittle" --offscreen --view "$object" --frames 1 --input "$work/$mode.txt" --data-dir "$work/data-game")
   paired long short
   cpu=$(per_frame long short 3)
   wall=$(per_frame long short 4)
   goal="≤ 2x"; [ $mode = off ] || goal="≤ 3.5x (soft)"
-  row "CPU per rendered frame, \`--offscreen --view PiggyBank\`, shadows $mode (software GL)" \
+  row "CPU per rendered frame, \`--offscreen --view $object\`, shadows $mode (software GL)" \
     "$(printf '%.1f ms CPU / %.1f ms wall' "$cpu" "$wall")" \
-    "one draw, one light: $(printf '%.1f ms CPU / %.1f ms wall' "$floor_cpu" "$floor_wall")" \
+    "one light, one draw: $(printf '%.1f ms CPU / %.1f ms wall' "$floor_cpu" "$floor_wall")" \
     "$(ratio "$cpu" "$floor_cpu") CPU, $(ratio "$wall" "$floor_wall") wall" "$goal"
 done
 

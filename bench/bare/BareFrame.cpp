@@ -1,6 +1,7 @@
 // The floor of a rendered frame: the triangles the viewer shows for one object (every mesh renderer of the
-// viewer scene, in world space, taken from the real scene built headless), drawn by bare OpenGL in one draw
-// call with one directional light and the ambient light, under the viewer camera's matrices, into the window
+// viewer scene, in world space, taken from the real scene built headless), drawn by bare OpenGL with one
+// directional light and the ambient light (one draw call for the one-sided triangles, back faces culled as the
+// game culls them, and one for the double-sided ones), under the viewer camera's matrices, into the window
 // the game opens (same size and context attributes), one clear and one swap a frame. The frames in flight
 // are bounded as the game bounds them (a fence a frame, at most two pending). The rendered-frame benchmark
 // (scripts/bench.sh) puts the game's `--offscreen --view OBJECT` frame beside this program's.
@@ -27,6 +28,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
@@ -48,7 +50,8 @@ struct Vertex {
 
 struct Scene {
     std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t> indices;  // the one-sided triangles first, then the double-sided ones
+    size_t oneSided = 0;              // indices of one-sided triangles
     glm::mat4 viewProj{1.0f};
     glm::vec3 lightDir{0, -1, 0}, lightColor{1}, ambient{0.35f};
     engine::Color background;
@@ -71,6 +74,7 @@ bool TakeScene(const std::string& objectId, Scene& out) {
             std::fprintf(stderr, "bare_frame: %s\n", error.c_str());
         } else if (engine::SceneManager::LoadFirstScene(brittle::kViewerScene)) {
             e.RunFrames(2, engine::Engine::kDefaultFrameTime);
+            std::vector<uint32_t> doubleSided;
             for (const auto& renderer : engine::detail::RenderRegistry::Get().renderers.Live()) {
                 auto filter = renderer->GetComponent<engine::MeshFilter>();
                 if (!filter || !filter->sharedMesh) continue;
@@ -83,8 +87,12 @@ bool TakeScene(const std::string& objectId, Scene& out) {
                     const glm::vec3 n = glm::normalize(normalMatrix * data.normals[i]);
                     out.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
                 }
-                for (uint32_t index : data.indices) out.indices.push_back(base + index);
+                const auto& material = renderer->sharedMaterial();
+                std::vector<uint32_t>& to = material && material->doubleSided ? doubleSided : out.indices;
+                for (uint32_t index : data.indices) to.push_back(base + index);
             }
+            out.oneSided = out.indices.size();
+            out.indices.insert(out.indices.end(), doubleSided.begin(), doubleSided.end());
             if (engine::Ref<engine::Camera> camera = engine::Camera::main()) {
                 const engine::CameraDesc desc = camera->Describe();
                 out.viewProj = engine::CameraViewProjection(desc, kWidth, kHeight);
@@ -213,7 +221,10 @@ int main(int argc, char** argv) {
     glUniform3fv(glGetUniformLocation(program, "u_lightColor"), 1, glm::value_ptr(scene.lightColor));
     glUniform3fv(glGetUniformLocation(program, "u_ambient"), 1, glm::value_ptr(scene.ambient));
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the viewer draws some materials double-sided; the floor culls nothing
+    // The game's view matrix mirrors winding (platform/render/CameraMath.h): front faces reach the screen
+    // clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(scene.background.r, scene.background.g, scene.background.b, 1.0f);
 
@@ -223,7 +234,12 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event)) {
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawElements(GL_TRIANGLES, GLsizei(scene.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glEnable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, GLsizei(scene.oneSided), GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_CULL_FACE);
+        if (scene.indices.size() > scene.oneSided)
+            glDrawElements(GL_TRIANGLES, GLsizei(scene.indices.size() - scene.oneSided), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(scene.oneSided * sizeof(uint32_t)));
         SDL_GL_SwapWindow(window);
         inFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
         while (inFlight.size() > 2) {
