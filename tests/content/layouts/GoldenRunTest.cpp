@@ -1,6 +1,12 @@
 // One scripted run of the viewer on the piggy bank, reduced to a single hash: which pieces broke, in which
 // frame and in what order. The run is fully determined by the seed, the content, the script
 // and the fixed frame length, so the hash changes only when the frame order or the physics changes.
+//
+// The recorded hash holds for the test preset's build: GCC 12.2 (Debian 12), -O1 -g with AddressSanitizer and
+// UndefinedBehaviorSanitizer, Bullet from Debian's libbullet-dev, on x86-64. Another compiler, other
+// optimisation flags or another CPU architecture may round the physics differently and break other pieces:
+// that is not a fault of the game, and the hash is then recorded anew for that build (or the test skipped
+// there), after checking from the printed break list that the run still plays as it should.
 
 #include <gtest/gtest.h>
 
@@ -81,12 +87,23 @@ TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenState) {
         hash.Add(int64_t(b.part));
     }
 
+    // The run as it went: the pieces broken, each as "frame:piece" counted from the first scripted frame.
+    std::string list;
+    for (const Break& b : breaks)
+        list += (list.empty() ? "" : " ") + std::to_string(b.frame - start) + ":" + std::to_string(b.part);
+    int unbroken = 0;
+    for (const auto& part : object->parts) unbroken += !part->broken();
+
     if (std::getenv("BRITTLE_PRINT_GOLDEN"))
-        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n", breaks.size(), hash.value());
+        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n%s\n", breaks.size(), hash.value(),
+                    list.c_str());
     EXPECT_EQ(hash.value(), kGoldenHash)
-        << "The scripted run no longer ends in the recorded state. That is expected only when the frame order "
+        << "The scripted run no longer ends in the recorded state. That is expected only when the frame "
+           "order "
            "or the physics was changed on purpose: then print the new hash with BRITTLE_PRINT_GOLDEN=1 "
-           "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.";
+           "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.\n"
+        << object->parts.size() << " pieces, " << unbroken << " left unbroken; " << breaks.size()
+        << " breaks (frame:piece): " << list;
 }
 
 }  // namespace
