@@ -147,7 +147,6 @@ TEST_F(ProgramTest, ScriptedInputIsPlayedAndABadLineEndsWithStatusTwo) {
     }
 
     RunResult r;
-
     std::ofstream(dir / "input.txt") << "1 tap 10 10\n2 down 5 5\n3 tap 10\n";
     r = RunBrittle("--headless --frames 6 --input " + (dir / "input.txt").string() + data, dir);
     EXPECT_EQ(r.status, 2);
