@@ -11,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto";
+// The fonts the build copies into the content folder: the same files on every machine that builds the game.
+constexpr const char* kNotoDir = BRITTLE_CONTENT_DIR "/fonts";
 
 class TextLayoutTest : public testing::Test {
 protected:
