@@ -53,6 +53,19 @@ std::string PrepareDataFolder(const Options& options, std::string& error) {
     return dir;
 }
 
+// The game's content: beside the program in a build folder (content/), or where a package installs it
+// (the program in <prefix>/games, the content in <prefix>/share/games/brittle). The build's own folder wins;
+// with neither present the build's folder is named in the error.
+fs::path DefaultContentFolder() {
+    const fs::path exe = engine::ExecutableFolder();
+    const fs::path beside = exe / "content";
+    const fs::path installed = exe / ".." / "share" / "games" / "brittle";
+    std::error_code ec;
+    if (!fs::is_directory(beside / "resources", ec) && fs::is_directory(installed / "resources", ec))
+        return installed.lexically_normal();
+    return beside;
+}
+
 // The options that only make sense together, checked before anything opens.
 std::string CheckScreenshotOptions(const Options& o) {
     if (o.screenshotFrame && o.screenshotFile.empty()) return "--screenshot-frame needs --screenshot FILE";
@@ -126,8 +139,7 @@ int RunProgram(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
 
-    const fs::path content = options.contentDir.empty() ? fs::path(engine::ExecutableFolder()) / "content"
-                                                        : fs::path(options.contentDir);
+    const fs::path content = options.contentDir.empty() ? DefaultContentFolder() : fs::path(options.contentDir);
     if (!fs::is_directory(content / "resources")) {
         return Fail("no game content in " + content.string() + " (expected a resources folder there)");
     }

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libfreetype-dev libfmt-dev libstb-dev fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin
+  dpkg-dev
 )
 
 missing=()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up (first time only), builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite.
+# runs the whole test suite, then checks the Debian package.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh" test
 cd "$root"
 ctest --preset test
+# The Debian package, unpacked into a scratch root, plays from there.
+"$root/scripts/test-package.sh"
