@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
@@ -16,6 +15,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
@@ -25,6 +25,9 @@
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PersistedStore.h"
+#endif
 #include "platform/window/Window.h"
 
 namespace brittle {
@@ -186,7 +189,12 @@ int RunProgram(const Options& options) {
         engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));
     }
 
-    engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
+    std::unique_ptr<engine::KeyValueStore> store =
+        std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
+#if defined(__EMSCRIPTEN__)
+    store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
+#endif
+    engine::SetStore(std::move(store));
 
     int status = 0;
     {
@@ -239,7 +247,9 @@ int RunProgram(const Options& options) {
         Clock::time_point frameStart = Clock::now();
         int64_t frame = 0;
         bool languageSet = options.language.empty();
-        while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+        // One frame per call; false ends the run (a browser calls these itself, see FrameLoop.h).
+        auto runFrame = [&]() -> bool {
+            if (engine.quitRequested() || (options.frames && frame >= *options.frames)) return false;
             double seconds = engine::Engine::kDefaultFrameTime;
             if (realTime) {
                 const Clock::time_point now = Clock::now();
@@ -248,20 +258,23 @@ int RunProgram(const Options& options) {
             }
             engine.RunFrame(seconds);
             ++frame;
-            if (!renderSystem.screenshotError().empty()) return Fail(renderSystem.screenshotError());
+            if (!renderSystem.screenshotError().empty()) {
+                status = Fail(renderSystem.screenshotError());
+                return false;
+            }
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
-                if (std::find(languages.begin(), languages.end(), options.language) == languages.end())
-                    return Fail("--language " + options.language + ": the game has no such language");
+                if (std::find(languages.begin(), languages.end(), options.language) == languages.end()) {
+                    status = Fail("--language " + options.language + ": the game has no such language");
+                    return false;
+                }
                 Localizing::SetCurrentLanguage(options.language);
                 languageSet = true;
             }
-            if (realTime && engine::Application::targetFrameRate > 0)
-                std::this_thread::sleep_until(
-                    frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                     1.0 / engine::Application::targetFrameRate)));
-        }
-        if (renderSystem.screenshotPending())
+            return true;
+        };
+        engine::RunFrameLoop(runFrame, [&] { return realTime ? engine::Application::targetFrameRate : 0; });
+        if (status == 0 && renderSystem.screenshotPending())
             status =
                 Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     }
