@@ -3,9 +3,20 @@
 
 #include <cstdio>
 
+namespace {
+
+// The command line, read once and kept for the whole run. main holds nothing that needs cleaning up while
+// the program runs: in a browser the frames are called after main has handed the loop to the page, and the
+// stack below main stays as it was only when no frame on the way has a destructor to run (FrameLoop.h).
+const brittle::ParseResult& CommandLine(int argc, char** argv) {
+    static const brittle::ParseResult parsed = brittle::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    return parsed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    brittle::ParseResult parsed = brittle::ParseOptions(args);
+    const brittle::ParseResult& parsed = CommandLine(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "brittle: %s\n", parsed.error.c_str());
         return 2;

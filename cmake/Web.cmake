@@ -11,8 +11,11 @@ if(NOT EXISTS ${BRITTLE_WEB_LIBS}/lib/libSDL2.a OR NOT EXISTS ${BRITTLE_WEB_CONT
 endif()
 
 # The compile flags every object shares: C++ exceptions are caught (the game catches format errors).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Coroutines come from <experimental/coroutine> here (platform/web/include/coroutine), which this clang warns
+# about; a routine handing over to the next one is a tail call, which WebAssembly has as a feature of its own
+# (every browser of the last years has it).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -mtail-call)
+add_link_options(-fexceptions -mtail-call)
 
 function(brittle_web_library name)
   cmake_parse_arguments(arg "" "" "LIBS;INCLUDES;DEFINES" ${ARGN})
@@ -32,7 +35,9 @@ brittle_web_library(PkgConfig::BULLET LIBS libBulletDynamics.a libBulletCollisio
   INCLUDES ${inc}/bullet)
 brittle_web_library(PkgConfig::FREETYPE LIBS libfreetype.a INCLUDES ${inc}/freetype2)
 brittle_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${inc})
-brittle_web_library(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/platform/web/include)
+brittle_web_library(PkgConfig::EPOXY)
+# Stand-ins for what this toolchain lacks (<epoxy/gl.h>, <coroutine>), for every target of the build.
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/include)
 
 # Header-only libraries from Debian, each through a folder that holds only it (never all of /usr/include,
 # whose C library headers are not the browser's).
@@ -53,11 +58,19 @@ function(brittle_web_program target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect
+    # What SDL2's JavaScript calls (emscripten's own SDL port adds these too); in a file, as their names
+    # start with a dollar sign.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-functions.json
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${BRITTLE_WEB_CONTENT}@/content")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
-  # The page of our own, beside the program.
+  # A changed content file packs the download again.
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${BRITTLE_WEB_CONTENT}/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${content})
+  # The page of our own beside the program, with the game's icon from the native build.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
-            $<TARGET_FILE_DIR:${target}>/index.html VERBATIM)
+            $<TARGET_FILE_DIR:${target}>/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRITTLE_WEB_CONTENT}/../icons/128x128/brittle.png
+            $<TARGET_FILE_DIR:${target}>/icon.png VERBATIM)
 endfunction()

@@ -35,7 +35,7 @@ fetch() {
   fi
   echo "$sha  $dsc" | sha256sum --check --quiet - || fail "$dsc does not match the pin in scripts/web-libs.lock"
   rm -rf "$dir"
-  dpkg-source --no-check -x "$dsc" "$dir" >/dev/null || fail "dpkg-source cannot unpack $dsc"
+  dpkg-source -x "$dsc" "$dir" >/dev/null || fail "dpkg-source cannot unpack $dsc"
   touch "$dir/.unpacked"
 }
 

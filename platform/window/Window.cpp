@@ -104,7 +104,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         return fail(fmt::format("no OpenGL {}{}.{} {}context: the driver gives version {}.{}", kGles ? "ES " : "",
                                 desc.glMajor, desc.glMinor, kGles ? "" : "core ", version / 10, version % 10));
     KeepGlDriverLoaded();
-    SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+    if (!kGles) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);  // the browser paces a page's frames itself
     const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->mGlDescription =
@@ -138,6 +138,7 @@ void Window::PollEvents(const EventHandler& handler) {
 }
 
 void Window::SetVSync(bool on) {
+    if (kGles) return;  // a page draws at the browser's animation frames, whatever is asked
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
         Log::Warning("Window: the driver does not wait for the display's refresh: {}", SDL_GetError());
 }
