@@ -22,9 +22,10 @@ const { chromium } = createRequire(join(testDir, "package.json"))("playwright-co
 // The flags that give WebGL 2 in headless Chromium on these machines (software GL).
 const CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
 
+// The 9:21 phone has a notch and a home bar: the page reports them as its CSS safe-area insets would.
 const SHAPES = [
   { name: "phone", viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 },
-  { name: "9x21", viewport: { width: 360, height: 840 }, deviceScaleFactor: 3 },
+  { name: "9x21", viewport: { width: 360, height: 840 }, deviceScaleFactor: 3, insets: [44, 0, 34, 0] },
 ];
 
 // A page of one shape, with every console error and uncaught exception kept.
@@ -34,10 +35,24 @@ async function openPage(browser, shape) {
     locale: "en-US",
   });
   const page = await context.newPage();
-  const errors = [];
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  if (shape.insets) {
+    // What env(safe-area-inset-*) gives on such a phone (headless Chromium has no notch to report).
+    await page.addInitScript((insets) => {
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true,
+        get: () => module,
+        set: (m) => { module = m; if (m && m.brittle) m.brittle.canvasInsets = () => insets.slice(); },
+      });
+    }, shape.insets);
+  }
+  const errors = [], warnings = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+    if (m.type() === "warning") warnings.push(m.text());
+  });
   page.on("pageerror", (e) => errors.push(String(e && e.stack || e)));
-  return { context, page, errors };
+  return { context, page, errors, warnings };
 }
 
 async function firstFrame(page) {
@@ -119,6 +134,11 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
 
           await waitForRect(page, "SettingsButton");
           await page.waitForTimeout(1500);  // the first fade uncovers the level screen
+          const gear = await rect(page, "SettingsButton");
+          // The gear sits in the safe area's top-right corner, below a notch.
+          const top = shape.insets ? shape.insets[0] : 0;
+          assert.ok(gear.y >= top && gear.y < top + 0.1 * shape.viewport.height, `the gear is at ${gear.y}, not below ${top}`);
+          assert.ok(gear.x + gear.width <= shape.viewport.width && gear.x > shape.viewport.width / 2, `the gear is at x ${gear.x}`);
           const level = await shot(page, shape, "1-level");
           assert.deepEqual(errors, [], "console errors on the way to the level screen");
 
@@ -145,12 +165,42 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
           assert.equal(await switchState(page, "VibrationRow"), !vibration, "the vibration setting was lost on reload");
           await page.waitForTimeout(800);
           await shot(page, shape, "4-reloaded");
+          // Escape is the back key: it closes the window.
+          await page.keyboard.press("Escape");
+          await page.waitForFunction(() => Module.brittle.uiRect("SoundsRow/Switch") === null, null, { timeout: 5000 });
           assert.deepEqual(errors, [], "console errors while playing");
         } finally {
           await context.close();
         }
       });
     }
+
+    await t.test("a browser that refuses storage plays on, with one warning", async () => {
+      const shape = SHAPES[0];
+      const { context, page, errors, warnings } = await openPage(browser, shape);
+      try {
+        // A private window that will not open IndexedDB.
+        await page.addInitScript(() => {
+          Object.defineProperty(window, "indexedDB", {
+            configurable: true,
+            get() { throw new DOMException("The user denied permission to access the database.", "SecurityError"); },
+          });
+        });
+        await page.goto(server.url);
+        await firstFrame(page);
+        await waitForRect(page, "SettingsButton");
+        await touchUntil(page, "SettingsButton", "SoundsRow/Switch");
+        const sounds = await switchState(page, "SoundsRow");
+        await page.touchscreen.tap(...Object.values(centre(await rect(page, "SoundsRow/Switch"))));
+        await page.waitForTimeout(400);
+        assert.equal(await switchState(page, "SoundsRow"), !sounds, "the switch does not work without storage");
+        assert.deepEqual(errors, []);
+        const refusals = warnings.filter((w) => w.startsWith("Brittle: this browser keeps no saved progress"));
+        assert.equal(refusals.length, 1, `storage warnings: ${JSON.stringify(warnings)}`);
+      } finally {
+        await context.close();
+      }
+    });
   } finally {
     await browser.close();
     await server.close();
