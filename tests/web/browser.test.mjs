@@ -31,7 +31,8 @@ const SHAPES = [
 // A page of one shape, with every console error and uncaught exception kept.
 async function openPage(browser, shape) {
   const context = await browser.newContext({
-    viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor, isMobile: true, hasTouch: true,
+    viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor, isMobile: shape.computer !== true,
+    hasTouch: shape.computer !== true,
     locale: "en-US",
   });
   const page = await context.newPage();
@@ -174,6 +175,29 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         }
       });
     }
+
+    await t.test("a computer's landscape window shows a portrait column and takes the mouse", async () => {
+      const { context, page, errors } = await openPage(browser,
+        { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, computer: true });
+      try {
+        await page.goto(server.url);
+        await firstFrame(page);
+        const box = await page.evaluate(() => Module.canvas.getBoundingClientRect().toJSON());
+        assert.equal(Math.round(box.width), 450);  // 9:16 at the window's full height
+        assert.equal(Math.round(box.height), 800);
+        assert.equal(Math.round(box.left), 415);
+        await waitForRect(page, "SettingsButton");
+        for (let i = 0; i < 8 && !(await rect(page, "SoundsRow/Switch")); ++i) {
+          const c = centre(await rect(page, "SettingsButton"));
+          await page.mouse.click(box.left + c.x, box.top + c.y);
+          await page.waitForTimeout(1000);
+        }
+        assert.ok(await rect(page, "SoundsRow/Switch"), "a click on the gear did not open the settings");
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
 
     await t.test("a browser that refuses storage plays on, with one warning", async () => {
       const shape = SHAPES[0];
