@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebPage.h"
+#endif
+
 namespace {
 
 // The command line, read once and kept for the whole run. main holds nothing that needs cleaning up while
@@ -25,5 +29,9 @@ int main(int argc, char** argv) {
         std::fputs(brittle::UsageText(), stdout);
         return 0;
     }
-    return brittle::RunProgram(parsed.options);
+    const int status = brittle::RunProgram(parsed.options);
+#if defined(__EMSCRIPTEN__)
+    engine::web::ProgramEnded(status);  // in a page the run returns only when it could not start or has ended
+#endif
+    return status;
 }

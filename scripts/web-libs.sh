@@ -35,7 +35,9 @@ fetch() {
   fi
   echo "$sha  $dsc" | sha256sum --check --quiet - || fail "$dsc does not match the pin in scripts/web-libs.lock"
   rm -rf "$dir"
-  dpkg-source -x "$dsc" "$dir" >/dev/null || fail "dpkg-source cannot unpack $dsc"
+  # dpkg-source checks every tarball against the .dsc; the .dsc's signature needs the maintainers' keys, which
+  # the pin above stands in for.
+  dpkg-source -x "$dsc" "$dir" >"$src/$name.unpack.log" 2>&1 || fail "dpkg-source cannot unpack $dsc: see $src/$name.unpack.log"
   touch "$dir/.unpacked"
 }
 

@@ -12,6 +12,9 @@ EM_JS(double, brittle_page_inset, (int side), {
 EM_JS(void, brittle_page_persist, (), {
     if (Module.brittle && Module.brittle.persist) Module.brittle.persist();
 });
+EM_JS(void, brittle_page_ended, (int status), {
+    if (Module.brittle && Module.brittle.ended) Module.brittle.ended(status);
+});
 EM_JS(int, brittle_page_can_vibrate, (), {
     return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
 });
@@ -41,6 +44,10 @@ std::optional<Rect> CanvasSafeArea(int cssWidth, int cssHeight, int drawableWidt
 
 void PersistFiles() {
     brittle_page_persist();
+}
+
+void ProgramEnded(int status) {
+    brittle_page_ended(status);
 }
 
 bool CanVibrate() {

@@ -19,6 +19,10 @@ std::optional<Rect> CanvasSafeArea(int cssWidth, int cssHeight, int drawableWidt
 // said so once, in the console).
 void PersistFiles();
 
+// Tells the page that the program has ended with this exit status (2: it could not start; the reason is in
+// the console), so the page can say so in place of its loading bar.
+void ProgramEnded(int status);
+
 // Whether the browser has a vibrator to drive (the Vibration API), and the two things it does.
 bool CanVibrate();
 void StartVibration(int milliseconds);
