@@ -29,11 +29,11 @@ const SHAPES = [
 ];
 
 // A page of one shape, with every console error and uncaught exception kept.
-async function openPage(browser, shape) {
+async function openPage(browser, shape, locale = "en-US") {
   const context = await browser.newContext({
     viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor, isMobile: shape.computer !== true,
     hasTouch: shape.computer !== true,
-    locale: "en-US",
+    locale,
   });
   const page = await context.newPage();
   if (shape.insets) {
@@ -175,6 +175,23 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         }
       });
     }
+
+    await t.test("the device language is the browser's", async () => {
+      const shape = SHAPES[0];
+      const { context, page, errors } = await openPage(browser, shape, "de-DE");
+      const lines = [];
+      page.on("console", (m) => lines.push(m.text()));
+      try {
+        await page.goto(server.url);
+        await firstFrame(page);
+        // The game itself starts in English whatever the device says; the device language is what the
+        // platform reports to it.
+        assert.ok(lines.includes("brittle: info: Device language: de (of 1 preferred)"), JSON.stringify(lines));
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
 
     await t.test("a computer's landscape window shows a portrait column and takes the mouse", async () => {
       const { context, page, errors } = await openPage(browser,
