@@ -142,7 +142,8 @@ int RunProgram(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
 
-    const fs::path content = options.contentDir.empty() ? DefaultContentFolder() : fs::path(options.contentDir);
+    const fs::path content =
+        options.contentDir.empty() ? DefaultContentFolder() : fs::path(options.contentDir);
     if (!fs::is_directory(content / "resources")) {
         return Fail("no game content in " + content.string() + " (expected a resources folder there)");
     }

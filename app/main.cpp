@@ -13,7 +13,8 @@ namespace {
 // the program runs: in a browser the frames are called after main has handed the loop to the page, and the
 // stack below main stays as it was only when no frame on the way has a destructor to run (FrameLoop.h).
 const brittle::ParseResult& CommandLine(int argc, char** argv) {
-    static const brittle::ParseResult parsed = brittle::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    static const brittle::ParseResult parsed =
+        brittle::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     return parsed;
 }
 

@@ -12,8 +12,8 @@ void RunFrameLoop(std::function<bool()> frame, std::function<int()> framesPerSec
         if (!frame()) return;
         const int fps = framesPerSecond ? framesPerSecond() : 0;
         if (fps > 0)
-            std::this_thread::sleep_until(
-                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(1.0 / fps)));
     }
 }
 

@@ -80,8 +80,8 @@ GlMesh::~GlMesh() {
 
 namespace {
 
-// WebGL 2 has no texture swizzle. There an alpha-only texture is kept as luminance-alpha instead, each pixel a
-// (255, alpha) pair, which samples as the swizzled red texture does: (1, 1, 1, alpha).
+// WebGL 2 has no texture swizzle. There an alpha-only texture is kept as luminance-alpha instead, each pixel
+// a (255, alpha) pair, which samples as the swizzled red texture does: (1, 1, 1, alpha).
 #if defined(__EMSCRIPTEN__)
 constexpr bool kSwizzleAlpha = false;
 #else

@@ -22,7 +22,6 @@ constexpr std::launch kTextReadPolicy = std::launch::deferred;
 constexpr std::launch kTextReadPolicy = std::launch::async;
 #endif
 
-
 ResourceState& State() {
     return EngineState::Current().resources;
 }

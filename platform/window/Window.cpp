@@ -101,8 +101,9 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         return fail(std::string("cannot use the OpenGL context: ") + SDL_GetError());
     int version = epoxy_gl_version();
     if (epoxy_is_desktop_gl() == kGles || version < desc.glMajor * 10 + desc.glMinor)
-        return fail(fmt::format("no OpenGL {}{}.{} {}context: the driver gives version {}.{}", kGles ? "ES " : "",
-                                desc.glMajor, desc.glMinor, kGles ? "" : "core ", version / 10, version % 10));
+        return fail(fmt::format("no OpenGL {}{}.{} {}context: the driver gives version {}.{}",
+                                kGles ? "ES " : "", desc.glMajor, desc.glMinor, kGles ? "" : "core ",
+                                version / 10, version % 10));
     KeepGlDriverLoaded();
     if (!kGles) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);  // the browser paces a page's frames itself
     const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));

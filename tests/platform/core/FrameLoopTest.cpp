@@ -9,12 +9,13 @@ namespace {
 
 TEST(FrameLoopTest, RunsFramesUntilOneSaysStopAskingTheRateAfterEach) {
     int frames = 0, asked = 0;
-    RunFrameLoop([&] { return ++frames < 4; }, [&] {
-        ++asked;
-        return 0;  // unpaced
-    });
+    RunFrameLoop([&] { return ++frames < 4; },
+                 [&] {
+                     ++asked;
+                     return 0;  // unpaced
+                 });
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(asked, 3);  // not after the frame that stopped the loop
+    EXPECT_EQ(asked, 3);                                  // not after the frame that stopped the loop
     RunFrameLoop([&] { return ++frames < 6; }, nullptr);  // no rate at all: unpaced
     EXPECT_EQ(frames, 6);
 }
