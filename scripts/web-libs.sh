@@ -107,7 +107,11 @@ fi
 key="${version[libsdl2]} $cflags"
 if ! built libsdl2 "$key"; then
   echo "web-libs: SDL2 ${version[libsdl2]}"
-  cmake_lib libsdl2 "$(dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # SDL2 asks some 300 questions of the compiler while it configures; compiling each probe without linking
+  # it (a link costs emscripten a second) takes the configure from minutes to one, and for this pinned
+  # version gives the very same SDL_config.h as the linked probes.
+  cmake_lib libsdl2 "$(dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY
   stamp libsdl2 "$key"
   rm -f "$libs/libsdl2-mixer.stamp"  # built against this SDL2
 fi
