@@ -1,6 +1,6 @@
 // The page's side of the browser build, run inside the program's module (emcc --pre-js). It keeps the data
 // folder in IndexedDB, reports the safe area of the canvas, tells the page when the first frame is drawn, and
-// lets tools read where interface elements are. The page itself (web/index.html) sets up Module first.
+// lets tools read where interface elements are and which language the game was told. The page itself (web/index.html) sets up Module first.
 Module.brittle = Module.brittle || {};
 (function (brittle) {
   var DATA = "/data";
@@ -70,6 +70,11 @@ Module.brittle = Module.brittle || {};
   brittle.frameDrawn = function () {
     brittle.firstFrameAt = performance.now();
     if (brittle.onFirstFrame) brittle.onFirstFrame();
+  };
+
+  // The device language as the game is told it: the browser's first two-letter language.
+  brittle.deviceLanguage = function () {
+    return UTF8ToString(_brittle_device_language());
   };
 
   // Where the active interface element `name` is, in CSS pixels from the canvas's top-left; null when no

@@ -73,9 +73,7 @@ std::string DeviceLanguage::Get() {
     }
     for (const std::string& language : *languages) {
         std::string code = TwoLetterCode(language.c_str());
-        if (code.empty()) continue;
-        Log::Info("Device language: {} (of {} preferred)", code, languages->size());
-        return state.language = code;
+        if (!code.empty()) return state.language = code;
     }
     Log::Warning("Device language unknown: no two-letter language among the {} preferred locales",
                languages->size());

@@ -1,6 +1,6 @@
-// The page's read-only view of the interface (Module.brittle.uiRect in web/pre.js), for the tools and tests
-// that drive the page as a player would: where an active interface element of a given name is on the
-// screen. Browser build only; nothing here changes the game.
+// The page's read-only view of the game (Module.brittle.uiRect and deviceLanguage in web/pre.js), for the
+// tools and tests that drive the page as a player would: where an active interface element of a given name
+// is on the screen, and the language the platform reports. Browser build only; nothing here changes the game.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Objects.h"
+#include "platform/device/DeviceLanguage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiGeometry.h"
 
@@ -48,4 +49,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int brittle_ui_rect(const char* path, float* out
         return 1;
     }
     return 0;
+}
+
+// The device's language as the platform reports it to the game (the browser's first two-letter one), or "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brittle_device_language() {
+    static std::string language;
+    language = engine::DeviceLanguage::Get();
+    return language.c_str();
 }

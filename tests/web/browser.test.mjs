@@ -179,14 +179,12 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
     await t.test("the device language is the browser's", async () => {
       const shape = SHAPES[0];
       const { context, page, errors } = await openPage(browser, shape, "de-DE");
-      const lines = [];
-      page.on("console", (m) => lines.push(m.text()));
       try {
         await page.goto(server.url);
         await firstFrame(page);
         // The game itself starts in English whatever the device says; the device language is what the
         // platform reports to it.
-        assert.ok(lines.includes("brittle: info: Device language: de (of 1 preferred)"), JSON.stringify(lines));
+        assert.equal(await page.evaluate(() => Module.brittle.deviceLanguage()), "de");
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
