@@ -59,7 +59,7 @@ struct Break {
     int part;
 };
 
-struct Run {
+struct RunResult {
     uint64_t hash = 0;
     size_t breaks = 0;
     std::string list;  // the pieces broken, each as "frame:piece" counted from the first scripted frame
@@ -68,7 +68,7 @@ struct Run {
 
 // One run: the hash of the breaks (frame and piece), then of every piece's final position and rotation,
 // bit for bit; and the run as it went, for a failure to show.
-Run RunOnce() {
+RunResult RunOnce() {
     engine::Screen::Reset();
     test::ViewerScene scene;
     engine::Engine engine;
@@ -109,7 +109,7 @@ Run RunOnce() {
         const engine::Quaternion q = part->transform().rotation();
         for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) hash.AddFloat(f);
     }
-    Run run;
+    RunResult run;
     run.hash = hash.value();
     run.breaks = breaks.size();
     for (const Break& b : breaks)
@@ -120,7 +120,7 @@ Run RunOnce() {
 }
 
 TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
-    const Run first = RunOnce();
+    const RunResult first = RunOnce();
     if (std::getenv("BRITTLE_PRINT_GOLDEN"))
         std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n%s\n", first.breaks, first.hash,
                     first.list.c_str());
@@ -132,7 +132,7 @@ TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
         << " breaks (frame:piece): " << first.list;
     // Nothing of the first run carries into the second: not the physics, not the random numbers, not the
     // ground's quarter turns (which go on counting).
-    const Run again = RunOnce();
+    const RunResult again = RunOnce();
     EXPECT_EQ(again.hash, first.hash) << "a second run in the same process ends elsewhere; its breaks: "
                                       << again.list;
     EXPECT_EQ(again.breaks, first.breaks);
