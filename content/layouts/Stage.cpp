@@ -2,6 +2,7 @@
 
 #include "content/layouts/LevelTemplates.h"
 #include "game/level/CameraAdjuster.h"
+#include "game/effects/CrossFlare_Pirl.h"
 #include "game/level/LevelCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -76,6 +77,10 @@ LevelStage BuildLevelStage() {
     stage.levelCamera->clearFlags = engine::ClearFlags::DepthOnly;
     stage.levelCamera->depth = 1;
     FitToScreen(stage.levelCamera);
+    // The finds and the win effect glow: they join the glow layer when the level is won.
+    auto glow = stage.levelCamera->gameObject().AddComponent<CrossFlare_Pirl>();
+    if (const int glowLayer = engine::LayerMask::Register(CrossFlare_Pirl::kGlowLayer); glowLayer >= 0)
+        glow->m_layerMask = 1u << glowLayer;
 
     stage.light = CreateLight();
     stage.ground = CreateGround();

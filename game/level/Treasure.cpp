@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/effects/CrossFlare_Pirl.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/Level.h"
 #include "game/level/TreasureModel.h"
 #include "game/profile/Profile.h"
+#include "platform/core/LayerMask.h"
 
 namespace brittle {
 
@@ -58,10 +60,20 @@ engine::Routine Treasure::PlaceInObject() {
     if (point) transform().SetPosition(point->position());
 }
 
+namespace {
+// Puts an object and everything under it on the glow layer (the level camera's glow draws that layer).
+void Glow(engine::GameObject& object) {
+    const int layer = engine::LayerMask::NameToLayer(CrossFlare_Pirl::kGlowLayer);
+    if (layer < 0) return;
+    for (auto& t : object.GetComponentsInChildren<engine::Transform>(true)) t->gameObject().SetLayer(layer);
+}
+}  // namespace
+
 void Treasure::ShowWinFX() {
     const engine::Ref<engine::Transform> holder(transform());
     if (model) {
         model->gameObject().SetActive(true);
+        Glow(model->gameObject());  // the find shines once it is won (inside the object it would shine through)
         if (Profile::currentLevel && Profile::currentLevel->info.kind == LevelKind::Bomb)
             engine::Tweens::Scale(engine::Ref<engine::Transform>(model->transform()), engine::Vector3(1),
                                   0.4f)
@@ -78,8 +90,10 @@ void Treasure::ShowWinFX() {
         .SetEase(engine::Ease::InOutQuad);
     engine::Tweens::Rotate(holder, engine::Euler(15, 0, 0), 1.0f).SetEase(engine::Ease::InOutQuad);
     if (model && model->winFX) {
-        if (engine::Ref<engine::GameObject> fx = engine::Instantiate(model->winFX, holder, false))
+        if (engine::Ref<engine::GameObject> fx = engine::Instantiate(model->winFX, holder, false)) {
+            Glow(*fx);
             fx->SetActive(true);
+        }
     }
 }
 
