@@ -6,6 +6,10 @@
 
 namespace engine::gl {
 
+namespace {
+constexpr int kTexelsPerSlot = 8;  // the model matrix (4), the normal matrix (3), the colour (1)
+}  // namespace
+
 GlBatches::~GlBatches() {
     for (MergedRun& run : mRuns) Free(run);
 }
@@ -20,7 +24,8 @@ void GlBatches::Free(MergedRun& run) {
 }
 
 const MergedRun* GlBatches::Find(std::span<const GlMesh* const> meshes,
-                                 std::span<const Matrix4* const> models, long long frame) {
+                                 std::span<const Matrix4* const> models, std::span<const Color> colors,
+                                 long long frame) {
     if (meshes.size() < kMinRun || meshes.size() > kMaxRun) return nullptr;
     auto same = [&](const MergedRun& run) {
         if (run.meshes.size() != meshes.size()) return false;
@@ -41,7 +46,7 @@ const MergedRun* GlBatches::Find(std::span<const GlMesh* const> meshes,
     run.lastAsked = frame;
     if (!run.built && (!askedBefore || !Build(run, meshes))) return nullptr;
     if (run.transformsFrame != frame) {
-        Upload(run, models);
+        Upload(run, models, colors);
         run.transformsFrame = frame;
     }
     return &run;
@@ -131,32 +136,35 @@ bool GlBatches::Build(MergedRun& run, std::span<const GlMesh* const> meshes) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 7, static_cast<GLsizei>(meshes.size()), 0, GL_RGBA, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTexelsPerSlot, static_cast<GLsizei>(meshes.size()), 0, GL_RGBA,
+                 GL_FLOAT, nullptr);
     run.built = true;
     run.transformsFrame = -1;
     return true;
 }
 
-void GlBatches::Upload(MergedRun& run, std::span<const Matrix4* const> models) {
-    mScratch.resize(models.size() * 28);
+void GlBatches::Upload(MergedRun& run, std::span<const Matrix4* const> models, std::span<const Color> colors) {
+    mScratch.resize(models.size() * kTexelsPerSlot * 4);
     float* out = mScratch.data();
-    for (const Matrix4* model : models) {
-        std::memcpy(out, &(*model)[0][0], 16 * sizeof(float));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(*model)));
+    for (size_t slot = 0; slot < models.size(); ++slot) {
+        const Matrix4& model = *models[slot];
+        std::memcpy(out, &model[0][0], 16 * sizeof(float));
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         for (int c = 0; c < 3; ++c) {
             out[16 + c * 4 + 0] = normal[c][0];
             out[16 + c * 4 + 1] = normal[c][1];
             out[16 + c * 4 + 2] = normal[c][2];
             out[16 + c * 4 + 3] = 0.0f;
         }
-        out += 28;
+        const Color color = slot < colors.size() ? colors[slot] : Color(1, 1, 1, 1);
+        out[28] = color.r, out[29] = color.g, out[30] = color.b, out[31] = color.a;
+        out += kTexelsPerSlot * 4;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, run.transforms);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 7, static_cast<GLsizei>(models.size()), GL_RGBA, GL_FLOAT,
-                    mScratch.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTexelsPerSlot, static_cast<GLsizei>(models.size()), GL_RGBA,
+                    GL_FLOAT, mScratch.data());
 }
 
 void GlBatches::EndFrame(long long frame) {

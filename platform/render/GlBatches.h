@@ -1,9 +1,10 @@
 #pragma once
 // Internal to the GL renderer: merged runs. The pieces of a breakable object are many small meshes drawn
 // with one material; drawn one by one, each costs a draw call and its state. A run of consecutive opaque
-// items with one material is instead drawn in one call from one merged copy of their meshes (made on the
-// GPU from the meshes' own buffers), each vertex naming its piece, whose transform the vertex shader reads
-// from a small float texture uploaded once a frame.
+// items with one material (or with copies of it that differ in "_Color" alone: pieces are shaded apart) is
+// instead drawn in one call from one merged copy of their meshes (made on the GPU from the meshes' own
+// buffers), each vertex naming its piece, whose transform and colour the vertex shader reads from a small
+// float texture uploaded once a frame.
 //
 // A run is merged the second frame in a row it is asked for (so a run that changes every frame, pieces
 // going one by one, is drawn one by one and not merged again and again), and a merged run nobody asked for
@@ -36,10 +37,10 @@ public:
     GlBatches(const GlBatches&) = delete;
     GlBatches& operator=(const GlBatches&) = delete;
 
-    // The merged run of these meshes in this order, ready to draw, with these transforms uploaded (once per
-    // frame); null when it is not merged (yet): draw the items one by one.
+    // The merged run of these meshes in this order, ready to draw, with these transforms and colours
+    // uploaded (once per frame); null when it is not merged (yet): draw the items one by one.
     const MergedRun* Find(std::span<const GlMesh* const> meshes, std::span<const Matrix4* const> models,
-                          long long frame);
+                          std::span<const Color> colors, long long frame);
     // Frees runs not asked for in a while.
     void EndFrame(long long frame);
 
@@ -49,7 +50,7 @@ public:
 
 private:
     bool Build(MergedRun& run, std::span<const GlMesh* const> meshes);
-    void Upload(MergedRun& run, std::span<const Matrix4* const> models);
+    void Upload(MergedRun& run, std::span<const Matrix4* const> models, std::span<const Color> colors);
     static void Free(MergedRun& run);
 
     std::vector<MergedRun> mRuns;

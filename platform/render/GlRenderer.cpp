@@ -60,6 +60,33 @@ bool BoxInFrustum(const std::array<Vector4, 6>& planes, const Bounds& box) {
     return true;
 }
 
+// Whether two materials draw alike (the same object, or equal copies: a renderer's own material).
+bool SameMaterial(const Material& a, const Material& b) {
+    return &a == &b || a == b;
+}
+
+// Whether two items may share a merged run: their materials are alike but for "_Color", which a merged run
+// takes per piece (the pieces of an object are shaded apart).
+bool Batchable(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    if (a.Shader() != b.Shader() || a.doubleSided != b.doubleSided || a.Floats() != b.Floats() ||
+        a.Vectors() != b.Vectors() || a.Textures() != b.Textures())
+        return false;
+    auto next = [](auto it, auto end) { return it != end && it->first == "_Color" ? std::next(it) : it; };
+    auto i = next(a.Colors().begin(), a.Colors().end()), j = next(b.Colors().begin(), b.Colors().end());
+    while (i != a.Colors().end() && j != b.Colors().end()) {
+        if (*i != *j) return false;
+        i = next(std::next(i), a.Colors().end());
+        j = next(std::next(j), b.Colors().end());
+    }
+    return i == a.Colors().end() && j == b.Colors().end();
+}
+
+// The "_Color" a piece of a merged run is drawn with.
+Color SlotColor(const Program& p, const Material& m) {
+    return m.HasColor("_Color") ? m.GetColor("_Color") : p.defaults.GetColor("_Color");
+}
+
 struct SpriteVertex {
     float position[3];
     float uv[2];
@@ -620,21 +647,25 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
     }
     std::vector<const GlMesh*> runMeshes;
     std::vector<const Matrix4*> runModels;
+    std::vector<Color> runColors;
     const Program* using_ = &p;
     for (size_t i = 0; i < casters.size();) {
         size_t j = i + 1;
         while (j < casters.size() && j - i < GlBatches::kMaxRun &&
-               casters[j].item->material == casters[i].item->material)
+               Batchable(*casters[j].item->material, *casters[i].item->material))
             ++j;
         const MergedRun* run = nullptr;
         if (j - i >= GlBatches::kMinRun) {
             runMeshes.clear();
             runModels.clear();
+            runColors.clear();
+            const Program* lit = FindProgram(casters[i].item->material->Shader());
             for (size_t k = i; k < j; ++k) {
                 runMeshes.push_back(casters[k].mesh);
                 runModels.push_back(&casters[k].item->model);
+                runColors.push_back(lit ? SlotColor(*lit, *casters[k].item->material) : Color(1, 1, 1, 1));
             }
-            run = mBatches.Find(runMeshes, runModels, mStats.frames);
+            run = mBatches.Find(runMeshes, runModels, runColors, mStats.frames);
         }
         if (run) {
             if (using_ != &batched) glUseProgram(batched.id);
@@ -775,8 +806,9 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
     }
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
-    // Consecutive items of one material (the pieces of an object) share its state: the program, the
-    // frame's and the material's uniforms are set once for the run, then each piece sets its transform.
+    // Consecutive items of one material, or of equal copies of it, share its state: the program, the
+    // frame's and the material's uniforms are set once, then each piece sets its transform. A run of
+    // copies that differ in "_Color" alone (the pieces of an object) is one call once it is merged.
     const Program* bound = nullptr;
     const Material* boundMaterial = nullptr;
     int boundState = -1;
@@ -793,7 +825,7 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
             bound = e.program;
             boundMaterial = nullptr;
         }
-        if (&material != boundMaterial) {
+        if (!boundMaterial || !SameMaterial(material, *boundMaterial)) {
             SetMaterialUniforms(*e.program, material, nullptr, nullptr);
             boundMaterial = &material;
         }
@@ -802,22 +834,25 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
     };
     std::vector<const GlMesh*> runMeshes;
     std::vector<const Matrix4*> runModels;
+    std::vector<Color> runColors;
     for (size_t i = 0; i < opaque.size();) {
         const Entry& e = opaque[i];
         size_t j = i + 1;
         if (e.program->batched)
             while (j < opaque.size() && j - i < GlBatches::kMaxRun && opaque[j].program == e.program &&
-                   opaque[j].item->material == e.item->material)
+                   Batchable(*opaque[j].item->material, *e.item->material))
                 ++j;
         const MergedRun* run = nullptr;
         if (j - i >= GlBatches::kMinRun) {
             runMeshes.clear();
             runModels.clear();
+            runColors.clear();
             for (size_t k = i; k < j; ++k) {
                 runMeshes.push_back(opaque[k].mesh);
                 runModels.push_back(&opaque[k].item->model);
+                runColors.push_back(SlotColor(*e.program, *opaque[k].item->material));
             }
-            run = mBatches.Find(runMeshes, runModels, mStats.frames);
+            run = mBatches.Find(runMeshes, runModels, runColors, mStats.frames);
             boundMaterial = nullptr;  // an upload of transforms may have bound another texture
         }
         if (!run) {

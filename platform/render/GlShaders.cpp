@@ -34,7 +34,8 @@ void main() {
 )";
 
 // The same for a merged run of pieces (GlBatches.h): each vertex names its piece, whose transform is a row of
-// the transforms texture (the model matrix's four columns, then the normal matrix's three).
+// the transforms texture (the model matrix's four columns, the normal matrix's three, then the piece's
+// "_Color", which the fragment shader takes in place of the uniform).
 const char* kMeshVertexBatched = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -49,10 +50,12 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
+flat out vec4 v_slotColor;
 void main() {
     int s = int(a_slot + 0.5);
     mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
                       texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
+    v_slotColor = texelFetch(u_transforms, ivec2(7, s), 0);
     mat3 normalMatrix = mat3(texelFetch(u_transforms, ivec2(4, s), 0).xyz,
                              texelFetch(u_transforms, ivec2(5, s), 0).xyz,
                              texelFetch(u_transforms, ivec2(6, s), 0).xyz);
@@ -429,6 +432,8 @@ void DestroyProgram(Program& program) {
     program.id = 0;
 }
 
+std::string BatchedFragment(std::string fragment);
+
 const std::vector<BuiltInSource>& BuiltInSources() {
     static const std::vector<BuiltInSource> sources = {
         {"Lit", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kLitFragment},
@@ -439,11 +444,12 @@ const std::vector<BuiltInSource>& BuiltInSources() {
         {"@Overlay", ProgramKind::Internal, kOverlayVertex, kOverlayFragment},
         {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
         {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
-        {"Lit", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kLitFragment, true},
-        {"Ground", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kGroundFragment,
+        {"Lit", ProgramKind::Mesh, kMeshVertexBatched, BatchedFragment(std::string(kLightingChunk) + kLitFragment),
          true},
-        {"Blinking", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kBlinkingFragment,
-         true},
+        {"Ground", ProgramKind::Mesh, kMeshVertexBatched,
+         BatchedFragment(std::string(kLightingChunk) + kGroundFragment), true},
+        {"Blinking", ProgramKind::Mesh, kMeshVertexBatched,
+         BatchedFragment(std::string(kLightingChunk) + kBlinkingFragment), true},
         {"@ShadowDepth", ProgramKind::Internal, kShadowVertexBatched, kShadowFragment, true},
     };
     return sources;
@@ -528,6 +534,15 @@ bool WriteProgramCache(const std::string& path, uint64_t key,
     if (ok) std::filesystem::rename(temporary, path, ec);
     if (!ok || ec) std::filesystem::remove(temporary, ec);
     return ok && !ec;
+}
+
+// A lit fragment shader for merged runs: "_Color" is the piece's, passed on unchanged by the vertex shader.
+std::string BatchedFragment(std::string fragment) {
+    const std::string uniform = "uniform vec4 _Color;";
+    const size_t at = fragment.find(uniform);
+    if (at != std::string::npos)
+        fragment.replace(at, uniform.size(), "flat in vec4 v_slotColor;\n#define _Color v_slotColor");
+    return fragment;
 }
 
 const char* FullScreenVertexSource() {

@@ -54,6 +54,10 @@ public:
     // Drawn with both faces (ground planes, leaves, thin shards); back faces are culled otherwise.
     bool doubleSided = false;
 
+    // The same shader, the same properties with the same values (the same textures), the same faces: two
+    // such materials draw alike (the renderer draws a run of them in one call).
+    bool operator==(const Material& other) const = default;
+
 private:
     std::string mShader = "Lit";
     std::map<std::string, Color> mColors;

@@ -10,8 +10,9 @@
 //      then blended items (back to front) and sprite particles; then the camera's image effects in order.
 //      Items whose bounds lie outside the camera's view are not drawn.
 //   3. overlay batches in the order given, over the whole screen
-// The GL renderer draws a run of consecutive opaque items of one material (an object's pieces) in one call
-// once the same run has been drawn the frame before; the picture is the same. It keeps at most two frames in
+// The GL renderer draws a run of consecutive opaque items of one material, or of copies of it that differ in
+// "_Color" alone (an object's pieces), in one call once the same run has been drawn the frame before; the
+// picture is the same. It keeps at most two frames in
 // flight: drawing a third waits for the oldest to finish.
 
 #include <memory>

@@ -349,17 +349,20 @@ TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
     fs::remove_all(dir);
 }
 
-// The pieces of an object: small meshes of one material in a row, drawn one by one the first frame and then
-// in one call from a merged copy, pixel for pixel the same, with each piece's transform of that frame.
+// The pieces of an object: small meshes of one material in a row (each piece its own copy, shaded apart),
+// drawn one by one the first frame and then in one call from a merged copy, pixel for pixel the same, with
+// each piece's transform of that frame.
 TEST_F(GlRenderTest, PiecesOfOneMaterialDrawInOneCallAndLookTheSame) {
     std::vector<std::shared_ptr<Mesh>> pieces;
+    std::vector<Material> shades(4, red);
     FrameDesc frame = Scene();
     frame.light.shadows = ShadowMode::Soft;
     for (int i = 0; i < 4; ++i) {
         pieces.push_back(sRenderer->CreateMesh(test::CubeMesh()));
+        shades[size_t(i)].SetColor("_Color", Color(0.9f - 0.1f * float(i), 0.1f, 0.1f + 0.05f * float(i), 1));
         const Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(-1.5f + float(i), 0.25f, 0)) *
                               glm::scale(Matrix4(1.0f), Vector3(0.5f));
-        frame.items.push_back({pieces.back().get(), &red, model, 0, true});
+        frame.items.push_back({pieces.back().get(), &shades[size_t(i)], model, 0, true});
     }
     const Image one = Draw(frame);
     const RenderStats first = sRenderer->Stats();
