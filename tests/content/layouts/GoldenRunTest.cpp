@@ -1,12 +1,13 @@
 // One scripted run of the viewer on the piggy bank, reduced to a single hash: which pieces broke, in which
-// frame and in what order. The run is fully determined by the seed, the content, the script
-// and the fixed frame length, so the hash changes only when the frame order or the physics changes.
+// frame and in what order, and where every piece came to rest. The run is fully determined by the seed, the
+// content, the script and the fixed frame length, so the hash changes only when the frame order or the
+// physics changes; and it is the same when the run is repeated in one process.
 //
-// The recorded hash holds for the test preset's build: GCC 12.2 (Debian 12), -O1 -g with AddressSanitizer and
-// UndefinedBehaviorSanitizer, Bullet from Debian's libbullet-dev, on x86-64. Another compiler, other
-// optimisation flags or another CPU architecture may round the physics differently and break other pieces:
-// that is not a fault of the game, and the hash is then recorded anew for that build (or the test skipped
-// there), after checking from the printed break list that the run still plays as it should.
+// The poses are hashed bit for bit, so the recorded hash holds for the build that recorded it: GCC 12.2
+// (Debian 12), the test preset (-O1 -g, AddressSanitizer and UndefinedBehaviorSanitizer), Bullet from
+// Debian's libbullet-dev, x86-64. Another compiler, other flags or another CPU may round differently and end
+// the run elsewhere: that is no fault of the game. The hash is then recorded anew for that build, once the
+// break list the failure prints shows that the run still plays as it should.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/level/BreakableObject.h"
@@ -25,7 +28,7 @@ namespace brittle {
 namespace {
 
 // Refresh: BRITTLE_PRINT_GOLDEN=1 build/test/brittle_tests --gtest_filter='PlayRunTest.*'
-constexpr uint64_t kGoldenHash = 0x7a0bc0a5cc6d902dull;
+constexpr uint64_t kGoldenHash = 0xd95fafbb8221c9b7ull;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int kFrames = 150;  // 2.5 s of game time at 60 frames a second
@@ -39,6 +42,11 @@ public:
             mHash *= 0x100000001b3ull;
         }
     }
+    void AddFloat(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(int64_t(bits));
+    }
     uint64_t value() const { return mHash; }
 
 private:
@@ -50,15 +58,21 @@ struct Break {
     int part;
 };
 
-TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenState) {
+// The hash of one run: the breaks (frame and piece), then every piece's final position and rotation, bit
+// for bit. *breakList gets the run as it went: "frame:piece" for each break, counted from the first
+// scripted frame.
+uint64_t RunOnce(size_t* breakCount, std::string* breakList) {
     engine::Screen::Reset();
     test::ViewerScene scene;
     engine::Engine engine;
     engine::Random::InitState(kSeed);
-    ASSERT_TRUE(scene.Open(engine, "PiggyBank"));
+    EXPECT_TRUE(scene.Open(engine, "PiggyBank"));
     engine.RunFrames(2);
     const engine::Ref<BreakableObject> object = scene.viewer->breakableObject();
-    ASSERT_TRUE(object);
+    if (!object) {
+        ADD_FAILURE() << "no object";
+        return 0;
+    }
 
     std::vector<Break> breaks;
     object->OnPartBreak.Add([&breaks, object](engine::Ref<BreakablePart> part) {
@@ -78,32 +92,45 @@ TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenState) {
 
     Hasher hash;
     hash.Add(int64_t(object->parts.size()));
-    // The pieces' final poses are left out: they agree between processes, but a second run of this test in
-    // the same process ends a few 1e-5 units apart (from the sixth frame after the second tap on), so they
-    // would make the hash depend on what ran before.
     for (const auto& part : object->parts) hash.Add(int64_t(part->broken()));
     for (const Break& b : breaks) {
         hash.Add(int64_t(b.frame - start));
         hash.Add(int64_t(b.part));
     }
-
-    // The run as it went: the pieces broken, each as "frame:piece" counted from the first scripted frame.
-    std::string list;
-    for (const Break& b : breaks)
-        list += (list.empty() ? "" : " ") + std::to_string(b.frame - start) + ":" + std::to_string(b.part);
+    for (const auto& part : object->parts) {
+        const engine::Vector3 p = part->transform().position();
+        const engine::Quaternion q = part->transform().rotation();
+        for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) hash.AddFloat(f);
+    }
+    *breakCount = breaks.size();
     int unbroken = 0;
     for (const auto& part : object->parts) unbroken += !part->broken();
+    *breakList = std::to_string(object->parts.size()) + " pieces, " + std::to_string(unbroken) +
+                 " left unbroken; " + std::to_string(breaks.size()) + " breaks (frame:piece):";
+    for (const Break& b : breaks)
+        *breakList += " " + std::to_string(b.frame - start) + ":" + std::to_string(b.part);
+    return hash.value();
+}
 
+TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
+    size_t breaks = 0;
+    std::string list;
+    const uint64_t first = RunOnce(&breaks, &list);
     if (std::getenv("BRITTLE_PRINT_GOLDEN"))
-        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n%s\n", breaks.size(), hash.value(),
-                    list.c_str());
-    EXPECT_EQ(hash.value(), kGoldenHash)
+        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n%s\n", breaks, first, list.c_str());
+    EXPECT_EQ(first, kGoldenHash)
         << "The scripted run no longer ends in the recorded state. That is expected only when the frame "
            "order "
            "or the physics was changed on purpose: then print the new hash with BRITTLE_PRINT_GOLDEN=1 "
            "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.\n"
-        << object->parts.size() << " pieces, " << unbroken << " left unbroken; " << breaks.size()
-        << " breaks (frame:piece): " << list;
+        << list;
+    // Nothing of the first run carries into the second: not the physics, not the random numbers, not the
+    // ground's quarter turns (which go on counting).
+    size_t again = 0;
+    std::string againList;
+    EXPECT_EQ(RunOnce(&again, &againList), first) << "a second run in the same process ends elsewhere\n"
+                                                  << "first: " << list << "\nsecond: " << againList;
+    EXPECT_EQ(again, breaks);
 }
 
 }  // namespace
