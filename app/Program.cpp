@@ -1,11 +1,12 @@
 #include "app/Program.h"
 
+#include "app/AutoplayBot.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
-#include "app/AutoplayBot.h"
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "game/core/App.h"
@@ -218,9 +219,8 @@ int RunProgram(const Options& options) {
         RegisterContent();
         // Every level's object, hammer and find must have its template: checked once they are registered,
         // before any scene object exists.
-        problems =
-            CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
-                                [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+        problems = CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
+                                       [](std::string_view path) { return engine::Resources::HasTemplate(path); });
         if (!problems.empty()) {
             for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
             return 2;

@@ -6,8 +6,7 @@
 //   "Treasures/Previews/" + id          the treasure template "Treasures/" + id
 //   "Treasures/Gems/Previews/" + id     the gem template "Treasures/Gems/" + id
 //   "Treasures/Gems/Previews/" + family + "_fill"
-//                                       the silhouette of the family's first gem (ids "Family_N"), flat and
-//                                       dim
+//                                       the silhouette of the family's first gem (ids "Family_N"), flat and dim
 // (ids lower-cased). Each is kPreviewSize pixels square, drawn through the running renderer the first time it
 // is asked for and kept as a picture for the rest of the run; without a drawing renderer (headless) it is a
 // transparent picture of the same size.

@@ -96,9 +96,8 @@ void AddHandle(ModelBuilder& b, float headMid, Color wood, Color grip, Color cap
 
 // A prism along z whose cross-section is an octagon (half-widths hx, hy, corners cut by c), scaled by each
 // ring's factor: the blocks of sledge and claw-hammer heads, with bevelled faces.
-std::vector<Vector3> OctagonRings(float hx, float hy, float c,
-                                  const std::vector<std::pair<float, float>>& rings) {
-    const Vector2 octagon[] = {{hx - c, -hy}, {hx, -hy + c}, {hx, hy - c},   {hx - c, hy},
+std::vector<Vector3> OctagonRings(float hx, float hy, float c, const std::vector<std::pair<float, float>>& rings) {
+    const Vector2 octagon[] = {{hx - c, -hy}, {hx, -hy + c}, {hx, hy - c}, {hx - c, hy},
                                {-hx + c, hy}, {-hx, hy - c}, {-hx, -hy + c}, {-hx + c, -hy}};
     std::vector<Vector3> pts;
     for (const auto& [z, scale] : rings)
@@ -109,21 +108,21 @@ std::vector<Vector3> OctagonRings(float hx, float hy, float c,
 // The claw of a claw hammer: two tines behind the head that curve back towards the handle, each a chain of
 // convex segments along a curve in the y-z plane, thinning to a tip.
 void AddClaw(ModelBuilder& b, float rootZ, Color steel) {
-    const std::vector<Vector3> spine = Bezier(
-        {{0, 0, rootZ}, {0, 0, rootZ - 0.04f}, {0, 0.015f, rootZ - 0.07f}, {0, 0.05f, rootZ - 0.085f}}, 6);
+    const std::vector<Vector3> spine = Bezier({{0, 0, rootZ}, {0, 0, rootZ - 0.04f}, {0, 0.015f, rootZ - 0.07f},
+                                               {0, 0.05f, rootZ - 0.085f}},
+                                              6);
     for (float side : {-1.0f, 1.0f}) {
         for (size_t i = 0; i + 1 < spine.size(); ++i) {
             std::vector<Vector3> pts;
             for (size_t k : {i, i + 1}) {
                 const float t = float(k) / float(spine.size() - 1);
-                const Vector3 along =
-                    glm::normalize(spine[std::min(k + 1, spine.size() - 1)] - spine[k == 0 ? 0 : k - 1]);
+                const Vector3 along = glm::normalize(spine[std::min(k + 1, spine.size() - 1)] -
+                                                     spine[k == 0 ? 0 : k - 1]);
                 const Vector3 across = glm::normalize(glm::cross(along, Vector3(1, 0, 0)));
                 const float height = 0.026f * (1 - t) + 0.004f * t;  // half the tine's height
                 const float inner = 0.003f + 0.003f * t, outer = 0.016f - 0.005f * t;
                 for (float x : {inner, outer})
-                    for (float h : {-height, height})
-                        pts.push_back(spine[k] + Vector3(side * x, 0, 0) + across * h);
+                    for (float h : {-height, height}) pts.push_back(spine[k] + Vector3(side * x, 0, 0) + across * h);
             }
             b.AddPiece(pts, NormalHint{}, Solid(steel, false));
         }
@@ -142,21 +141,18 @@ PropModel BuildHammer(std::string_view id) {
             Vector3 a(0, 0, z - 0.006f), c(0, 0, z + 0.006f);
             b.AddPiece(Cylinder(a, c, 0.0655f, 20), AwayFromAxis(a, c), Solid(Color(0.55f, 0.38f, 0.22f)));
         }
-        AddHandle(b, -0.075f, Color(0.72f, 0.52f, 0.32f), Color(0.72f, 0.52f, 0.32f),
-                  Color(0.6f, 0.42f, 0.25f), 0.017f);
+        AddHandle(b, -0.075f, Color(0.72f, 0.52f, 0.32f), Color(0.72f, 0.52f, 0.32f), Color(0.6f, 0.42f, 0.25f),
+                  0.017f);
     } else if (id == "IronHammer") {
-        // A claw hammer: round striking face on a neck, the eye block the handle goes through, the split
-        // claw.
+        // A claw hammer: round striking face on a neck, the eye block the handle goes through, the split claw.
         const Color steel(0.62f, 0.64f, 0.68f);
         b.AddPiece(Cylinder({0, 0, -0.014f}, {0, 0, 0}, 0.03f, 20), AwayFromAxis({0, 0, -0.014f}, {0, 0, 0}),
                    Solid(Color(0.75f, 0.77f, 0.8f)));
         b.AddPiece(Frustum({0, 0, -0.045f}, {0, 0, -0.014f}, 0.02f, 0.026f, 20),
                    AwayFromAxis({0, 0, -0.045f}, {0, 0, -0.014f}), Solid(steel));
-        b.AddPiece(OctagonRings(0.02f, 0.03f, 0.007f, {{-0.045f, 1}, {-0.095f, 1}}), NormalHint{},
-                   Solid(steel, false));
+        b.AddPiece(OctagonRings(0.02f, 0.03f, 0.007f, {{-0.045f, 1}, {-0.095f, 1}}), NormalHint{}, Solid(steel, false));
         AddClaw(b, -0.095f, steel);
-        AddHandle(b, -0.07f, Color(0.66f, 0.45f, 0.26f), Color(0.12f, 0.12f, 0.13f),
-                  Color(0.12f, 0.12f, 0.13f));
+        AddHandle(b, -0.07f, Color(0.66f, 0.45f, 0.26f), Color(0.12f, 0.12f, 0.13f), Color(0.12f, 0.12f, 0.13f));
     } else if (id == "StoneHammer") {
         // A stone-age hammer: a rough stone lashed to a stick with leather bands.
         Rng rng(7);
@@ -173,18 +169,17 @@ PropModel BuildHammer(std::string_view id) {
             b.AddPiece(Cylinder(a, c, 0.021f), AwayFromAxis(a, c), Solid(leather));
         }
         AddTorus(b, {0, 0, -0.065f}, 0.052f, 0.005f, {1, 0, 0}, {0, 1, 0}, leather);
-        AddHandle(b, -0.065f, Color(0.58f, 0.42f, 0.27f), Color(0.58f, 0.42f, 0.27f),
-                  Color(0.5f, 0.36f, 0.22f), 0.016f);
+        AddHandle(b, -0.065f, Color(0.58f, 0.42f, 0.27f), Color(0.58f, 0.42f, 0.27f), Color(0.5f, 0.36f, 0.22f),
+                  0.016f);
     } else if (id == "GoldenHammer") {
-        // A golden sledgehammer: a heavy double-faced block with bevelled faces and darker bands near each
-        // end, on a long red handle.
+        // A golden sledgehammer: a heavy double-faced block with bevelled faces and darker bands near each end,
+        // on a long red handle.
         const float length = 0.17f;
-        b.AddPiece(OctagonRings(0.04f, 0.04f, 0.012f,
-                                {{0, 0.86f}, {-0.012f, 1}, {-length + 0.012f, 1}, {-length, 0.86f}}),
+        b.AddPiece(OctagonRings(0.04f, 0.04f, 0.012f, {{0, 0.86f}, {-0.012f, 1}, {-length + 0.012f, 1}, {-length, 0.86f}}),
                    NormalHint{}, Solid(kGold, false));
         for (float z : {-0.03f, -length + 0.03f})
-            b.AddPiece(OctagonRings(0.04f, 0.04f, 0.012f, {{z + 0.006f, 1.07f}, {z - 0.006f, 1.07f}}),
-                       NormalHint{}, Solid(Mul(kGold, 0.78f), false));
+            b.AddPiece(OctagonRings(0.04f, 0.04f, 0.012f, {{z + 0.006f, 1.07f}, {z - 0.006f, 1.07f}}), NormalHint{},
+                       Solid(Mul(kGold, 0.78f), false));
         AddHandle(b, -length / 2, Color(0.55f, 0.12f, 0.14f), Color(0.4f, 0.08f, 0.1f), kGold, 0.016f);
     } else if (id == "CrystalHammer") {
         // A crystal hammer: a hexagonal crystal, flat-faced at the front and pointed at the back, on a silver

@@ -4,9 +4,9 @@
 // show the profile as it was when the window opened.
 //
 //   cell         record                    icon                                  fill                 label
-//   HammerItem   Profile::hammers[index]   "Hammers/Previews/" + id, native size  untouched untouched
-//   TreasureItem Profile::treasures[index] "Treasures/Previews/" + id, native     untouched count/max GemItem
-//   Profile::gems[index]      "Treasures/Gems/Previews/" + id,       the family's "_fill"  count/max
+//   HammerItem   Profile::hammers[index]   "Hammers/Previews/" + id, native size  untouched            untouched
+//   TreasureItem Profile::treasures[index] "Treasures/Previews/" + id, native     untouched            count/max
+//   GemItem      Profile::gems[index]      "Treasures/Gems/Previews/" + id,       the family's "_fill"  count/max
 //                                          filled count / max (0 when max is 0)
 // Ids are lower-cased in the paths; numbers are plain decimals without grouping ("3/5").
 
@@ -46,8 +46,7 @@ protected:
 
 class GemItem : public engine::Behaviour<GemItem, ItemButton> {
 public:
-    // The family's silhouette: "Treasures/Gems/Previews/" + the lower-cased id before its first "_" +
-    // "_fill".
+    // The family's silhouette: "Treasures/Gems/Previews/" + the lower-cased id before its first "_" + "_fill".
     static std::string FillPath(std::string_view gemId);
 
 protected:

@@ -2,11 +2,11 @@
 // offscreen driver, a picture that is untouched with the glow off (or nothing glowing) and brighter only
 // around the glowing object with it on.
 
+#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "GlTestWindow.h"
 #include "game/effects/CrossFlare_Pirl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LayerMask.h"
@@ -126,8 +126,7 @@ protected:
         engine::Image image;
         std::string error;
         EXPECT_TRUE(render->renderer().ReadPixels(image, &error)) << error;
-        const auto path =
-            std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() / ("gl-glow-" + name + ".png");
+        const auto path = std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() / ("gl-glow-" + name + ".png");
         EXPECT_TRUE(engine::WritePng(path.string(), image, &error)) << error;
         return image;
     }
