@@ -119,7 +119,8 @@ TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
     if (std::getenv("BRITTLE_PRINT_GOLDEN"))
         std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n%s\n", breaks, first, list.c_str());
     EXPECT_EQ(first, kGoldenHash)
-        << "The scripted run no longer ends in the recorded state. That is expected only when the frame order "
+        << "The scripted run no longer ends in the recorded state. That is expected only when the frame "
+           "order "
            "or the physics was changed on purpose: then print the new hash with BRITTLE_PRINT_GOLDEN=1 "
            "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.\n"
         << list;

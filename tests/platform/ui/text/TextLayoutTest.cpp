@@ -203,7 +203,8 @@ TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
     auto russian = Layout("Уровень 5", Style());
     EXPECT_EQ(russian.quads.size(), 8u);
     EXPECT_EQ(russian.missingGlyphs, 0);
-    // A private-use code point no face carries yet is a missing-glyph box, still laid out.
+    // A private-use code point no face carries (these faces come without their glyph runs) is a missing-glyph
+    // box, still laid out.
     auto corrected = Layout("\uF306\uF000", Style());
     EXPECT_EQ(corrected.missingGlyphs, 2);
     EXPECT_GT(corrected.width, 0);
