@@ -16,11 +16,16 @@ constexpr const char* kNotoDir = BRITTLE_CONTENT_DIR "/fonts";
 
 class TextLayoutTest : public testing::Test {
 protected:
+    // The game's two regular faces, in the game's order, without the glyph runs of corrected Hindi that the
+    // game attaches (HindiDisplayTest plays those): this is the layout over the faces themselves.
     static void SetUpTestSuite() {
-        std::string error;
-        auto set = FontSet::LoadGame(kNotoDir, FontStyle::Regular, &error);
-        ASSERT_TRUE(set) << error;
-        sFonts = std::make_unique<FontSet>(std::move(*set));
+        sFonts = std::make_unique<FontSet>();
+        for (const char* face : {"NotoSans-Regular.ttf", "NotoSansDevanagari-Regular.ttf"}) {
+            std::string error;
+            std::shared_ptr<Font> font = Font::Load(std::string(kNotoDir) + "/" + face, &error);
+            ASSERT_TRUE(font) << error;
+            sFonts->Add(std::move(font));
+        }
     }
     static void TearDownTestSuite() { sFonts.reset(); }
 
