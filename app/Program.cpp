@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
@@ -18,6 +17,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
@@ -28,6 +28,9 @@
 #include "platform/services/Analytics.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PersistedStore.h"
+#endif
 #include "platform/window/Window.h"
 
 namespace brittle {
@@ -73,6 +76,19 @@ std::string PrepareDataFolder(const Options& options, std::string& error) {
         return {};
     }
     return dir;
+}
+
+// The game's content: beside the program in a build folder (content/), or where a package installs it
+// (the program in <prefix>/games, the content in <prefix>/share/games/brittle). The build's own folder wins;
+// with neither present the build's folder is named in the error.
+fs::path DefaultContentFolder() {
+    const fs::path exe = engine::ExecutableFolder();
+    const fs::path beside = exe / "content";
+    const fs::path installed = exe / ".." / "share" / "games" / "brittle";
+    std::error_code ec;
+    if (!fs::is_directory(beside / "resources", ec) && fs::is_directory(installed / "resources", ec))
+        return installed.lexically_normal();
+    return beside;
 }
 
 // The options that only make sense together, checked before anything opens.
@@ -147,8 +163,8 @@ int RunProgram(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
 
-    const fs::path content = options.contentDir.empty() ? fs::path(engine::ExecutableFolder()) / "content"
-                                                        : fs::path(options.contentDir);
+    const fs::path content =
+        options.contentDir.empty() ? DefaultContentFolder() : fs::path(options.contentDir);
     if (!fs::is_directory(content / "resources")) {
         return Fail("no game content in " + content.string() + " (expected a resources folder there)");
     }
@@ -202,7 +218,12 @@ int RunProgram(const Options& options) {
         engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));
     }
 
-    engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
+    std::unique_ptr<engine::KeyValueStore> store =
+        std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
+#if defined(__EMSCRIPTEN__)
+    store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
+#endif
+    engine::SetStore(std::move(store));
     engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(dataDir));
     // Whichever way the run ends, the store is closed and the analytics queue let go of with it.
     struct Services {
@@ -281,7 +302,9 @@ int RunProgram(const Options& options) {
         Clock::time_point frameStart = Clock::now();
         int64_t frame = 0;
         bool languageSet = options.language.empty();
-        while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+        // One frame per call; false ends the run (a browser calls these itself, see FrameLoop.h).
+        auto runFrame = [&]() -> bool {
+            if (engine.quitRequested() || (options.frames && frame >= *options.frames)) return false;
             double seconds = engine::Engine::kDefaultFrameTime;
             if (realTime) {
                 const Clock::time_point now = Clock::now();
@@ -293,23 +316,29 @@ int RunProgram(const Options& options) {
             ++frame;
             if (bot) {
                 bot->AfterFrame();
-                if (!bot->stalled().empty()) return Fail("--autoplay: " + bot->stalled());
-                if (bot->finished()) break;
+                if (!bot->stalled().empty()) {
+                    status = Fail("--autoplay: " + bot->stalled());
+                    return false;
+                }
+                if (bot->finished()) return false;
             }
-            if (!renderSystem.screenshotError().empty()) return Fail(renderSystem.screenshotError());
+            if (!renderSystem.screenshotError().empty()) {
+                status = Fail(renderSystem.screenshotError());
+                return false;
+            }
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
-                if (std::find(languages.begin(), languages.end(), options.language) == languages.end())
-                    return Fail("--language " + options.language + ": the game has no such language");
+                if (std::find(languages.begin(), languages.end(), options.language) == languages.end()) {
+                    status = Fail("--language " + options.language + ": the game has no such language");
+                    return false;
+                }
                 Localizing::SetCurrentLanguage(options.language);
                 languageSet = true;
             }
-            if (realTime && engine::Application::targetFrameRate > 0)
-                std::this_thread::sleep_until(
-                    frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                     1.0 / engine::Application::targetFrameRate)));
-        }
-        if (renderSystem.screenshotPending())
+            return true;
+        };
+        engine::RunFrameLoop(runFrame, [&] { return realTime ? engine::Application::targetFrameRate : 0; });
+        if (status == 0 && renderSystem.screenshotPending())
             status =
                 Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     }

@@ -11,13 +11,14 @@
 //                         straight against a btDiscreteDynamicsWorld set up as the engine's (BareBullet.h)
 //   LevelExplodesWithHud  the engine's frame; reports mean_frame_ms, p99_frame_ms and vs_bullet: the mean
 //                         frame over the mean step of LevelExplodesBullet
-// Target on the development machine: vs_bullet under 1.3.
+// Target on the development machine: vs_bullet under 1.3. Frames and steps are timed in the thread's CPU
+// time, not on the wall clock, so that a machine busy with other work does not tilt the ratio.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "bench/BareBullet.h"
@@ -72,6 +73,13 @@ struct Times {
 };
 
 double gBulletMeanStep = 0;  // filled by LevelExplodesBullet, which runs first
+
+// Seconds of CPU time this thread has used.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 // Runs frames until the level screen of the current level is up: its controller started, the fade gone.
 bool UntilLevelShown(engine::Engine& engine, const engine::Ref<brittle::Level>& previous) {
@@ -187,9 +195,9 @@ void LevelExplodesBullet(benchmark::State& state) {
         double total = 0;
         int sleeping = 0;
         for (int i = 0; i < kMaxFrames && sleeping < int(pieces.size()); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             world.stepSimulation(kStep, 0, kStep);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double s = ThreadSeconds() - start;
             times.seconds.push_back(s);
             total += s;
             sleeping = int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) {

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up (first time only), builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite.
+# runs the whole test suite, then checks the Debian package and plays the browser build in headless Chromium.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh" test
 cd "$root"
 ctest --preset test
+# The Debian package, unpacked into a scratch root, plays from there.
+"$root/scripts/test-package.sh"
+# The browser build, played by touch in Debian's headless Chromium at phone shapes.
+"$root/scripts/web-test.sh"

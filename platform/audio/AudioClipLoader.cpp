@@ -3,6 +3,17 @@
 #include <filesystem>
 
 namespace engine {
+namespace {
+
+// A browser page has no threads to spare: there the clips are decoded on the main thread, at the start of
+// the frame after the request (in Poll), which keeps the same frame order.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kDecodeOnWorker = false;
+#else
+constexpr bool kDecodeOnWorker = true;
+#endif
+
+}  // namespace
 
 AudioClipLoader::AudioClipLoader(Decoder decoder) : mDecoder(std::move(decoder)) {}
 
@@ -27,7 +38,7 @@ std::shared_ptr<AudioClipRequest> AudioClipLoader::Load(const std::string& path,
         if (mStopping) return request;  // never completes; the engine is shutting down
         mQueue.push_back(Job{request, std::move(name), nullptr});
         ++mInFlight;
-        if (!mWorker.joinable()) mWorker = std::thread(&AudioClipLoader::Run, this);
+        if (kDecodeOnWorker && !mWorker.joinable()) mWorker = std::thread(&AudioClipLoader::Run, this);
     }
     mWake.notify_one();
     return request;
@@ -50,6 +61,7 @@ void AudioClipLoader::Run() {
 }
 
 void AudioClipLoader::Poll() {
+    if (!kDecodeOnWorker) DecodeQueued();
     std::vector<Job> finished;
     {
         std::unique_lock lock(mMutex);
@@ -62,6 +74,20 @@ void AudioClipLoader::Poll() {
     for (Job& job : finished) {
         job.request->mClip = std::move(job.clip);
         job.request->mDone = true;
+    }
+}
+
+void AudioClipLoader::DecodeQueued() {
+    std::deque<Job> queue;
+    {
+        std::lock_guard lock(mMutex);
+        queue.swap(mQueue);
+    }
+    for (Job& job : queue) {
+        job.clip = mDecoder(job.request->Path(), job.name);
+        if (!job.clip) job.clip = std::make_shared<const AudioClip>(job.name);
+        std::lock_guard lock(mMutex);
+        mFinished.push_back(std::move(job));
     }
 }
 

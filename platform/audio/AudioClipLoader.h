@@ -2,7 +2,7 @@
 // Loads audio clips off the main thread: a worker thread decodes the files one after another and hands
 // the results back; the main thread completes them in Poll(), which the engine calls once per frame at its
 // start, before any game code runs. A request made during a frame therefore completes in a later frame,
-// never inside the call that made it.
+// never inside the call that made it. (In the browser build there is no worker: Poll decodes them first.)
 
 #include <condition_variable>
 #include <deque>
@@ -63,6 +63,8 @@ private:
         std::shared_ptr<const AudioClip> clip;  // set by the worker
     };
     void Run();
+    // Decodes every queued job here, on the calling thread (targets without a worker).
+    void DecodeQueued();
 
     Decoder mDecoder;
     bool mWaitForDecodes = false;

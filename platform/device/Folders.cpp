@@ -18,6 +18,9 @@ std::string ExecutableFolder() {
 }
 
 std::string DefaultDataFolder() {
+#if defined(__EMSCRIPTEN__)
+    return "/data/";  // the page keeps this folder in IndexedDB (web/pre.js)
+#endif
     char* path = SDL_GetPrefPath("Brittle", "brittle");
     std::string folder = path ? path : "";
     SDL_free(path);

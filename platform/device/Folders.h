@@ -9,7 +9,7 @@ namespace engine {
 // The folder of the running executable, with a trailing separator; found without the current directory.
 std::string ExecutableFolder();
 // The per-user data folder for the game ("~/.local/share/Brittle/brittle/" on Linux), created if needed;
-// empty when the system cannot give one.
+// empty when the system cannot give one. In a browser: /data/, which the page keeps in IndexedDB.
 std::string DefaultDataFolder();
 
 }  // namespace engine

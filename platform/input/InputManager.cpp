@@ -22,7 +22,9 @@ bool Live(const Touch& t) {
 }  // namespace
 
 InputManager::InputManager(Window* window) : mWindow(window) {
-    if (mWindow) Screen::SetWindowSize(mWindow->DrawableWidth(), mWindow->DrawableHeight());
+    if (!mWindow) return;
+    Screen::SetWindowSize(mWindow->DrawableWidth(), mWindow->DrawableHeight());
+    Screen::SetWindowSafeArea(mWindow->SafeArea());
 }
 
 InputManager::~InputManager() = default;
@@ -162,6 +164,7 @@ void InputManager::PollWindow(std::vector<InputEvent>& out) {
         TranslateSdlEvent(event, where, out);
     });
     Screen::SetWindowSize(mWindow->DrawableWidth(), mWindow->DrawableHeight());
+    Screen::SetWindowSafeArea(mWindow->SafeArea());
 }
 
 bool InputManager::Apply(const InputEvent& e) {

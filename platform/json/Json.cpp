@@ -6,6 +6,19 @@
 #include <cmath>
 #include <limits>
 
+// Debian's emscripten (libc++ 14) has no floating-point to_chars and from_chars: the browser build writes
+// floats through fmt (the same shortest text that reads back to the same value) and reads them with strtod in
+// the C locale, the only one a page has.
+#if defined(__EMSCRIPTEN__)
+#define BRITTLE_NO_FLOAT_CHARS 1
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <iterator>
+#endif
+
 namespace engine {
 
 using ojson = nlohmann::ordered_json;
@@ -199,9 +212,13 @@ void AppendInt(std::string& out, int64_t value) {
 }
 
 void AppendFloat(std::string& out, float value) {
+#if defined(BRITTLE_NO_FLOAT_CHARS)
+    fmt::format_to(std::back_inserter(out), "{}", value);
+#else
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
+#endif
 }
 
 }  // namespace json
@@ -216,8 +233,19 @@ bool ParseInt(std::string_view text, int64_t& value) {
 bool ParseFloat(std::string_view text, double& value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
+#if defined(BRITTLE_NO_FLOAT_CHARS)
+    // strtod in the C locale, held to what from_chars takes: no leading space, no hexadecimal.
+    if (std::isspace(static_cast<unsigned char>(text.front())) || text.find_first_of("xX") != text.npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    return errno != ERANGE && end == copy.c_str() + copy.size();
+#else
     auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
+#endif
 }
 
 std::string IntToText(int64_t value) {
@@ -227,9 +255,13 @@ std::string IntToText(int64_t value) {
 }
 
 std::string FloatToText(double value) {
+#if defined(BRITTLE_NO_FLOAT_CHARS)
+    return fmt::format("{}", value);
+#else
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
+#endif
 }
 
 }  // namespace engine

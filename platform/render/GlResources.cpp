@@ -80,6 +80,24 @@ GlMesh::~GlMesh() {
     glDeleteBuffers(1, &mIbo);
 }
 
+namespace {
+
+// WebGL 2 has no texture swizzle. There an alpha-only texture is kept as luminance-alpha instead, each pixel
+// a (255, alpha) pair, which samples as the swizzled red texture does: (1, 1, 1, alpha).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kSwizzleAlpha = false;
+#else
+constexpr bool kSwizzleAlpha = true;
+#endif
+
+std::vector<uint8_t> LuminanceAlpha(const uint8_t* alpha, size_t count) {
+    std::vector<uint8_t> pairs(count * 2, 255);
+    for (size_t i = 0; i < count; ++i) pairs[i * 2 + 1] = alpha[i];
+    return pairs;
+}
+
+}  // namespace
+
 GlTexture::GlTexture(const TextureDesc& desc, const void* pixels, ContextToken context)
     : Texture(desc), mContext(std::move(context)) {
     glGenTextures(1, &mTexture);
@@ -87,7 +105,7 @@ GlTexture::GlTexture(const TextureDesc& desc, const void* pixels, ContextToken c
     ApplySampling(desc.filter, desc.wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool alpha = desc.format == TextureFormat::Alpha8;
-    if (alpha) {
+    if (alpha && kSwizzleAlpha) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
@@ -102,6 +120,12 @@ GlTexture::GlTexture(const TextureDesc& desc, const void* pixels, ContextToken c
         for (int y = 0; y < desc.height; ++y)
             std::memcpy(&flipped[static_cast<size_t>(desc.height - 1 - y) * row],
                         src + static_cast<size_t>(y) * row, row);
+    }
+    if (alpha && !kSwizzleAlpha) {
+        std::vector<uint8_t> pairs = LuminanceAlpha(flipped.data(), flipped.size());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, desc.width, desc.height, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, pairs.data());
+        return;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, desc.width, desc.height, 0,
                  alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
@@ -128,6 +152,12 @@ bool GlTexture::Update(int x, int y, int width, int height, const void* pixels) 
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool alpha = Desc().format == TextureFormat::Alpha8;
+    if (alpha && !kSwizzleAlpha) {
+        std::vector<uint8_t> pairs = LuminanceAlpha(rows.data(), rows.size());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, Height() - y1, x1 - x0, y1 - y0, GL_LUMINANCE_ALPHA,
+                        GL_UNSIGNED_BYTE, pairs.data());
+        return true;
+    }
     glTexSubImage2D(GL_TEXTURE_2D, 0, x0, Height() - y1, x1 - x0, y1 - y0, alpha ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, rows.data());
     return true;

@@ -14,6 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Text loads read their file on a thread of their own; a browser page has none to spare, so there the file
+// is read on the main thread when the request completes (a later frame either way).
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kTextReadPolicy = std::launch::deferred;
+#else
+constexpr std::launch kTextReadPolicy = std::launch::async;
+#endif
+
 ResourceState& State() {
     return EngineState::Current().resources;
 }
@@ -157,7 +165,7 @@ TextRequest Resources::LoadTextAsync(std::string_view name) {
     std::optional<fs::path> path = FindText(name);
     std::future<std::optional<std::string>> text;
     if (path) {
-        text = std::async(std::launch::async, [p = *path] { return ReadWholeFile(p); });
+        text = std::async(kTextReadPolicy, [p = *path] { return ReadWholeFile(p); });
     } else {
         std::promise<std::optional<std::string>> none;
         none.set_value(std::nullopt);

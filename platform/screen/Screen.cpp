@@ -12,6 +12,7 @@ struct ScreenState {
     std::optional<std::pair<int, int>> window;
     std::optional<std::pair<int, int>> pretendedSize;
     std::optional<Rect> pretendedSafeArea;
+    std::optional<Rect> windowSafeArea;
 };
 
 ScreenState& State() {
@@ -38,6 +39,7 @@ int Screen::height() {
 
 Rect Screen::safeArea() {
     if (State().pretendedSafeArea) return *State().pretendedSafeArea;
+    if (State().windowSafeArea && !State().pretendedSize) return *State().windowSafeArea;
     auto [w, h] = Size();
     return Rect(0, 0, float(w), float(h));
 }
@@ -52,6 +54,10 @@ void Screen::SetWindowSize(int width, int height) {
         s.pretendedSize.reset();
         s.pretendedSafeArea.reset();
     }
+}
+
+void Screen::SetWindowSafeArea(const std::optional<Rect>& area) {
+    State().windowSafeArea = area;
 }
 
 void Screen::PretendSize(int width, int height) {

@@ -7,11 +7,13 @@
 //      shape of a phone; the app opens its window with that drawable size
 //   2. the window's drawable size (real pixels on a high-DPI screen), followed at every size change
 //   3. 540 x 960, the portrait default of runs without a window
-// The safe area is the whole screen unless a safe area is pretended (SDL2 reports none on any platform).
+// The safe area: a pretended one, else the one the window reports (a browser page's), else the whole screen.
 // A window whose size changes away from a pretended one (the player resized it) ends the pretending: the
 // game then follows the real window again.
 //
 // Main thread only; shared by every engine in the process.
+
+#include <optional>
 
 #include "platform/core/Rect.h"
 
@@ -28,6 +30,8 @@ public:
 
     // The platform layer: the window's drawable size in pixels, at start and after every change.
     static void SetWindowSize(int width, int height);
+    // The platform layer: the safe area the window reports, or nothing when it reports none.
+    static void SetWindowSafeArea(const std::optional<Rect>& area);
     // Pretends a screen of this size (pixels, each at least 1; other values are refused with an error line).
     static void PretendSize(int width, int height);
     // Pretends a safe area, as given (pixels from the bottom-left).

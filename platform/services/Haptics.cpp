@@ -4,6 +4,9 @@
 
 #include "platform/services/RecordingHaptics.h"
 #include "platform/services/SdlHaptics.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebHaptics.h"
+#endif
 
 namespace engine {
 
@@ -69,7 +72,11 @@ void Haptics::Advance() {
 
 std::unique_ptr<Haptics> CreateHaptics(bool headless) {
     if (headless) return std::make_unique<RecordingHaptics>();
+#if defined(__EMSCRIPTEN__)
+    return std::make_unique<WebHaptics>();
+#else
     return std::make_unique<SdlHaptics>();
+#endif
 }
 
 }  // namespace engine

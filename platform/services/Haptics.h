@@ -57,7 +57,8 @@ private:
 };
 
 // The backend for this run: headless runs get a recording backend (it records what a phone would do);
-// otherwise the SDL one (a phone's vibrator, else a game controller's rumble, else nothing).
+// otherwise the SDL one (a phone's vibrator, else a game controller's rumble, else nothing); in a browser the
+// Vibration API where the browser has it.
 std::unique_ptr<Haptics> CreateHaptics(bool headless);
 
 }  // namespace engine

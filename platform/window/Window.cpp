@@ -13,8 +13,19 @@
 #include <vector>
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebPage.h"
+#endif
+
 namespace engine {
 namespace {
+
+// The browser build draws with WebGL 2, an OpenGL ES 3.0 context; every other target with OpenGL 3.3 core.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kGles = true;
+#else
+constexpr bool kGles = false;
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa unloads its driver when SDL ends the EGL display, before LeakSanitizer looks at what is still
@@ -63,10 +74,11 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     std::unique_ptr<Window> window(new Window());
     window->mOffscreen = desc.offscreen;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, desc.glMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desc.glMinor);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    if (!kGles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -88,11 +100,12 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     if (SDL_GL_MakeCurrent(window->mWindow, window->mContext) != 0)
         return fail(std::string("cannot use the OpenGL context: ") + SDL_GetError());
     int version = epoxy_gl_version();
-    if (!epoxy_is_desktop_gl() || version < desc.glMajor * 10 + desc.glMinor)
-        return fail(fmt::format("no OpenGL {}.{} core context: the driver gives version {}.{}", desc.glMajor,
-                                desc.glMinor, version / 10, version % 10));
+    if (epoxy_is_desktop_gl() == kGles || version < desc.glMajor * 10 + desc.glMinor)
+        return fail(fmt::format("no OpenGL {}{}.{} {}context: the driver gives version {}.{}",
+                                kGles ? "ES " : "", desc.glMajor, desc.glMinor, kGles ? "" : "core ",
+                                version / 10, version % 10));
     KeepGlDriverLoaded();
-    SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+    if (!kGles) SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);  // the browser paces a page's frames itself
     const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->mGlDescription =
@@ -126,6 +139,7 @@ void Window::PollEvents(const EventHandler& handler) {
 }
 
 void Window::SetVSync(bool on) {
+    if (kGles) return;  // a page draws at the browser's animation frames, whatever is asked
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
         Log::Warning("Window: the driver does not wait for the display's refresh: {}", SDL_GetError());
 }
@@ -138,6 +152,14 @@ bool Window::SetDrawableSize(int width, int height) {
     SDL_SetWindowSize(mWindow, int(width / scale + 0.5), int(height / scale + 0.5));
     UpdateSizes();
     return mDrawableWidth == width && mDrawableHeight == height;
+}
+
+std::optional<Rect> Window::SafeArea() const {
+#if defined(__EMSCRIPTEN__)
+    return web::CanvasSafeArea(mWidth, mHeight, mDrawableWidth, mDrawableHeight);
+#else
+    return std::nullopt;  // SDL2 reports none on any platform
+#endif
 }
 
 void Window::SwapBuffers() {

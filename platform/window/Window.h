@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), portrait by
-// default, resizable, high-DPI aware. Offscreen mode renders the same frames with no display through SDL's
+// default, resizable, high-DPI aware; in the browser build the page's canvas, with a WebGL 2 (OpenGL ES 3.0)
+// context, sized by the page. Offscreen mode renders the same frames with no display through SDL's
 // offscreen video driver (EGL over Mesa's software GL).
 //
 // Phone conventions set before the window opens: portrait orientation, touches do not produce mouse events
@@ -10,7 +11,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/core/Rect.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -26,8 +30,13 @@ struct WindowDesc {
     bool vsync = false;
     // The context asked for; 3.3 core is what the renderer needs. Kept open so a test can ask for the
     // impossible.
+#if defined(__EMSCRIPTEN__)
+    int glMajor = 3;  // WebGL 2
+    int glMinor = 0;
+#else
     int glMajor = 3;
     int glMinor = 3;
+#endif
 };
 
 class Window {
@@ -45,6 +54,10 @@ public:
     int DrawableWidth() const { return mDrawableWidth; }
     int DrawableHeight() const { return mDrawableHeight; }
     bool Offscreen() const { return mOffscreen; }
+    // The part of the drawable no notch, rounded corner or system bar covers, in pixels from the
+    // bottom-left; nothing when the platform does not say (the whole drawable then). A browser page says,
+    // from its CSS safe-area insets.
+    std::optional<Rect> SafeArea() const;
     // "OpenGL 4.5 (Core Profile) Mesa ..." and the GPU's name, for the log.
     const std::string& GlDescription() const { return mGlDescription; }
 

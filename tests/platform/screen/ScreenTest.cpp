@@ -1,4 +1,5 @@
-// Where the screen's size and safe area come from: the default, the window, a pretended phone shape.
+// Where the screen's size and safe area come from: the default, the window (and the safe area it reports), a
+// pretended phone shape.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ TEST_F(ScreenTest, APretendedShapeWinsUntilTheWindowBecomesAnotherSize) {
     EXPECT_FALSE(Screen::pretendingSize());
     EXPECT_EQ(Screen::width(), 700);
     EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 700, 900));
+}
+
+TEST_F(ScreenTest, TheWindowsSafeAreaCountsUnlessAShapeIsPretended) {
+    Screen::SetWindowSize(1080, 2520);
+    Screen::SetWindowSafeArea(Rect(0, 102, 1080, 2286));  // a page's notch and home bar
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 102, 1080, 2286));
+    Screen::PretendSize(1125, 2436);  // a pretended phone brings its own (here: none, the whole screen)
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1125, 2436));
+    Screen::SetWindowSize(1080, 2520);  // back to the window
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 102, 1080, 2286));
+    Screen::SetWindowSafeArea(std::nullopt);  // the window says nothing any more
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1080, 2520));
 }
 
 TEST_F(ScreenTest, ImpossibleSizesAreRefused) {

@@ -1,0 +1,98 @@
+// The page's side of the browser build, run inside the program's module (emcc --pre-js). It keeps the data
+// folder in IndexedDB, reports the safe area of the canvas, tells the page when the first frame is drawn, and
+// lets tools read where interface elements are and which language the game was told. The page itself (web/index.html) sets up Module first.
+Module.brittle = Module.brittle || {};
+(function (brittle) {
+  var DATA = "/data";
+  var refused = false;
+  var syncing = false;
+  var again = false;
+
+  // Storage the browser will not give (a private window, a full disk): the game plays on, unsaved, and says
+  // so once.
+  function refuse(why) {
+    if (refused) return;
+    refused = true;
+    console.warn("Brittle: this browser keeps no saved progress here (" + why + "); playing on without saving.");
+  }
+
+  function describe(err) {
+    return err && err.message ? err.message : String(err);
+  }
+
+  brittle.persist = function () {
+    if (refused) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) refuse(describe(err));
+      if (again) {
+        again = false;
+        brittle.persist();
+      }
+    });
+  };
+
+  brittle.storageRefused = function () {
+    return refused;
+  };
+
+  // The data folder is read back from IndexedDB before the program starts.
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(function () {
+    FS.mkdir(DATA);
+    FS.mount(IDBFS, {}, DATA);
+    addRunDependency("brittle-data");
+    var done = false;
+    function ready(err) {
+      if (done) return;
+      done = true;
+      if (err) refuse(describe(err));
+      removeRunDependency("brittle-data");
+    }
+    try {
+      if (typeof indexedDB === "undefined" || !indexedDB) throw new Error("no IndexedDB");
+      FS.syncfs(true, ready);
+    } catch (e) {
+      ready(e);
+    }
+  });
+
+  // Safe-area insets of the canvas in CSS pixels (0 top, 1 right, 2 bottom, 3 left), from the page.
+  brittle.safeInset = function (side) {
+    return brittle.canvasInsets ? brittle.canvasInsets()[side] || 0 : 0;
+  };
+
+  brittle.frameDrawn = function () {
+    brittle.firstFrameAt = performance.now();
+    if (brittle.onFirstFrame) brittle.onFirstFrame();
+  };
+
+  // The device language as the game is told it: the browser's first two-letter language.
+  brittle.deviceLanguage = function () {
+    return UTF8ToString(_brittle_device_language());
+  };
+
+  // Where the active interface element `name` is, in CSS pixels from the canvas's top-left; null when no
+  // such element is active.
+  brittle.uiRect = function (name) {
+    var canvas = Module.canvas;
+    var bytes = lengthBytesUTF8(name) + 1;
+    var text = _malloc(bytes);
+    var out = _malloc(16);
+    try {
+      stringToUTF8(name, text, bytes);
+      if (!_brittle_ui_rect(text, out)) return null;
+      var r = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+      var sx = canvas.width / canvas.clientWidth, sy = canvas.height / canvas.clientHeight;
+      return { x: r[0] / sx, y: (canvas.height - r[1] - r[3]) / sy, width: r[2] / sx, height: r[3] / sy };
+    } finally {
+      _free(text);
+      _free(out);
+    }
+  };
+})(Module.brittle);
