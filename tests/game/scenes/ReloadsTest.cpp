@@ -105,6 +105,8 @@ protected:
         engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
         engine::AudioDevices::InstallForRun(true);
         engine::Random::InitState(20241224);
+        // The program's analytics client, its queue file in a folder of this test: the recording one that
+        // is installed by default keeps every event in memory, and would grow the heap with every level.
         std::string pattern = (std::filesystem::temp_directory_path() / "brittle-reloads-XXXXXX").string();
         mDataDir = mkdtemp(pattern.data());
         engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(mDataDir));
