@@ -206,6 +206,10 @@ std::shared_ptr<engine::Sprite> DrawPreview(std::string_view templatePath, std::
     return sprite;
 }
 
+void ForgetDrawnPreviewsForTests() {
+    Drawn().clear();
+}
+
 void RegisterPreviewPictures() {
     for (const std::string& id : HammerModelIds())
         RegisterPreview("Hammers/Previews/" + Lower(id), kHammersPath + id, {false, kHammerRoll});

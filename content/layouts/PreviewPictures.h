@@ -28,4 +28,8 @@ void RegisterPreviewPictures();
 std::shared_ptr<engine::Sprite> DrawPreview(std::string_view templatePath, std::string_view name,
                                             float rollDegrees = 0);
 
+// Forgets the pictures drawn so far in this process, which every later engine would otherwise show again.
+// Tests only: a headless test after one that drew with a real renderer starts from empty pictures.
+void ForgetDrawnPreviewsForTests();
+
 }  // namespace brittle

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -20,6 +21,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/EngineState.h"
 #include "platform/physics/PhysicsSimulation.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "tests/game/ui/GameUiFixture.h"
 
@@ -103,8 +105,18 @@ protected:
         engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
         engine::AudioDevices::InstallForRun(true);
         engine::Random::InitState(20241224);
+        // The program's analytics client, its queue file in a folder of this test: the recording one that
+        // is installed by default keeps every event in memory, and would grow the heap with every level.
+        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-reloads-XXXXXX").string();
+        mDataDir = mkdtemp(pattern.data());
+        engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(mDataDir));
     }
-    ~ReloadsTest() override { WinPanel::prevState = LevelState::Uncompleted; }
+    ~ReloadsTest() override {
+        engine::SetAnalytics(nullptr);
+        WinPanel::prevState = LevelState::Uncompleted;
+        std::error_code ignored;
+        std::filesystem::remove_all(mDataDir, ignored);
+    }
 
     // Frames of a third of a second, the longest the game clock takes: the overlay's fades and a Time
     // level's countdown in as few frames as they can take, so 500 changes stay affordable.
@@ -157,6 +169,9 @@ protected:
         engine::Time::SetTimeScale(1);
         return done && engine::SceneManager::activeSceneName() == "Level";
     }
+
+private:
+    std::string mDataDir;
 };
 
 TEST_F(ReloadsTest, FiveHundredChangesLeaveNothingBehind) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/layouts/PreviewPictures.h"
 #include "content/layouts/Scenes.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
@@ -29,6 +30,7 @@
 namespace brittle::test {
 
 inline void ResetGameStatics() {
+    ForgetDrawnPreviewsForTests();
     ScenesManager::ResetForTests();
     SoundManager::ResetForTests();
     VibrationManager::ResetForTests();

@@ -19,6 +19,10 @@ using Action = InputEvent::TouchAction;
 class InputTest : public testing::Test {
 protected:
     InputTest() {
+        // The engine-wide input settings these tests start from (a game start-up earlier in the process
+        // turns multi-touch off).
+        Application::multiTouchEnabled = true;
+        Input::simulateMouseWithTouches = true;
         auto manager = std::make_unique<InputManager>();
         input = manager.get();
         engine.SetInput(std::move(manager));
