@@ -34,8 +34,11 @@ constexpr float kHammerScale = 0.8f;
 // Canvas units, from the top of the safe area. The side panels' row lies right under the indicator: clear
 // of the result panels (whose header reaches 950 above the safe area's bottom) and of the find, which
 // rises above the object's middle at a win, on every phone shape.
+// The title sits between the coins counter (to 380 from the left) and the settings button (from 216 off the
+// right), and shrinks to fit there in long languages.
 constexpr float kTitleTop = 50;
-constexpr Vector2 kTitleSize{620, 140};
+constexpr float kTitleX = 82;
+constexpr Vector2 kTitleSize{460, 140};
 constexpr float kIndicatorTop = 300;
 constexpr Vector2 kIndicatorSize{900, 200};
 constexpr float kSidePanelTop = 510;
@@ -106,10 +109,13 @@ void BuildLevelScene() {
     const Ref<engine::Transform> safe(safeObject->transform());
 
     auto title =
-        layout::Element("Title", safe, layout::At({0.5f, 1}, {0.5f, 1}, {0, -kTitleTop}, kTitleSize));
+        layout::Element("Title", safe, layout::At({0.5f, 1}, {0.5f, 1}, {kTitleX, -kTitleTop}, kTitleSize));
     level->title = layout::AddText(title, 84, engine::FontStyle::Bold, engine::TextAlignment::MiddleCenter,
                                    layout::kWhite);
     level->title->raycastTarget = false;
+    level->title->resizeTextForBestFit = true;
+    level->title->resizeTextMaxSize = 84;
+    level->title->resizeTextMinSize = 44;
     CreateSettingsButton(safe);
     auto indicators = layout::Element("ProgressIndicatorContainer", safe,
                                       layout::At({0.5f, 1}, {0.5f, 1}, {0, -kIndicatorTop}, kIndicatorSize));
