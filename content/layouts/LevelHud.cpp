@@ -103,20 +103,21 @@ Counter BuildCoinsIndicator(const Ref<Transform>& parent) {
     return {indicator, icon};
 }
 
-// ---- the task panel, upper middle over the object; the field stays tappable through it
+// ---- the task panel, under the object (whose top reaches up to the indicator on a 9:16 screen), clear of
+// it on every phone shape; the field stays tappable through it
 Ref<StartDescription> BuildStartDescription(const Ref<Transform>& parent) {
-    auto root = Element("StartDescription", parent, At(kTop, {0, -600}, {960, 240}));
+    auto root = Element("StartDescription", parent, At(kBottom, {0, 190}, {960, 200}));
     auto panel = root->AddComponent<StartDescription>();
     panel->canvasGroup = PassThroughGroup(root);
     Decoration(Element("Background", root->transform(), Fill()), "panel_task", kWhite, true);
 
-    auto description = Element("Description", root->transform(), Fill(36));
+    auto description = Element("Description", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 0}, {-90, -50}});
     panel->description = AddText(description, 56, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
     panel->description->resizeTextForBestFit = true;
     panel->description->resizeTextMaxSize = 56;
     panel->description->resizeTextMinSize = 30;
 
-    auto flash = Element("Flash", root->transform(), Fill(36));
+    auto flash = Element("Flash", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 0}, {-90, -50}});
     panel->flash = AddText(flash, 56, FontStyle::Bold, TextAlignment::MiddleCenter, kGold);
     panel->flash->resizeTextForBestFit = true;
     panel->flash->resizeTextMaxSize = 56;
@@ -131,8 +132,12 @@ Ref<GameObject> BuildStartCounter(const Ref<Transform>& parent) {
     auto counter = root->AddComponent<StartCounter>();
     auto item = Element("Item", root->transform(), At(kCenter, {0, -150}, {900, 500}));
     PassThroughGroup(item);
+    // A soft shade behind the digit keeps it readable over white and pale objects.
+    Decoration(Element("Shade", item->transform(), At(kCenter, {0, 0}, {560, 560})), "particle_soft",
+               engine::Color(0, 0, 0, 0.5f));
+    auto label = Element("Label", item->transform(), Fill());
     auto text =
-        AddText(item, StartCounter::kDigitFontSize, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
+        AddText(label, StartCounter::kDigitFontSize, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
     text->horizontalOverflow = engine::ui::HorizontalWrap::Overflow;
     item->SetActive(false);
     counter->sourceItem = item;

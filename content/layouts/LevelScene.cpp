@@ -24,13 +24,21 @@ using engine::Vector2;
 using engine::Vector3;
 
 // The hammer holder stands at the middle height of the objects, on the vertical axis they turn about.
+// Until the first strike it is turned up and to the right, so that the hammer waits beside the object's
+// upper right instead of in front of its middle; every strike turns it towards the struck point.
 constexpr Vector3 kHammerHolderPosition{0.0f, 0.45f, 0.0f};
+constexpr Vector3 kHammerHolderAngles{18.0f, -42.0f, 0.0f};
+// The hammer is drawn a little smaller than its model, so that at rest it covers less of the object.
+constexpr float kHammerScale = 0.8f;
 
 // Canvas units, from the top of the safe area. The side panels' row lies right under the indicator: clear
 // of the result panels (whose header reaches 950 above the safe area's bottom) and of the find, which
 // rises above the object's middle at a win, on every phone shape.
+// The title sits between the coins counter (to 380 from the left) and the settings button (from 216 off the
+// right), and shrinks to fit there in long languages.
 constexpr float kTitleTop = 50;
-constexpr Vector2 kTitleSize{620, 140};
+constexpr float kTitleX = 82;
+constexpr Vector2 kTitleSize{460, 140};
 constexpr float kIndicatorTop = 300;
 constexpr Vector2 kIndicatorSize{900, 200};
 constexpr float kSidePanelTop = 510;
@@ -38,18 +46,26 @@ constexpr float kSideInset = 24;
 constexpr float kSideButton = 110;
 constexpr float kSideSpacing = 14;
 
+struct SideButton {
+    Ref<engine::ui::Button> button;
+    Ref<engine::ui::Image> icon;
+};
+
 // A round button with an icon, the n-th of a side panel's row; a click calls the level's handler.
-void AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name, const char* icon,
-                   const Ref<Level>& level, void (Level::*handler)()) {
+SideButton AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name,
+                                     const char* icon, const Ref<Level>& level, void (Level::*handler)()) {
     const float x = (kSideButton + kSideSpacing) * float(index);
     auto button =
         layout::Element(name, panel, layout::At({0, 1}, {0, 1}, {x, 0}, {kSideButton, kSideButton}));
     layout::AddImage(button, "button_round");
-    layout::AddButton(button)->onClick.Add(engine::Ref<engine::Object>(level), [level, handler] {
+    auto clicks = layout::AddButton(button);
+    clicks->onClick.Add(engine::Ref<engine::Object>(level), [level, handler] {
         if (level) (level.Get()->*handler)();
     });
     auto image = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 3}, {72, 72}));
-    layout::AddImage(image, icon)->raycastTarget = false;
+    auto iconImage = layout::AddImage(image, icon);
+    iconImage->raycastTarget = false;
+    return {clicks, iconImage};
 }
 
 // A row of `count` side buttons at the left (side 0) or right (side 1) edge of the safe area.
@@ -66,10 +82,12 @@ void BuildLevelScene() {
 
     auto hammerObject = engine::GameObject::Create("Hammer", stage.cameraPivot);
     hammerObject->transform().SetLocalPosition(kHammerHolderPosition);
+    hammerObject->transform().SetLocalEulerAngles(kHammerHolderAngles);
     auto hammer = hammerObject->AddComponent<Hammer>();
     auto pivot =
         engine::GameObject::Create("Pivot", engine::Ref<engine::Transform>(hammerObject->transform()));
     pivot->transform().SetLocalPosition(Vector3(0, 0, -hammer->xDistance));
+    pivot->transform().SetLocalScale(Vector3(kHammerScale));
     hammer->pivot = engine::Ref<engine::Transform>(pivot->transform());
 
     auto treasureObject = engine::GameObject::Create("Treasure");
@@ -91,10 +109,13 @@ void BuildLevelScene() {
     const Ref<engine::Transform> safe(safeObject->transform());
 
     auto title =
-        layout::Element("Title", safe, layout::At({0.5f, 1}, {0.5f, 1}, {0, -kTitleTop}, kTitleSize));
+        layout::Element("Title", safe, layout::At({0.5f, 1}, {0.5f, 1}, {kTitleX, -kTitleTop}, kTitleSize));
     level->title = layout::AddText(title, 84, engine::FontStyle::Bold, engine::TextAlignment::MiddleCenter,
                                    layout::kWhite);
     level->title->raycastTarget = false;
+    level->title->resizeTextForBestFit = true;
+    level->title->resizeTextMaxSize = 84;
+    level->title->resizeTextMinSize = 44;
     CreateSettingsButton(safe);
     auto indicators = layout::Element("ProgressIndicatorContainer", safe,
                                       layout::At({0.5f, 1}, {0.5f, 1}, {0, -kIndicatorTop}, kIndicatorSize));
@@ -118,8 +139,14 @@ void BuildLevelScene() {
                   &Level::OnHardShadowsButtonClick);
     AddSideButton(right->transform(), 2, "SoftShadowsButton", "icon_shadows_soft", level,
                   &Level::OnSoftShadowsButtonClick);
-    AddSideButton(right->transform(), 3, "GroundButton", "icon_ground_on", level,
-                  &Level::OnGroundButtonClick);
+    // The ground button's icon says whether the ground shows: it follows every click.
+    const SideButton groundButton = AddSideButton(right->transform(), 3, "GroundButton", "icon_ground_on",
+                                                  level, &Level::OnGroundButtonClick);
+    const Ref<engine::ui::Image> groundIcon = groundButton.icon;
+    groundButton.button->onClick.Add(engine::Ref<engine::Object>(groundIcon), [groundIcon, level] {
+        if (!groundIcon || !level || !level->ground) return;
+        groundIcon->SetSprite(level->ground->activeSelf() ? "icon_ground_on" : "icon_ground_off");
+    });
     level->rightPanel = right;
 }
 

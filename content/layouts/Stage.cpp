@@ -40,6 +40,11 @@ engine::Ref<engine::GameObject> CreateGround() {
     return ground;
 }
 
+constexpr float kGlowLumCutoff = 0.5f;
+constexpr float kGlowBlurSize = 1.0f;
+constexpr float kGlowLum = 1.15f;
+constexpr engine::Vector2 kGlowBlurOffset{-0.03f, 0.03f};
+
 void FitToScreen(const engine::Ref<engine::Camera>& camera) {
     auto adjuster = camera->gameObject().AddComponent<CameraAdjuster>();
     adjuster->camera = camera;
@@ -81,6 +86,12 @@ LevelStage BuildLevelStage() {
     auto glow = stage.levelCamera->gameObject().AddComponent<CrossFlare_Pirl>();
     if (const int glowLayer = engine::LayerMask::Register(CrossFlare_Pirl::kGlowLayer); glowLayer >= 0)
         glow->m_layerMask = 1u << glowLayer;
+    // A won find is lit, not a highlight: its lit face must pass the cutoff for the cross to show, and the
+    // streaks reach well past a find the size of a coin.
+    glow->m_lumCutoff = kGlowLumCutoff;
+    glow->m_lum = kGlowLum;
+    glow->BlurOffset = kGlowBlurOffset;
+    glow->m_blurSize = kGlowBlurSize;
 
     stage.light = CreateLight();
     stage.ground = CreateGround();
