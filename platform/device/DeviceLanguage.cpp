@@ -1,5 +1,7 @@
 #include "platform/device/DeviceLanguage.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <vector>
@@ -59,6 +61,22 @@ std::optional<std::vector<std::string>> PreferredLanguages(std::string& error) {
     return languages;
 }
 
+// The locale the system's variables give, by their precedence; "" when none is set.
+std::string LocaleVariable() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+// Whether the locale variables name a language at all ("C" and "POSIX" name none).
+bool SystemNamesALanguage() {
+    const std::string locale = LocaleVariable();
+    const std::string base = locale.substr(0, locale.find_first_of(".@"));
+    return !base.empty() && base != "C" && base != "POSIX";
+}
+
 }  // namespace
 
 std::string DeviceLanguage::Get() {
@@ -68,15 +86,23 @@ std::string DeviceLanguage::Get() {
     std::string error;
     auto languages = PreferredLanguages(error);
     if (!languages) {
-        Log::Warning("Device language unknown: {}", error);
+        // A system with no locale set, or only the plain "C" one, names no language: no fault, the game
+        // plays in its default language.
+        if (!state.overridden && !SystemNamesALanguage())
+            Log::Info("Device language: the system names none ({})", error);
+        else
+            Log::Warning("Device language unknown: {}", error);
         return state.language = {};
     }
     for (const std::string& language : *languages) {
         std::string code = TwoLetterCode(language.c_str());
         if (!code.empty()) return state.language = code;
     }
-    Log::Warning("Device language unknown: no two-letter language among the {} preferred locales",
-               languages->size());
+    if (!state.overridden && !SystemNamesALanguage())
+        Log::Info("Device language: the system names none (its locale is {})", LocaleVariable());
+    else
+        Log::Warning("Device language unknown: no two-letter language among the {} preferred locales",
+                     languages->size());
     return state.language = {};
 }
 
