@@ -236,6 +236,7 @@ int RunProgram(const Options& options) {
             }
             engine.RunFrame(seconds);
             ++frame;
+            engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
             if (!renderSystem.screenshotError().empty()) return Fail(renderSystem.screenshotError());
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
