@@ -16,6 +16,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Excerpt.h"
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
@@ -200,7 +201,7 @@ int RunProgram(const Options& options) {
                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
         RegisterContent();
         if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
-            return Fail("--show-window " + options.showWindow + ": the game has no such window");
+            return Fail("--show-window " + engine::Excerpt(options.showWindow) + ": the game has no such window");
         // --show-window: the window opens once the first scene change has uncovered the screen.
         ShowWindowAfterStart showWindow(options.showWindow);
         // The content authors' viewer opens instead of the first scene; an object it cannot show ends the
@@ -241,7 +242,7 @@ int RunProgram(const Options& options) {
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
                 if (std::find(languages.begin(), languages.end(), options.language) == languages.end())
-                    return Fail("--language " + options.language + ": the game has no such language");
+                    return Fail("--language " + engine::Excerpt(options.language) + ": the game has no such language");
                 Localizing::SetCurrentLanguage(options.language);
                 languageSet = true;
             }

@@ -2,9 +2,7 @@
 
 namespace engine {
 
-bool MemoryStore::HasKey(std::string_view key) {
-    return mValues.find(key) != mValues.end();
-}
+bool MemoryStore::HasKey(std::string_view key) { return mValues.find(key) != mValues.end(); }
 
 std::optional<std::string> MemoryStore::GetText(std::string_view key) {
     auto it = mValues.find(key);
@@ -15,10 +13,8 @@ std::optional<std::string> MemoryStore::GetText(std::string_view key) {
 void MemoryStore::SetText(std::string_view key, std::string_view value) {
     ++setCount;
     auto it = mValues.find(key);
-    if (it == mValues.end())
-        mValues.emplace(std::string(key), std::string(value));
-    else
-        it->second.assign(value);
+    if (it == mValues.end()) mValues.emplace(std::string(key), std::string(value));
+    else it->second.assign(value);
 }
 
 void MemoryStore::DeleteKey(std::string_view key) {
@@ -33,9 +29,7 @@ std::unique_ptr<KeyValueStore>& Installed() {
 }
 }  // namespace
 
-KeyValueStore& Store() {
-    return *Installed();
-}
+KeyValueStore& Store() { return *Installed(); }
 
 void SetStore(std::unique_ptr<KeyValueStore> store) {
     Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();

@@ -1,14 +1,19 @@
-#include "platform/json/Json.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/json/Json.h"
 
 using engine::JsonNode;
 
 TEST(Json, LenientIntegerConversions) {
-    struct Case { const char* text; int32_t value; } cases[] = {
-        {R"({"v":12})", 12},      {R"({"v":"12"})", 12},   {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
-        {R"({"v":3.9})", 3},      {R"({"v":"3.9"})", 0},   {R"({"v":true})", 1},  {R"({"v":null})", 0},
-        {R"({"w":1})", 0},        {R"({"v":9999999999})", 2147483647},
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {R"({"v":12})", 12},   {R"({"v":"12"})", 12},
+        {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
+        {R"({"v":3.9})", 3},   {R"({"v":"3.9"})", 0},
+        {R"({"v":true})", 1},  {R"({"v":null})", 0},
+        {R"({"w":1})", 0},     {R"({"v":9999999999})", 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonNode::Parse(c.text)["v"].AsInt(), c.value) << c.text;
 }
@@ -51,4 +56,30 @@ TEST(Json, QuoteEscapesWhatJsonRequires) {
     EXPECT_EQ(engine::json::Quote("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
     auto back = JsonNode::Parse("{\"k\":" + engine::json::Quote("say \"hi\"\\") + "}");
     EXPECT_EQ(back["k"].AsString(), "say \"hi\"\\");
+}
+
+TEST(Json, NameGivenTwiceKeepsItsFirstPlaceAndItsLastValue) {
+    auto n = JsonNode::Parse(R"({"b":1,"a":2,"b":3,"c":{"x":1,"x":[4]}})");
+    EXPECT_EQ(n.MemberNames(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(n["b"].AsInt(), 3);
+    EXPECT_EQ(n[0].AsInt(), 3);
+    EXPECT_EQ(n["c"].Count(), 1);
+    EXPECT_EQ(n["c"]["x"][0].AsInt(), 4);
+    EXPECT_TRUE(n["d"].IsNone());
+    EXPECT_FALSE(n.Has(""));
+}
+
+// A stored value of many members reads in time linear in its size: each member is found by name, in
+// document order, whatever their number (a reader that searched its members on every insert took minutes).
+TEST(Json, ObjectOfManyMembersReadsAndFindsEachMember) {
+    constexpr int kMembers = 200000;
+    std::string text = "{";
+    for (int i = kMembers - 1; i >= 0; --i)
+        text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text.back() = '}';
+    auto n = JsonNode::Parse(text);
+    ASSERT_EQ(n.Count(), kMembers);
+    EXPECT_EQ(n.MemberNames().front(), "m" + std::to_string(kMembers - 1));
+    for (int i = 0; i < kMembers; i += 997) EXPECT_EQ(n["m" + std::to_string(i)].AsInt(), i);
+    EXPECT_EQ(n[kMembers - 1].AsInt(), 0);
 }
