@@ -213,11 +213,8 @@ int RunProgram(const Options& options) {
         }
         if (!engine::SceneManager::LoadFirstScene(firstScene))
             return Fail("the first scene cannot be built");
-        if (!App::startupProblems.empty()) {
-            for (const std::string& p : App::startupProblems)
-                std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
-            return 2;
-        }
+        // The start-up has logged each of its problems once already.
+        if (!App::startupProblems.empty()) return 2;
 
         // A window plays in real time, paced to the frame rate the game asked for (vertical sync as it asked,
         // off in this game); headless and offscreen runs step a fixed frame time as fast as they can, so the

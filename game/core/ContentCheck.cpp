@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
 
 namespace brittle {
@@ -82,11 +83,11 @@ std::optional<int> ParseKind(const JsonNode& node) {
 
 // How a member's value reads in a message: text in quotes, anything else as the JSON reader shows it.
 std::string Shown(const JsonNode& node) {
-    if (node.IsString()) return '"' + node.AsString() + '"';
+    if (node.IsString()) return '"' + engine::Excerpt(node.AsString()) + '"';
     if (node.IsObject()) return "an object";
     if (node.IsArray()) return "an array";
     if (node.IsNull()) return "null";
-    return node.AsString();
+    return engine::Excerpt(node.AsString());
 }
 
 bool IsColourText(const std::string& text) {
@@ -151,7 +152,7 @@ private:
     }
 
     static std::string Entry(int index, const std::string& id) {
-        return "entry " + std::to_string(index) + (id.empty() ? "" : " (" + id + ")");
+        return "entry " + std::to_string(index) + (id.empty() ? "" : " (" + engine::Excerpt(id) + ")");
     }
 
     Resource Read(const std::string& name) {
@@ -277,7 +278,8 @@ private:
                 Add(r.file, entry, "a Bomb level needs \"hits\" > 0");
             if (kind == kTime) {
                 const double time = e["time"].AsDouble();
-                if (!(time > 0))
+                // The level reads its time as a float: a time that rounds to 0 there is no time at all.
+                if (!(time > 0) || !(float(time) > 0))
                     Add(r.file, entry, "a Time level needs \"time\" > 0");
                 else if (!std::isfinite(float(time)))
                     Add(r.file, entry, "\"time\" is not a finite number");
@@ -289,7 +291,7 @@ private:
                 const JsonNode colour = e[member];
                 if (colour.IsNone())
                     Add(r.file, entry, std::string("has no \"") + member + "\"");
-                else if (!IsColourText(colour.AsString()))
+                else if (!colour.IsString() || !IsColourText(colour.AsString()))
                     Add(r.file, entry,
                         std::string("\"") + member + "\" is " + Shown(colour) +
                             ", not six hexadecimal digits");

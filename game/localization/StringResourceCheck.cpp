@@ -75,6 +75,10 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
         problems.push_back(fmt::format("{}: \"strings\" is not an array", file));
         return;
     }
+    if (needsLanguages && entries.Count() == 0) {
+        problems.push_back(fmt::format("{}: \"strings\" is empty: the game would have no texts", file));
+        return;
+    }
     for (int i = 0; i < entries.Count(); ++i) {
         const int number = i;  // counted from 0, like every content check
         engine::JsonNode entry = entries[i];

@@ -237,6 +237,11 @@ JsonNode JsonNode::Parse(std::string_view text, std::string* error) {
         if (error) *error = "text longer than " + std::to_string(kMaxTextBytes) + " bytes";
         return {};
     }
+    // The lexer takes a NUL byte for the end of the text, which would quietly drop everything after it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error) *error = "a NUL byte at byte " + std::to_string(nul);
+        return {};
+    }
     if (NestingDepth(text) > kMaxDepth) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return {};

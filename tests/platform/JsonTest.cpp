@@ -47,6 +47,9 @@ TEST(Json, RefusesUnreadableAndHostileTexts) {
     std::string fine(JsonNode::kMaxDepth, '[');
     fine += std::string(JsonNode::kMaxDepth, ']');
     EXPECT_FALSE(JsonNode::Parse(fine).IsNone());
+    // A NUL byte ends nothing: the text holding one is refused whole.
+    EXPECT_TRUE(JsonNode::Parse(std::string("{\"a\":1}\0{\"b\":2}", 15), &error).IsNone());
+    EXPECT_EQ(error, "a NUL byte at byte 7");
     // Brackets inside strings do not count as nesting.
     EXPECT_FALSE(JsonNode::Parse("{\"a\":\"" + std::string(200, '[') + "\"}").IsNone());
 }
