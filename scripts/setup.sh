@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Brittle needs from Debian 12, then configures and builds one preset.
-# Usage: scripts/setup.sh PRESET   (release | test). Safe to run again: it only does what is missing.
+# Usage: scripts/setup.sh PRESET   (release | test | fuzz). Safe to run again: it only does what is missing.
 set -euo pipefail
 preset=${1:-release}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libfreetype-dev libfmt-dev libstb-dev fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -135,7 +135,7 @@ public:
         if (treasureIds && gemIds) {
             for (const auto& [id, entry] : *gemIds)
                 if (treasureIds->count(id))
-                    Add(gems.file, Entry(entry, id), "the id \"" + id + "\" is also a treasure's id");
+                    Add(gems.file, Entry(entry, id), "the id \"" + engine::Excerpt(id) + "\" is also a treasure's id");
         }
         CheckOrder(order, levels.readable);
 
@@ -204,7 +204,7 @@ private:
             return Add(file, entry, "\"" + member + "\" is not an object of texts by language");
         for (const std::string& code : texts.MemberNames())
             if (!texts[code].IsString())
-                Add(file, entry, "\"" + member + "\" has a \"" + code + "\" value that is not text");
+                Add(file, entry, "\"" + member + "\" has a \"" + engine::Excerpt(code) + "\" value that is not text");
         for (const std::string& code : mLanguages)
             if (texts[code].AsString().empty())
                 Add(file, entry, "\"" + member + "\" has no \"" + code + "\" text");
@@ -224,7 +224,7 @@ private:
             if (id.empty())
                 Add(r.file, entry, "\"id\" is missing or empty");
             else if (auto [it, added] = ids.emplace(id, i); !added)
-                Add(r.file, entry, "the id \"" + id + "\" is already entry " + std::to_string(it->second));
+                Add(r.file, entry, "the id \"" + engine::Excerpt(id) + "\" is already entry " + std::to_string(it->second));
             for (const char* member : textMembers) CheckTexts(r.file, entry, e, member);
         }
         return ids;
@@ -260,7 +260,7 @@ private:
         if (id.empty()) return Add(file, entry, std::string("has no \"") + member + "\"");
         if (ids && !ids->count(id))
             Add(file, entry,
-                std::string("\"") + member + "\" \"" + id + "\" names no " + what + " in " + idFile);
+                std::string("\"") + member + "\" \"" + engine::Excerpt(id) + "\" names no " + what + " in " + idFile);
     }
 
     void CheckLevels(const Resource& r, const IdIndex& objectIds, const IdIndex& hammerIds,
@@ -299,7 +299,7 @@ private:
             if (kind && !object.empty()) {
                 if (auto [it, added] = pairs.emplace(std::make_pair(object, *kind), i); !added)
                     Add(r.file, entry,
-                        "the pair (" + object + ", " + std::string(kKindNames[*kind]) +
+                        "the pair (" + engine::Excerpt(object) + ", " + std::string(kKindNames[*kind]) +
                             ") is already entry " + std::to_string(it->second));
                 else
                     mLevelPairs.insert(it->first);
@@ -323,8 +323,8 @@ private:
         if (ids && !ids->count(id))
             Add(file, entry,
                 "a " + std::string(kKindNames[*kind]) + " level hides a " +
-                    (gem ? "gem, but \"" + id + "\" names no gem in gems.json"
-                         : "treasure, but \"" + id + "\" names no treasure in treasures.json"));
+                    (gem ? "gem, but \"" + engine::Excerpt(id) + "\" names no gem in gems.json"
+                         : "treasure, but \"" + engine::Excerpt(id) + "\" names no treasure in treasures.json"));
     }
 
     void CheckHidden(const Resource& r, const IdIndex& ids, bool gem, const char* what) {

@@ -224,6 +224,10 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
          {R"(levels.json: entry 5 (Piggy, Bomb): "object" "Piggy" names no object in objects.json)"}},
         {"levels",
          "\"hammer\": \"IronHammer\"",
+         "\"hammer\": \"Iron\\nHammer\"",  // a line break in a value stays inside its one line
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "hammer" "Iron\nHammer" names no hammer in hammers.json)"}},
+        {"levels",
+         "\"hammer\": \"IronHammer\"",
          "\"hammer\": \"SteelHammer\"",
          {R"(levels.json: entry 5 (PiggyBank, Bomb): "hammer" "SteelHammer" names no hammer in hammers.json)"}},
         {"levels",
