@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -241,6 +244,55 @@ TEST_F(StoreFaultTest, RealReadOnlyFolderIsRead) {
                                          "13: the write was not kept, 14: moved aside";
     EXPECT_EQ(Stored("Language"), "hi");
     EXPECT_TRUE(NothingMovedAside());
+}
+
+// A real full disk: a 256 KiB tmpfs, mounted in a mount namespace of a child's own (skipped where the
+// system does not allow it). Two starts on the full disk read the progress and leave it whole; once space
+// is free again, the waiting change is saved.
+TEST_F(StoreFaultTest, RealFullDiskKeepsTheStore) {
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Log::SetCapture([](engine::LogLevel, std::string_view) {});
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+            ::_exit(77);
+        const std::string store = (small / "store.sqlite").string();
+        {
+            SqliteStore s(store);
+            s.SetText("Profile.Info", R"({"fr":1,"c":500,"li":7})");
+        }
+        {
+            std::ofstream fill(small / "fill", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
+            }
+        }
+        for (int start = 0; start < 2; ++start) {
+            SqliteStore s(store);
+            if (!s.valuesRead() || !s.movedAsidePath().empty()) ::_exit(10);
+            if (s.GetText("Profile.Info") != R"({"fr":1,"c":500,"li":7})") ::_exit(11);
+            s.SetText("Profile.Info", R"({"fr":1,"c":501,"li":7})");
+            if (s.pendingWrites() != 1) ::_exit(12);
+        }
+        fs::remove(small / "fill");
+        {
+            SqliteStore s(store);
+            if (s.GetText("Profile.Info") != R"({"fr":1,"c":500,"li":7})") ::_exit(13);
+            s.SetText("Profile.Info", R"({"fr":1,"c":502,"li":7})");
+            if (s.pendingWrites() != 0) ::_exit(14);
+        }
+        SqliteStore s(store);
+        ::_exit(s.GetText("Profile.Info") == R"({"fr":1,"c":502,"li":7})" ? 0 : 15);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs of our own here (needs a mount namespace)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: not read or moved aside, 11: wrong value, 12: write not kept, "
+                                         "13: progress changed on the full disk, 14/15: not saved afterwards";
 }
 
 }  // namespace
