@@ -6,7 +6,8 @@
 set -euo pipefail
 runs=${1:-10000}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh" test >/dev/null
 cd "$root"
+if [ -x build/test/brittle_tests ]; then cmake --build --preset test -j "${BRITTLE_JOBS:-$(nproc)}" >/dev/null
+else "$root/scripts/setup.sh" test >/dev/null; fi
 BRITTLE_KILL_RUNS=$runs build/test/brittle_tests --gtest_filter='StoreKillTest.*' --gtest_brief=1
 echo "kill-test: $runs kills, every store sound and complete"

@@ -2,22 +2,25 @@
 # Long runs that must neither grow nor report: the level screen and the viewer (tapped every 30 frames),
 # headless, for FRAMES frames in the release build and SAN_FRAMES frames in the sanitizer build, sampling
 # the resident memory every second. A run fails on a sanitizer report, a non-zero exit, or memory that grows
-# by more than a quarter (and 16 MiB) from its first tenth to its end.
+# by more than a quarter (and 16 MiB) from its first tenth to its end. The viewer prints how many pieces
+# its taps broke.
 # Usage: scripts/soak.sh [FRAMES] [SAN_FRAMES]      (defaults 1000000 and 100000)
 set -euo pipefail
 frames=${1:-1000000}
 sanFrames=${2:-100000}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh" release >/dev/null
-"$root/scripts/setup.sh" test >/dev/null
 cd "$root"
+for preset in release test; do
+  if [ -x "build/$preset/brittle" ]; then cmake --build --preset "$preset" -j "${BRITTLE_JOBS:-$(nproc)}" >/dev/null
+  else "$root/scripts/setup.sh" "$preset" >/dev/null; fi
+done
 work=$(mktemp -d /tmp/brittle-soak-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Taps over the middle of a 1080x1920 screen, every 30 frames.
+# Taps over the middle of the headless 540x960 screen, every 30 frames.
 taps() {
   local n=$1
-  awk -v n="$n" 'BEGIN { for (f = 10; f < n; f += 30) printf "%d tap %d %d\n", f, 400 + (f * 7) % 280, 700 + (f * 13) % 500 }'
+  awk -v n="$n" 'BEGIN { for (f = 10; f < n; f += 30) printf "%d tap %d %d\n", f, 200 + (f * 7) % 140, 380 + (f * 13) % 240 }'
 }
 
 status=0
@@ -28,6 +31,8 @@ soak() {
   mkdir -p "$data"
   taps "$count" >"$data/taps.txt"
   local start=$SECONDS
+  # AddressSanitizer keeps freed memory in quarantine (256 MiB by default), which would read as growth.
+  ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
   "$root/build/$build/brittle" --headless --seed 7 --frames "$count" --data-dir "$data" --input "$data/taps.txt" "$@" \
     >"$data/out.txt" 2>"$data/err.txt" &
   local pid=$! samples=()
@@ -52,6 +57,7 @@ soak() {
   if [ "$n" -ge 10 ] && [ "$last" -gt $((early + early / 4 + 16384)) ]; then verdict="memory grew"; fi
   printf 'soak: %-8s %-7s %8d frames %5ds  RSS KiB first %d, at 10%% %d, peak %d, last %d  %s\n' \
     "$name" "$build" "$count" $((SECONDS - start)) "$first" "$early" "$peak" "$last" "$verdict"
+  [ -s "$data/out.txt" ] && echo "      $(tail -1 "$data/out.txt")"
   if [ "$verdict" != ok ]; then
     grep -E 'AddressSanitizer|LeakSanitizer|runtime error:|error' "$data/err.txt" | head -5 || true
     status=1
