@@ -149,6 +149,7 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++lineNumber;
         if (line.size() > kMaxLineBytes) {
+            script.actions.clear();
             script.error = fmt::format("{}: line {}: longer than {} bytes",
                                        Excerpt(fileName, kShownPathChars), lineNumber, kMaxLineBytes);
             return script;

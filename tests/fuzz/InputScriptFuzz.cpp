@@ -2,6 +2,7 @@
 // into the input system without overflow.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const engine::InputScript script = engine::ParseInputScript(text, "fuzz.txt");
     if (!script.error.empty()) {
         if (!script.actions.empty() || script.error.find('\n') != std::string::npos ||
-            script.error.size() > 600)
+            script.error.size() > 600) {
+            std::fprintf(stderr, "error line of %zu bytes: %.300s\n", script.error.size(), script.error.c_str());
             std::abort();
+        }
         return 0;
     }
     for (const engine::InputAction& a : script.actions)

@@ -111,6 +111,7 @@ TEST(InputScript, AFileThatCannotBeReadIsNamed) {
 TEST(InputScript, LinesAndBadWordsAreBounded) {
     InputScript longLine = ParseInputScript("1 tap 1 1\n" + std::string(kMaxLineBytes + 1, '#'), "in");
     EXPECT_EQ(longLine.error, "in: line 2: longer than 1024 bytes");
+    EXPECT_TRUE(longLine.actions.empty()) << "a refused script plays nothing";
     InputScript word = ParseInputScript("1 tap " + std::string(900, '7') + "\x01\n 1\n", "in");
     EXPECT_LT(word.error.size(), 200u) << word.error;
     EXPECT_EQ(word.error.find('\x01'), std::string::npos);
