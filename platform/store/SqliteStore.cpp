@@ -31,7 +31,9 @@ bool IsBusy(int code) {
 std::string FileUri(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : fs::absolute(path).string()) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    for (unsigned char c : (ec ? fs::path(path) : absolute).string()) {
         if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
             uri.push_back(char(c));
         } else {
@@ -51,12 +53,12 @@ SqliteStore::SqliteStore(std::string path, std::string vfs) : mPath(std::move(pa
         MoveAside(fault.why);
         fault = Connect(true);
     }
-    if (!mRead && !fault.damaged && fs::exists(mPath)) {
+    std::error_code ec;
+    if (!mRead && !fault.damaged && fs::exists(mPath, ec)) {
         // Read-only fallbacks: a read-only folder, or a disk too full for SQLite's shared-memory file.
         if (!IsBusy(fault.code)) ConnectReadOnly();
     }
     if (!mRead) {
-        std::error_code ec;
         if (!fs::exists(mPath, ec) && !ec) {
             // Nothing stored yet (a first run in a folder that cannot be written): nothing to overwrite.
             mRead = true;
