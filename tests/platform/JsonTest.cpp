@@ -1,19 +1,14 @@
-#include <gtest/gtest.h>
-
 #include "platform/json/Json.h"
+
+#include <gtest/gtest.h>
 
 using engine::JsonNode;
 
 TEST(Json, LenientIntegerConversions) {
-    struct Case {
-        const char* text;
-        int32_t value;
-    } cases[] = {
-        {R"({"v":12})", 12},   {R"({"v":"12"})", 12},
-        {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
-        {R"({"v":3.9})", 3},   {R"({"v":"3.9"})", 0},
-        {R"({"v":true})", 1},  {R"({"v":null})", 0},
-        {R"({"w":1})", 0},     {R"({"v":9999999999})", 2147483647},
+    struct Case { const char* text; int32_t value; } cases[] = {
+        {R"({"v":12})", 12},      {R"({"v":"12"})", 12},   {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
+        {R"({"v":3.9})", 3},      {R"({"v":"3.9"})", 0},   {R"({"v":true})", 1},  {R"({"v":null})", 0},
+        {R"({"w":1})", 0},        {R"({"v":9999999999})", 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonNode::Parse(c.text)["v"].AsInt(), c.value) << c.text;
 }

@@ -1,13 +1,13 @@
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-
-#include "platform/core/Log.h"
-#include "platform/store/SqliteStore.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;
@@ -18,7 +18,7 @@ class SqliteStoreTest : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("brittle-store-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "store.sqlite").string();
@@ -76,8 +76,7 @@ TEST_F(SqliteStoreTest, ValueSetRightBeforeSigkillIsKept) {
 }
 
 TEST_F(SqliteStoreTest, CorruptFileIsMovedAsideAndAFreshOneStarts) {
-    const std::string junk =
-        "this is not a database, just the remains of a bad copy" + std::string(5000, 'x');
+    const std::string junk = "this is not a database, just the remains of a bad copy" + std::string(5000, 'x');
     std::ofstream(path, std::ios::binary) << junk;
     std::vector<std::string> errors;
     engine::Log::SetCapture([&](engine::LogLevel level, std::string_view line) {
