@@ -25,11 +25,11 @@ run() {
        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" \
        "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"build/fuzz/logs/$name.log" 2>&1; then
     local execs
-    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/logs/$name.log" | grep -o '[0-9]*$')
+    execs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/logs/$name.log" | grep -o '[0-9]*$' || true)
     echo "fuzz: $name: ${execs:-?} runs in ${seconds}s, no finding"
   else
     echo "fuzz: $name: FINDING (build/fuzz/logs/$name.log):"
-    grep -E 'ERROR|SUMMARY|Test unit written' "build/fuzz/logs/$name.log" | head -5
+    grep -aE 'ERROR|SUMMARY|Test unit written' "build/fuzz/logs/$name.log" | head -5
     return 1
   fi
 }
