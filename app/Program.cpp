@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/AutoplayBot.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,11 +10,11 @@
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "game/core/App.h"
-#include "game/scenes/ScenesManager.h"
-#include "game/ui/WindowsManager.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
+#include "game/scenes/ScenesManager.h"
+#include "game/ui/WindowsManager.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -20,10 +22,11 @@
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/PhysicsSimulation.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
-#include "platform/physics/PhysicsSimulation.h"
+#include "platform/services/Analytics.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
 #include "platform/window/Window.h"
@@ -113,9 +116,7 @@ std::vector<std::string> CheckContent() {
 int RunProgram(const Options& options) {
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
-    // The bot needs the level controller to play; until the game has it, asking for it is an error rather
-    // than a run that quietly does nothing.
-    if (options.autoplay || options.levels) return Fail("--autoplay: this build has no level to play yet");
+    if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
     // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
     engine::InputScript script;
     if (!options.inputFile.empty()) {
@@ -175,7 +176,14 @@ int RunProgram(const Options& options) {
         engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));
     }
 
-    engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
+    // Whichever way the run ends, the store is closed and the analytics queue let go of with it (both are
+    // opened below, once every content rule has passed).
+    struct Services {
+        ~Services() {
+            engine::SetStore(nullptr);
+            engine::SetAnalytics(nullptr);
+        }
+    } services;
 
     int status = 0;
     {
@@ -185,6 +193,15 @@ int RunProgram(const Options& options) {
         engine::ui::RegisterSpriteLoader();
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
+        // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
+        std::unique_ptr<AutoplayBot> bot;
+        if (options.autoplay) {
+            bot = std::make_unique<AutoplayBot>(*input, options.levels);
+            bot->onReport = [](const AutoplayBot::Report& report) {
+                std::printf("%s\n", report.Json().c_str());
+                std::fflush(stdout);
+            };
+        }
         engine.SetInput(std::move(input));
         auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
         if (window) render->SetPresent([w = window.get()] { w->SwapBuffers(); });
@@ -200,6 +217,17 @@ int RunProgram(const Options& options) {
             options.seed ? *options.seed
                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
         RegisterContent();
+        // Every level's object, hammer and find must have its template: checked once they are registered,
+        // before any scene object exists.
+        problems = CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
+                                       [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+        if (!problems.empty()) {
+            for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+            return 2;
+        }
+        // Nothing is written to the data folder by a run that the content refuses.
+        engine::SetStore(std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string()));
+        engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(dataDir));
         if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
             return Fail("--show-window " + engine::Excerpt(options.showWindow) + ": the game has no such window");
         // --show-window: the window opens once the first scene change has uncovered the screen.
@@ -211,8 +239,7 @@ int RunProgram(const Options& options) {
             if (error = PrepareViewer(options.viewObject); !error.empty()) return Fail(error);
             firstScene = kViewerScene;
         }
-        if (!engine::SceneManager::LoadFirstScene(firstScene))
-            return Fail("the first scene cannot be built");
+        if (!engine::SceneManager::LoadFirstScene(firstScene)) return Fail("the first scene cannot be built");
         // The start-up has logged each of its problems once already.
         if (!App::startupProblems.empty()) return 2;
 
@@ -235,6 +262,11 @@ int RunProgram(const Options& options) {
             engine.RunFrame(seconds);
             ++frame;
             engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
+            if (bot) {
+                bot->AfterFrame();
+                if (!bot->stalled().empty()) return Fail("--autoplay: " + bot->stalled());
+                if (bot->finished()) break;
+            }
             if (!renderSystem.screenshotError().empty()) return Fail(renderSystem.screenshotError());
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
@@ -252,7 +284,6 @@ int RunProgram(const Options& options) {
             status =
                 Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     }
-    engine::SetStore(nullptr);
     return status;
 }
 

@@ -1,10 +1,11 @@
 # The game's content is laid out next to the executable in content/, so the program finds it without the
-# current directory. Text resources are copied; fonts come from Debian's fonts-noto-core; generated content
-# (sounds, art) is added by its tool's target.
+# current directory. Text resources and the image effects' shaders are copied; fonts come from Debian's
+# fonts-noto-core; generated content (sounds, art) is added by its tool's target.
 set(BRITTLE_CONTENT_OUT ${CMAKE_BINARY_DIR}/content)
 set(NOTO_DIR /usr/share/fonts/truetype/noto)
 
-file(GLOB_RECURSE BRITTLE_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/resources/*)
+file(GLOB_RECURSE BRITTLE_RESOURCE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/resources/*
+     ${PROJECT_SOURCE_DIR}/content/shaders/*)
 set(BRITTLE_CONTENT_STAMPS)
 foreach(src ${BRITTLE_RESOURCE_FILES})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/content ${src})

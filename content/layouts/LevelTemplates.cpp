@@ -146,18 +146,23 @@ Ref<GameObject> BuildHitArea() {
     return root;
 }
 
+// The floor that pieces land on is the root and never turns; the disc that shows is its child "Disc",
+// which Ground turns a further quarter at every level. (A turned floor would be the same square, but its
+// rotation is not exact in floats: contacts with it would then differ by a few 1e-7 from level to level,
+// and a scripted run would not end the same way twice in one process.)
 Ref<GameObject> BuildGround() {
     const PropModel& model = GetGroundModel();
     auto root = GameObject::Create("Ground");
-    root->AddComponent<engine::MeshFilter>(engine::MakeMeshAsset(model.parts.front().mesh, "Ground"));
-    auto renderer = root->AddComponent<engine::MeshRenderer>();
-    renderer->SetSharedMaterial(engine::Resources::Load<Material>(kGroundMaterialPath));
-    renderer->castShadows = false;
     const Vector3 size = model.boundsMax - model.boundsMin;
     auto floor = root->AddComponent<engine::BoxCollider>();
     floor->size = Vector3(size.x, 0.2f, size.z);
     floor->center = Vector3(0, -0.1f, 0);
-    root->AddComponent<Ground>();
+    auto disc = GameObject::Create("Disc", root->transform());
+    disc->AddComponent<engine::MeshFilter>(engine::MakeMeshAsset(model.parts.front().mesh, "Ground"));
+    auto renderer = disc->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(engine::Resources::Load<Material>(kGroundMaterialPath));
+    renderer->castShadows = false;
+    disc->AddComponent<Ground>();
     return root;
 }
 

@@ -11,8 +11,9 @@
 //                     effect child "ExplosionFX"
 //   "Level/HitArea"   the trigger cloned at every struck point: a sphere of kHitAreaRadius on the
 //                     "Ignore Raycast" layer, so no tap's ray meets it
-//   "Level/Ground"    the ground disc (6 units across, top at y = 0) with the shared ground material, a box
-//                     collider under it for falling pieces to land on, and Ground
+//   "Level/Ground"    the ground: a box collider for falling pieces to land on (the root, never turned) and
+//                     the child "Disc", the ground disc (6 units across, top at y = 0) with the shared ground
+//                     material and Ground, which turns it a quarter further at every level
 // ("Objects/Blinking", the chain piece's material, is registered with the materials.)
 //
 // A template that cannot be built (a piece whose mesh yields no convex hull) is not registered as built:

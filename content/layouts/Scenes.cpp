@@ -1,13 +1,17 @@
 #include "content/layouts/Scenes.h"
 
-#include "content/layouts/LevelPlaceholder.h"
+#include "content/layouts/FindTemplates.h"
+#include "content/layouts/CollectionLayouts.h"
+#include "content/layouts/LevelScene.h"
 #include "content/layouts/LevelTemplates.h"
+#include "content/layouts/PreviewPictures.h"
 #include "content/layouts/UiLayout.h"
 #include "content/layouts/Viewer.h"
 #include "content/layouts/WindowLayouts.h"
 #include "content/materials/Materials.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
+#include "game/input/TouchManager.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/WindowsManager.h"
@@ -62,6 +66,9 @@ void BuildMainScene() {
     auto events = engine::GameObject::Create("EventSystem");
     events->AddComponent<engine::ui::EventSystem>();
     engine::DontDestroyOnLoad(events);
+    // The touches and gestures, made before every scene's components so that what they read in a frame is
+    // that frame's touches.
+    TouchManager::instance();
 }
 
 // The blank scene every scene change passes through.
@@ -72,11 +79,14 @@ void BuildEmptyScene() {}
 void RegisterContent() {
     RegisterMaterials();
     RegisterLevelTemplates();
+    RegisterFindTemplates();
     RegisterViewer();
     RegisterWindowLayouts();
+    RegisterCollectionLayouts();
+    RegisterPreviewPictures();
     engine::SceneManager::Register(kFirstScene, BuildMainScene);
     engine::SceneManager::Register(ScenesManager::kEmptyScene, BuildEmptyScene);
-    RegisterLevelPlaceholder();
+    RegisterLevelScene();
 }
 
 }  // namespace brittle

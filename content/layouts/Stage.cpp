@@ -1,32 +1,93 @@
 #include "content/layouts/Stage.h"
 
 #include "content/layouts/LevelTemplates.h"
+#include "game/level/CameraAdjuster.h"
+#include "game/effects/CrossFlare_Pirl.h"
+#include "game/level/LevelCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 
 namespace brittle {
 
-Stage BuildStage() {
-    Stage stage;
-    auto cameraObject = engine::GameObject::Create("LevelCamera");
-    cameraObject->tag = "MainCamera";
+namespace {
+
+engine::Ref<engine::Camera> CreateCamera(const char* name,
+                                         const engine::Ref<engine::Transform>& parent = {}) {
+    auto cameraObject = engine::GameObject::Create(name, parent);
     cameraObject->transform().SetPosition(kCameraPosition);
     cameraObject->transform().LookAt(kCameraTarget);
-    stage.camera = cameraObject->AddComponent<engine::Camera>();
-    stage.camera->fieldOfView = kCameraFieldOfView;
-    stage.camera->nearClipPlane = 0.05f;
-    stage.camera->farClipPlane = 30.0f;
+    auto camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = kCameraFieldOfView;
+    camera->nearClipPlane = 0.05f;
+    camera->farClipPlane = 30.0f;
+    return camera;
+}
 
+engine::Ref<engine::Light> CreateLight() {
     auto lightObject = engine::GameObject::Create("Directional Light");
     lightObject->transform().LookAt(kLightDirection);
-    stage.light = lightObject->AddComponent<engine::Light>();
-    stage.light->shadows = engine::ShadowMode::Soft;
-    stage.light->shadowCenter = engine::Vector3(0.0f, 0.4f, 0.0f);
-    stage.light->shadowRadius = 1.8f;
+    auto light = lightObject->AddComponent<engine::Light>();
+    light->shadows = engine::ShadowMode::Soft;
+    light->shadowCenter = engine::Vector3(0.0f, 0.4f, 0.0f);
+    light->shadowRadius = 1.8f;
+    return light;
+}
 
-    stage.ground = engine::Resources::Instantiate(kGroundPath);
-    if (stage.ground) stage.ground->name = "Ground";
+engine::Ref<engine::GameObject> CreateGround() {
+    engine::Ref<engine::GameObject> ground = engine::Resources::Instantiate(kGroundPath);
+    if (ground) ground->name = "Ground";
+    return ground;
+}
+
+void FitToScreen(const engine::Ref<engine::Camera>& camera) {
+    auto adjuster = camera->gameObject().AddComponent<CameraAdjuster>();
+    adjuster->camera = camera;
+    adjuster->tallFOV = kTallFieldOfView;
+    adjuster->wideFOV = kCameraFieldOfView;
+}
+
+}  // namespace
+
+Stage BuildStage() {
+    Stage stage;
+    stage.camera = CreateCamera("LevelCamera");
+    stage.camera->gameObject().tag = "MainCamera";
+    stage.light = CreateLight();
+    stage.ground = CreateGround();
+    return stage;
+}
+
+LevelStage BuildLevelStage() {
+    LevelStage stage;
+    const int groundLayer = engine::LayerMask::Register(kGroundLayer);
+    const uint32_t groundMask = groundLayer >= 0 ? 1u << groundLayer : 0u;
+
+    stage.groundCamera = CreateCamera("GroundCamera");
+    stage.groundCamera->cullingMask = groundMask;
+    stage.groundCamera->depth = 0;
+    FitToScreen(stage.groundCamera);
+
+    auto pivot = engine::GameObject::Create("CameraPivot");
+    pivot->AddComponent<LevelCamera>();
+    stage.cameraPivot = engine::Ref<engine::Transform>(pivot->transform());
+    stage.levelCamera = CreateCamera("LevelCamera", stage.cameraPivot);
+    stage.levelCamera->gameObject().tag = "MainCamera";
+    stage.levelCamera->cullingMask = engine::LayerMask::kEverything & ~groundMask;
+    stage.levelCamera->clearFlags = engine::ClearFlags::DepthOnly;
+    stage.levelCamera->depth = 1;
+    FitToScreen(stage.levelCamera);
+    // The finds and the win effect glow: they join the glow layer when the level is won.
+    auto glow = stage.levelCamera->gameObject().AddComponent<CrossFlare_Pirl>();
+    if (const int glowLayer = engine::LayerMask::Register(CrossFlare_Pirl::kGlowLayer); glowLayer >= 0)
+        glow->m_layerMask = 1u << glowLayer;
+
+    stage.light = CreateLight();
+    stage.ground = CreateGround();
+    if (stage.ground && groundLayer >= 0) {
+        for (auto& t : stage.ground->GetComponentsInChildren<engine::Transform>(true))
+            t->gameObject().SetLayer(groundLayer);
+    }
     return stage;
 }
 

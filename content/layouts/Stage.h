@@ -35,4 +35,26 @@ struct Stage {
 // Creates the camera, the light and the ground in the scene being built.
 Stage BuildStage();
 
+// The level's stage: the same light and ground, seen through two cameras of the same place and field of
+// view, so that the object seems to turn on a ground that stands still:
+//   "GroundCamera"  fixed where the stage's camera stands; draws only the "Ground" layer, over the level's
+//                   background colour (depth 0)
+//   "CameraPivot"   at the origin, turned by LevelCamera at 60 degrees a second; it carries
+//     "LevelCamera"   (tagged "MainCamera") the camera taps are cast through: everything but the ground,
+//                     over the ground camera's picture (depth 1)
+// Both cameras fit their field of view to the screen (CameraAdjuster, kTallFieldOfView across on screens
+// narrower than 9 : 16, kCameraFieldOfView high otherwise).
+inline constexpr const char* kGroundLayer = "Ground";
+inline constexpr float kTallFieldOfView = 36.0f;  // degrees across: 60 high at 9 : 16
+
+struct LevelStage {
+    engine::Ref<engine::Camera> groundCamera;
+    engine::Ref<engine::Transform> cameraPivot;
+    engine::Ref<engine::Camera> levelCamera;
+    engine::Ref<engine::Light> light;
+    engine::Ref<engine::GameObject> ground;
+};
+
+LevelStage BuildLevelStage();
+
 }  // namespace brittle

@@ -36,11 +36,22 @@ PieceStyle Solid(Color c, bool smooth = true) {
     return s;
 }
 
-// A cylinder between two points (handles, shafts), as convex points.
-std::vector<Vector3> Cylinder(Vector3 a, Vector3 b, float r, int sides = 14) {
+// A cylinder (or a frustum, radius ra at a and rb at b) between two points, as the convex points of its two
+// end rings: handles, shafts, bands.
+std::vector<Vector3> Frustum(Vector3 a, Vector3 b, float ra, float rb, int sides = 14) {
     Frame f = Frame::AlongAxis(a, b - a);
     float len = glm::length(b - a);
-    return LathePoints(Profile::Polyline({{0, 0}, {r, 0}, {r, len}, {0, len}}, 1), f, sides, 3);
+    std::vector<Vector3> pts;
+    for (int i = 0; i < sides; ++i) {
+        float t = 2 * kPi * float(i) / float(sides);
+        pts.push_back(f.Point({ra * std::cos(t), 0, ra * std::sin(t)}));
+        pts.push_back(f.Point({rb * std::cos(t), len, rb * std::sin(t)}));
+    }
+    return pts;
+}
+
+std::vector<Vector3> Cylinder(Vector3 a, Vector3 b, float r, int sides = 14) {
+    return Frustum(a, b, r, r, sides);
 }
 
 NormalHint AwayFromAxis(Vector3 a, Vector3 b) {
@@ -74,42 +85,76 @@ void AddTorus(ModelBuilder& b, Vector3 centre, float radius, float tube, Vector3
 // ---- Hammers -------------------------------------------------------------------------------------------------
 // Face centre at the origin looking along +z, head towards -z, handle up +y (see ObjectModel.h).
 
-void AddHandle(ModelBuilder& b, float headMid, Color wood, Color grip, Color cap) {
-    Vector3 a(0, 0, headMid), top(0, 0.31f, headMid);
-    b.AddPiece(Cylinder(a, top, 0.014f), AwayFromAxis(a, top), Solid(wood));
+void AddHandle(ModelBuilder& b, float headMid, Color wood, Color grip, Color cap, float radius = 0.014f) {
+    Vector3 a(0, 0, headMid), top(0, 0.3f, headMid);
+    b.AddPiece(Frustum(a, top, radius * 1.1f, radius), AwayFromAxis(a, top), Solid(wood));
     Vector3 g0(0, 0.2f, headMid), g1(0, 0.3f, headMid);
-    b.AddPiece(Cylinder(g0, g1, 0.0165f), AwayFromAxis(g0, g1), Solid(grip));
-    b.AddPiece(EllipsoidPoints(Vector3(0, 0.312f, headMid), Vector3(0.019f, 0.012f, 0.019f)),
-               FromCentre(Vector3(0, 0.312f, headMid)), Solid(cap));
+    b.AddPiece(Cylinder(g0, g1, radius * 1.18f), AwayFromAxis(g0, g1), Solid(grip));
+    b.AddPiece(EllipsoidPoints(Vector3(0, 0.303f, headMid), Vector3(radius * 1.3f, 0.01f, radius * 1.3f)),
+               FromCentre(Vector3(0, 0.303f, headMid)), Solid(cap));
+}
+
+// A prism along z whose cross-section is an octagon (half-widths hx, hy, corners cut by c), scaled by each
+// ring's factor: the blocks of sledge and claw-hammer heads, with bevelled faces.
+std::vector<Vector3> OctagonRings(float hx, float hy, float c, const std::vector<std::pair<float, float>>& rings) {
+    const Vector2 octagon[] = {{hx - c, -hy}, {hx, -hy + c}, {hx, hy - c}, {hx - c, hy},
+                               {-hx + c, hy}, {-hx, hy - c}, {-hx, -hy + c}, {-hx + c, -hy}};
+    std::vector<Vector3> pts;
+    for (const auto& [z, scale] : rings)
+        for (const Vector2& p : octagon) pts.push_back({p.x * scale, p.y * scale, z});
+    return pts;
+}
+
+// The claw of a claw hammer: two tines behind the head that curve back towards the handle, each a chain of
+// convex segments along a curve in the y-z plane, thinning to a tip.
+void AddClaw(ModelBuilder& b, float rootZ, Color steel) {
+    const std::vector<Vector3> spine = Bezier({{0, 0, rootZ}, {0, 0, rootZ - 0.04f}, {0, 0.015f, rootZ - 0.07f},
+                                               {0, 0.05f, rootZ - 0.085f}},
+                                              6);
+    for (float side : {-1.0f, 1.0f}) {
+        for (size_t i = 0; i + 1 < spine.size(); ++i) {
+            std::vector<Vector3> pts;
+            for (size_t k : {i, i + 1}) {
+                const float t = float(k) / float(spine.size() - 1);
+                const Vector3 along = glm::normalize(spine[std::min(k + 1, spine.size() - 1)] -
+                                                     spine[k == 0 ? 0 : k - 1]);
+                const Vector3 across = glm::normalize(glm::cross(along, Vector3(1, 0, 0)));
+                const float height = 0.026f * (1 - t) + 0.004f * t;  // half the tine's height
+                const float inner = 0.003f + 0.003f * t, outer = 0.016f - 0.005f * t;
+                for (float x : {inner, outer})
+                    for (float h : {-height, height}) pts.push_back(spine[k] + Vector3(side * x, 0, 0) + across * h);
+            }
+            b.AddPiece(pts, NormalHint{}, Solid(steel, false));
+        }
+    }
 }
 
 PropModel BuildHammer(std::string_view id) {
     ModelBuilder b(std::hash<std::string_view>{}(id));
     if (id == "WoodenMallet") {
+        // A carpenter's mallet: a round barrel of pale wood with two darker bands, a plain wooden handle.
         Vector3 back(0, 0, -0.15f), face(0, 0, 0);
         Profile barrel = Profile::Smooth({{0, 0}, {0.05f, 0}, {0.06f, 0.02f}, {0.064f, 0.075f}, {0.06f, 0.13f}, {0.05f, 0.15f}, {0, 0.15f}});
         b.AddPiece(LathePoints(barrel, Frame::AlongAxis(back, face - back), 20, 12), AwayFromAxis(back, face),
                    Solid(Color(0.82f, 0.62f, 0.4f)));
         for (float z : {-0.128f, -0.022f}) {
             Vector3 a(0, 0, z - 0.006f), c(0, 0, z + 0.006f);
-            b.AddPiece(Cylinder(a, c, 0.066f, 20), AwayFromAxis(a, c), Solid(Color(0.55f, 0.38f, 0.22f)));
+            b.AddPiece(Cylinder(a, c, 0.0655f, 20), AwayFromAxis(a, c), Solid(Color(0.55f, 0.38f, 0.22f)));
         }
-        AddHandle(b, -0.075f, Color(0.72f, 0.52f, 0.32f), Color(0.6f, 0.42f, 0.25f), Color(0.6f, 0.42f, 0.25f));
-    } else if (id == "IronHammer" || id == "GoldenHammer") {
-        bool gold = id == "GoldenHammer";
-        Color head = gold ? kGold : Color(0.6f, 0.62f, 0.66f);
-        std::vector<Vector3> pts = Cylinder({0, 0, -0.035f}, {0, 0, 0}, 0.032f, 18);
-        for (auto p : BoxPoints({-0.026f, -0.03f, -0.11f}, {0.026f, 0.03f, -0.03f})) pts.push_back(p);
-        b.AddPiece(pts, NormalHint{}, Solid(head, false));
-        // The claw (or peen) tapering behind the head.
-        b.AddPiece({{-0.02f, -0.026f, -0.11f}, {0.02f, -0.026f, -0.11f}, {-0.02f, 0.026f, -0.11f}, {0.02f, 0.026f, -0.11f},
-                    {-0.012f, -0.006f, -0.16f}, {0.012f, -0.006f, -0.16f}, {-0.012f, 0.006f, -0.16f}, {0.012f, 0.006f, -0.16f}},
-                   NormalHint{}, Solid(Mul(head, 0.92f), false));
-        if (gold)
-            AddHandle(b, -0.07f, Color(0.55f, 0.12f, 0.14f), Color(0.4f, 0.08f, 0.1f), kGold);
-        else
-            AddHandle(b, -0.07f, Color(0.66f, 0.45f, 0.26f), Color(0.15f, 0.15f, 0.16f), Color(0.15f, 0.15f, 0.16f));
+        AddHandle(b, -0.075f, Color(0.72f, 0.52f, 0.32f), Color(0.72f, 0.52f, 0.32f), Color(0.6f, 0.42f, 0.25f),
+                  0.017f);
+    } else if (id == "IronHammer") {
+        // A claw hammer: round striking face on a neck, the eye block the handle goes through, the split claw.
+        const Color steel(0.62f, 0.64f, 0.68f);
+        b.AddPiece(Cylinder({0, 0, -0.014f}, {0, 0, 0}, 0.03f, 20), AwayFromAxis({0, 0, -0.014f}, {0, 0, 0}),
+                   Solid(Color(0.75f, 0.77f, 0.8f)));
+        b.AddPiece(Frustum({0, 0, -0.045f}, {0, 0, -0.014f}, 0.02f, 0.026f, 20),
+                   AwayFromAxis({0, 0, -0.045f}, {0, 0, -0.014f}), Solid(steel));
+        b.AddPiece(OctagonRings(0.02f, 0.03f, 0.007f, {{-0.045f, 1}, {-0.095f, 1}}), NormalHint{}, Solid(steel, false));
+        AddClaw(b, -0.095f, steel);
+        AddHandle(b, -0.07f, Color(0.66f, 0.45f, 0.26f), Color(0.12f, 0.12f, 0.13f), Color(0.12f, 0.12f, 0.13f));
     } else if (id == "StoneHammer") {
+        // A stone-age hammer: a rough stone lashed to a stick with leather bands.
         Rng rng(7);
         std::vector<Vector3> rock;
         for (Vector3 p : EllipsoidPoints({0, 0, -0.065f}, {0.055f, 0.05f, 0.068f}, 9, 6)) {
@@ -118,18 +163,36 @@ PropModel BuildHammer(std::string_view id) {
             rock.push_back(p);
         }
         b.AddPiece(rock, NormalHint{}, Solid(Color(0.56f, 0.55f, 0.52f), false));
-        Vector3 a(0, 0.035f, -0.065f), c(0, 0.07f, -0.065f);
-        b.AddPiece(Cylinder(a, c, 0.019f), AwayFromAxis(a, c), Solid(Color(0.35f, 0.22f, 0.12f)));
-        AddHandle(b, -0.065f, Color(0.58f, 0.42f, 0.27f), Color(0.35f, 0.22f, 0.12f), Color(0.5f, 0.36f, 0.22f));
+        const Color leather(0.36f, 0.23f, 0.13f);
+        for (float y : {0.04f, 0.056f}) {
+            Vector3 a(0, y - 0.005f, -0.065f), c(0, y + 0.005f, -0.065f);
+            b.AddPiece(Cylinder(a, c, 0.021f), AwayFromAxis(a, c), Solid(leather));
+        }
+        AddTorus(b, {0, 0, -0.065f}, 0.052f, 0.005f, {1, 0, 0}, {0, 1, 0}, leather);
+        AddHandle(b, -0.065f, Color(0.58f, 0.42f, 0.27f), Color(0.58f, 0.42f, 0.27f), Color(0.5f, 0.36f, 0.22f),
+                  0.016f);
+    } else if (id == "GoldenHammer") {
+        // A golden sledgehammer: a heavy double-faced block with bevelled faces and darker bands near each end,
+        // on a long red handle.
+        const float length = 0.17f;
+        b.AddPiece(OctagonRings(0.04f, 0.04f, 0.012f, {{0, 0.86f}, {-0.012f, 1}, {-length + 0.012f, 1}, {-length, 0.86f}}),
+                   NormalHint{}, Solid(kGold, false));
+        for (float z : {-0.03f, -length + 0.03f})
+            b.AddPiece(OctagonRings(0.04f, 0.04f, 0.012f, {{z + 0.006f, 1.07f}, {z - 0.006f, 1.07f}}), NormalHint{},
+                       Solid(Mul(kGold, 0.78f), false));
+        AddHandle(b, -length / 2, Color(0.55f, 0.12f, 0.14f), Color(0.4f, 0.08f, 0.1f), kGold, 0.016f);
     } else if (id == "CrystalHammer") {
+        // A crystal hammer: a hexagonal crystal, flat-faced at the front and pointed at the back, on a silver
+        // handle with a blue grip.
         std::vector<Vector3> pts;
         for (int i = 0; i < 6; ++i) {
             float a = 2 * kPi * float(i) / 6;
-            Vector3 ring(0.034f * std::cos(a), 0.034f * std::sin(a), 0);
-            pts.push_back(ring);
-            pts.push_back(ring + Vector3(0, 0, -0.11f));
+            Vector3 ring(std::cos(a), std::sin(a), 0);
+            pts.push_back(ring * 0.026f);
+            pts.push_back(ring * 0.036f + Vector3(0, 0, -0.014f));
+            pts.push_back(ring * 0.036f + Vector3(0, 0, -0.105f));
         }
-        pts.push_back({0, 0, -0.16f});
+        pts.push_back({0, 0, -0.165f});
         PieceStyle crystal = Solid(Color(0.62f, 0.9f, 1.0f, 0.8f), false);
         crystal.transparent = true;
         b.AddPiece(pts, NormalHint{}, crystal);

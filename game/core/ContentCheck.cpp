@@ -363,4 +363,32 @@ std::vector<std::string> CheckCatalogue(const ResourceLoader& load) {
     return Checker(load).Run();
 }
 
+std::vector<std::string> CheckLevelTemplates(const ResourceLoader& load, const TemplateLookup& hasTemplate) {
+    std::vector<std::string> problems;
+    const std::optional<std::string> text = load("levels");
+    if (!text) return problems;
+    const JsonNode levels = JsonNode::Parse(*text)["levels"];
+    std::set<std::string> asked;
+    for (int i = 0; i < levels.Count(); ++i) {
+        const JsonNode e = levels[i];
+        const std::optional<int> kind = ParseKind(e["kind"]);
+        const std::string object = e["object"].AsString(), hammer = e["hammer"].AsString(),
+                          treasure = e["treasure"].AsString();
+        if (!kind || object.empty() || hammer.empty() || treasure.empty()) continue;
+        const std::string entry = "entry " + std::to_string(i) + " (" + object + ", " +
+                                  std::string(kKindNames[*kind]) + ")";
+        const std::pair<std::string, const char*> needed[] = {
+            {"Objects/" + object, "its object"},
+            {"Hammers/" + hammer, "its hammer"},
+            *kind == kBomb      ? std::pair{"Treasures/Gems/" + treasure, "its gem"}
+            : *kind == kFragile ? std::pair{"Treasures/Gems/" + treasure + "_Parts", "its gem"}
+                                : std::pair{"Treasures/" + treasure, "its treasure"}};
+        for (const auto& [path, what] : needed) {
+            if (!asked.insert(path).second || hasTemplate(path)) continue;
+            problems.push_back("levels.json: " + entry + ": no template \"" + path + "\" (" + what + ")");
+        }
+    }
+    return problems;
+}
+
 }  // namespace brittle

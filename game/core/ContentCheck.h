@@ -48,4 +48,16 @@ using ResourceLoader = std::function<std::optional<std::string>(std::string_view
 // objects, hammers, treasures, gems, levels-order), one line each; empty when the content is sound.
 std::vector<std::string> CheckCatalogue(const ResourceLoader& load);
 
+// Whether a template is registered at a resource path ("Objects/PiggyBank").
+using TemplateLookup = std::function<bool(std::string_view)>;
+
+// The templates the levels of a sound catalogue are built from, checked once the templates are registered
+// and before any scene is built. Every level needs
+//   "Objects/" + object, "Hammers/" + hammer, and its find: "Treasures/Gems/" + treasure in Bomb levels,
+//   "Treasures/Gems/" + treasure + "_Parts" in Fragile levels, "Treasures/" + treasure in the other kinds.
+// A missing template is one line, at the first level that needs it (levels that share it add nothing):
+//   levels.json: entry 3 (ChristmasTreeToy, Fragile): no template "Treasures/Gems/Emerald_1_Parts" (its gem)
+// Levels that break a rule of CheckCatalogue are skipped (that check names them).
+std::vector<std::string> CheckLevelTemplates(const ResourceLoader& load, const TemplateLookup& hasTemplate);
+
 }  // namespace brittle

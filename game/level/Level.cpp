@@ -1,25 +1,349 @@
 #include "game/level/Level.h"
 
-// Placeholder bodies: the level controller is being written on its own branch.
+#include <set>
+#include <string>
+
+#include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
+#include "game/audio/VibrationManager.h"
+#include "game/core/GameSettings.h"
+#include "game/input/TouchManager.h"
+#include "game/level/Bomb.h"
+#include "game/level/BreakableObject.h"
+#include "game/level/BreakablePart.h"
+#include "game/level/Hammer.h"
+#include "game/level/ProgressIndicator.h"
+#include "game/level/StartDescription.h"
+#include "game/level/TapTarget.h"
+#include "game/level/Treasure.h"
+#include "game/level/TreasureModel.h"
+#include "game/level/WinPanel.h"
+#include "game/localization/Strings.h"
+#include "game/profile/Profile.h"
+#include "game/ui/WindowsManager.h"
+#include "platform/core/TextFormat.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Text.h"
+
 namespace brittle {
 
-void Level::Awake() { instance = engine::Ref<Level>(this); }
-void Level::Start() {}
-void Level::Update() {}
+namespace {
+
+constexpr const char* kObjectsFolder = "Objects/";
+constexpr const char* kProgressIndicatorFolder = "Level/ProgressIndicator_";
+constexpr float kCountdownSeconds = 3.5f;  // the start counter's 3, 2, 1 and the start word (Time levels)
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
+    if (object) object->SetActive(value);
+}
+
+}  // namespace
+
+// ---- lifetime
+
+void Level::Awake() {
+    instance = engine::Ref<Level>(this);
+    SetActive(winPanel, false);
+    SetActive(losePanel, false);
+    SetActive(leftPanel, false);
+    SetActive(rightPanel, false);
+}
+
 void Level::OnDestroy() {
     if (instance.Get() == this) instance = {};
 }
-void Level::CheckCompletion() {}
-void Level::OnBreakablePartBreak(engine::Ref<BreakablePart>) { CheckCompletion(); }
-void Level::OnNoShadowsButtonClick() {}
-void Level::OnHardShadowsButtonClick() {}
-void Level::OnSoftShadowsButtonClick() {}
-void Level::OnGroundButtonClick() {}
-void Level::OnHammersButtonClick() {}
-void Level::OnTreasuresButtonClick() {}
-void Level::OnGemsButtonClick() {}
-engine::Routine Level::StartTimer() { co_return; }
-engine::Routine Level::StartPartsChain() { co_return; }
-engine::Routine Level::CompletionCheck() { co_return; }
+
+void Level::Start() {
+    if (!Profile::currentLevel) return;  // broken content, reported at start-up
+    const LevelInfo& info = Profile::currentLevel->info;
+
+    engine::Physics::SetGravity(engine::Vector3(0, -9.81f, 0) * 0.5f);
+    if (title) title->SetText(engine::FormatText(Strings::Get("Level_Title").ToString(), LevelNumber()));
+    if (groundCamera) groundCamera->backgroundColor = info.backColor;
+
+    // The object stands where its template stands.
+    if (engine::Ref<engine::GameObject> source = engine::Resources::Load(kObjectsFolder + info.objectId)) {
+        engine::Ref<engine::GameObject> object = engine::Instantiate(source);
+        object->name = info.objectId;
+        breakableObject = object->GetComponent<BreakableObject>();
+        if (breakableObject)
+            breakableObject->OnPartBreak.Add(
+                engine::Ref<engine::Object>(this),
+                [this](engine::Ref<BreakablePart> part) { OnBreakablePartBreak(part); });
+    }
+
+    switch (info.kind) {
+        case LevelKind::Time:
+            StartRoutine(StartTimer());
+            break;
+        case LevelKind::Chain:
+            StartRoutine(StartPartsChain());
+            break;
+        default:
+            started = true;
+            startTime = engine::Time::time();
+            break;
+    }
+
+    const std::string kindName(LevelKindName(info.kind));
+    if (engine::Ref<engine::GameObject> source =
+            engine::Resources::Load(kProgressIndicatorFolder + kindName)) {
+        engine::Ref<engine::GameObject> indicator =
+            engine::Instantiate(source, progressIndicatorContainer, false);
+        indicator->name = "ProgressIndicator_" + kindName;
+        progressIndicator = indicator->GetComponent<ProgressIndicator>();
+    }
+
+    if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized)
+        engine::InstalledAnalytics().GameStarted(LevelText());
+}
+
+int32_t Level::LevelNumber() const {
+    if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized)
+        return Profile::currentLevelIndex() + 1;
+    for (size_t i = 0; i < Profile::levels.size(); ++i)
+        if (Profile::levels[i].get() == Profile::currentLevel) return int32_t(i) + 1;
+    return 0;
+}
+
+std::string Level::LevelText() const {
+    return std::to_string(Profile::currentLevelIndex() + 1);
+}
+
+engine::Routine Level::StartTimer() {
+    co_await engine::WaitSeconds(kCountdownSeconds);
+    started = true;
+    startTime = engine::Time::time();
+    if (startDescription) startDescription->Hide();
+    OnStart.Invoke();
+}
+
+engine::Routine Level::StartPartsChain() {
+    // Taps count from the start; the first chain part is chosen once the object and the indicator run.
+    started = true;
+    startTime = engine::Time::time();
+    co_await engine::WaitEndOfFrame();
+    co_await engine::WaitEndOfFrame();
+    if (breakableObject) breakableObject->SwitchToNextChainPart();
+    mChainChosenFrame = engine::Time::frameCount();
+}
+
+// ---- each frame
+
+void Level::Update() {
+    if (!started || !Profile::currentLevel) return;
+    if (engine::Input::GetMouseButtonDown(0) && !TouchManager::IsPointerOverUIObject())
+        HandleTap(engine::Input::mousePosition());
+    const LevelInfo& info = Profile::currentLevel->info;
+    if (!completed && info.kind == LevelKind::Time && engine::Time::time() - startTime > info.time)
+        CheckCompletion();
+}
+
+void Level::HandleTap(engine::Vector3 screenPoint) {
+    if (!levelCamera) return;
+    const LevelKind kind = Profile::currentLevel->info.kind;
+
+    const std::optional<engine::RaycastHit> struck =
+        ChooseTapTarget(engine::Physics::RaycastAll(levelCamera->ScreenPointToRay(screenPoint), kTapDistance),
+                        kind, completed);
+    if (!struck) return;
+    const engine::RaycastHit& kept = *struck;
+
+    const engine::Vector3 point = kept.point;
+    if (startDescription) startDescription->Hide();
+    if (kept.collider->CompareTag("BreakablePart")) {
+        if (sourceHitArea) engine::Instantiate(sourceHitArea, point, engine::kIdentityRotation);
+        if (hammer) hammer->Hit(point);
+        if (breakableObject) SoundManager::PlaySoundFX(breakableObject->hitSound, false);
+        VibrationManager::VibratePeek();
+    } else if (kept.collider->CompareTag("Bomb")) {
+        if (breakableObject) breakableObject->Explode();
+        if (treasure && treasure->bomb) treasure->bomb->Explode();
+        if (hammer) hammer->Hit(point);
+        SoundManager::PlaySoundFX(SoundNames::Explosion, false);
+    } else {
+        if (treasure && treasure->model) treasure->model->Explode();
+        if (hammer) hammer->Hit(point);
+        CheckCompletion();
+    }
+
+    ++hitsCount;
+    OnHit.Invoke();
+    if (kind == LevelKind::Bomb) CheckCompletion();
+}
+
+// ---- completion
+
+void Level::OnBreakablePartBreak(engine::Ref<BreakablePart>) {
+    CheckCompletion();
+}
+
+void Level::CheckCompletion() {
+    if (completed) return;
+    if (mPendingCheck) StopRoutine(mPendingCheck);
+    mPendingCheck = StartRoutine(CompletionCheck());
+}
+
+engine::Routine Level::CompletionCheck() {
+    co_await engine::WaitEndOfFrame();
+    // From here on this check is running, not pending: a call made by its own explosion starts a fresh
+    // one (which finds the level decided) instead of stopping this one.
+    mPendingCheck = {};
+    if (completed) co_return;
+    Decide();
+}
+
+// Won and lost, by kind, at the end of a frame (all: every part is broken; elapsed: seconds since play
+// started):
+//
+//   kind     won when                                   lost when
+//   Regular  all                                        never
+//   Bomb     all and hitsCount <= allowed taps          not all and hitsCount >= allowed taps
+//   Time     all and elapsed <= time limit              elapsed > time limit
+//   Chain    the blinking part and every chain part     the blinking part is not broken
+//            are broken (the rest is blown off)
+//   Fragile  all                                        not all and the treasure is shattered
+//
+// Time: a level whose last part breaks in the very frame in which the limit passes is lost; the limit is
+// what counts. Chain: breaks before the first chain part blinks (the level's first two frames, up to the
+// end of the frame in which it is chosen) decide nothing; a broken
+// blinking part with chain parts left moves the blink on and plays "success".
+void Level::Decide() {
+    if (!breakableObject || !Profile::currentLevel) return;
+    const LevelInfo& info = Profile::currentLevel->info;
+    size_t broken = 0;
+    for (const engine::Ref<BreakablePart>& part : breakableObject->parts)
+        if (part && part->broken()) ++broken;
+    const bool all = broken == breakableObject->parts.size();
+    const float elapsed = engine::Time::time() - startTime;
+
+    bool won = false, lost = false;
+    switch (info.kind) {
+        case LevelKind::Regular:
+            won = all;
+            break;
+        case LevelKind::Bomb:
+            won = all && hitsCount <= info.hitsCount;
+            lost = !all && hitsCount >= info.hitsCount;
+            break;
+        case LevelKind::Time:
+            won = all && elapsed <= info.time;
+            lost = elapsed > info.time;
+            break;
+        case LevelKind::Chain: {
+            const engine::Ref<BreakablePart> current = breakableObject->chainPart;
+            if (!current) break;
+            // Chosen at the end of this very frame, after this frame's breaks: they came before it.
+            if (!current->broken() && engine::Time::frameCount() == mChainChosenFrame) break;
+            if (!current->broken()) {
+                lost = true;
+            } else if (breakableObject->IsAllChainPartsBroken()) {
+                breakableObject->Explode();
+                won = true;
+            } else {
+                breakableObject->SwitchToNextChainPart();
+                SoundManager::PlaySoundFX(SoundNames::Success, false);
+            }
+            break;
+        }
+        case LevelKind::Fragile:
+            won = all;
+            lost = !all && treasure && treasure->model && treasure->model->broken;
+            break;
+    }
+    if (!won && !lost) return;
+
+    completed = true;
+    OnComplete.Invoke();
+    const int32_t seconds = int32_t(engine::Time::time() - startTime);  // truncated toward zero
+    if (won)
+        Win(seconds);
+    else
+        Lose(seconds);
+}
+
+void Level::Win(int32_t seconds) {
+    LevelProfile& level = *Profile::currentLevel;
+    const LevelInfo& info = level.info;
+    if (treasure) treasure->ShowWinFX();
+    if (hammer) hammer->Hide();
+    WinPanel::prevState = level.state();
+    SetActive(winPanel, true);
+    SetActive(leftPanel, true);
+    SetActive(rightPanel, true);
+
+    const bool firstWin = level.state() == LevelState::Uncompleted;
+    if (firstWin) {
+        if (info.kind == LevelKind::Bomb || info.kind == LevelKind::Fragile) {
+            if (GemProfile* gem = Profile::GetGem(info.treasureId)) gem->SetCount(gem->count() + 1);
+        } else if (TreasureProfile* found = Profile::GetTreasure(info.treasureId)) {
+            found->SetCount(found->count() + 1);
+        }
+    }
+    if (firstWin || GameSettings::coinAccrualMode() == CoinAccrualMode::Always)
+        Profile::SetCoins(Profile::coins() + info.coins);
+    level.SetCompleted(seconds);
+    if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized)
+        engine::InstalledAnalytics().GameFinished(LevelText(), true, seconds);
+    Profile::IncreaseCurrentLevelIndex();
+    SoundManager::PlaySoundFX(SoundNames::Win, false);
+    VibrationManager::VibratePop();
+}
+
+void Level::Lose(int32_t seconds) {
+    SetActive(losePanel, true);
+    SetActive(leftPanel, true);
+    SetActive(rightPanel, true);
+    if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized)
+        engine::InstalledAnalytics().GameFinished(LevelText(), false, seconds);
+    SoundManager::PlaySoundFX(SoundNames::Fail, false);
+    VibrationManager::VibrateNope();
+}
+
+// ---- the level screen's buttons
+
+void Level::OnNoShadowsButtonClick() {
+    if (levelLight) levelLight->shadows = engine::ShadowMode::Off;
+}
+
+void Level::OnHardShadowsButtonClick() {
+    if (levelLight) levelLight->shadows = engine::ShadowMode::Hard;
+}
+
+void Level::OnSoftShadowsButtonClick() {
+    if (levelLight) levelLight->shadows = engine::ShadowMode::Soft;
+}
+
+void Level::OnGroundButtonClick() {
+    if (ground) ground->SetActive(!ground->activeSelf());
+}
+
+void Level::ShowCollectionWindow(std::string_view name) {
+    // A build without the window's template says so once per window and level screen, and the button does
+    // nothing.
+    if (!WindowsManager::HasWindowTemplate(name)) {
+        if (mReportedWindows.insert(std::string(name)).second)
+            engine::Log::Error("Level: there is no window template \"{}{}\"; its button does nothing",
+                               WindowsManager::kTemplateFolder, name);
+        return;
+    }
+    WindowsManager::ShowWindow(name, false);
+}
+
+void Level::OnHammersButtonClick() {
+    ShowCollectionWindow("HammersWindow");
+}
+
+void Level::OnTreasuresButtonClick() {
+    ShowCollectionWindow("TreasuresWindow");
+}
+
+void Level::OnGemsButtonClick() {
+    ShowCollectionWindow("GemsWindow");
+}
 
 }  // namespace brittle

@@ -13,6 +13,9 @@
 // The seven button handlers of the level screen change only what is on screen: nothing is stored.
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 
@@ -42,18 +45,18 @@ public:
     engine::Event<> OnHit;       // after every accepted tap, after hitsCount was incremented
 
     // Wired in the level scene.
-    engine::Ref<engine::Camera> groundCamera;  // its background becomes the level's backColor
-    engine::Ref<engine::Camera> levelCamera;   // taps are cast through it
-    engine::Ref<engine::Light> levelLight;     // switched by the shadow buttons
-    engine::Ref<engine::GameObject> ground;    // shown or hidden by the ground button
+    engine::Ref<engine::Camera> groundCamera;       // its background becomes the level's backColor
+    engine::Ref<engine::Camera> levelCamera;        // taps are cast through it
+    engine::Ref<engine::Light> levelLight;          // switched by the shadow buttons
+    engine::Ref<engine::GameObject> ground;         // shown or hidden by the ground button
     engine::Ref<engine::GameObject> sourceHitArea;  // template cloned at every struck point of a piece
     engine::Ref<Hammer> hammer;
     engine::Ref<Treasure> treasure;
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::Transform> progressIndicatorContainer;
     engine::Ref<StartDescription> startDescription;
-    engine::Ref<engine::GameObject> winPanel, losePanel;      // inactive during play
-    engine::Ref<engine::GameObject> leftPanel, rightPanel;    // inactive during play; shown with a result
+    engine::Ref<engine::GameObject> winPanel, losePanel;    // inactive during play
+    engine::Ref<engine::GameObject> leftPanel, rightPanel;  // inactive during play; shown with a result
 
     // Set during setup.
     engine::Ref<BreakableObject> breakableObject;
@@ -90,8 +93,18 @@ private:
     engine::Routine StartTimer();
     engine::Routine StartPartsChain();
     engine::Routine CompletionCheck();
+    void HandleTap(engine::Vector3 screenPoint);
+    void Decide();
+    void Win(int32_t seconds);
+    void Lose(int32_t seconds);
+    void ShowCollectionWindow(std::string_view name);
+    // The number the player sees in the title; the level's text for the analytics client.
+    int32_t LevelNumber() const;
+    std::string LevelText() const;
 
     engine::RoutineHandle mPendingCheck;
+    int mChainChosenFrame = -1;  // the frame at whose end the first chain part was chosen
+    std::set<std::string, std::less<>> mReportedWindows;  // window templates found missing
 };
 
 }  // namespace brittle

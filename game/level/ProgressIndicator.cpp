@@ -1,9 +1,18 @@
 #include "game/level/ProgressIndicator.h"
 
-// Placeholder bodies: written on the HUD's branch.
+#include "platform/ui/UiTweens.h"
+
 namespace brittle {
 
-void ProgressIndicator::Start() {}
-void ProgressIndicator::ShowDescription() { isDescriptionShown = true; }
+void ProgressIndicator::Start() {
+    if (descriptionCanvasGroup) descriptionCanvasGroup->alpha = 0;
+}
+
+void ProgressIndicator::ShowDescription() {
+    if (isDescriptionShown) return;
+    isDescriptionShown = true;
+    if (descriptionCanvasGroup)
+        engine::Tweens::Fade(descriptionCanvasGroup, 1.0f, 0.3f).SetEase(engine::Ease::OutCubic);
+}
 
 }  // namespace brittle

@@ -1,11 +1,86 @@
 #include "game/level/StartDescription.h"
 
-// Placeholder bodies: written on the HUD's branch.
+#include "game/core/Info.h"
+#include "game/level/Level.h"
+#include "game/level/ProgressIndicator.h"
+#include "game/localization/Strings.h"
+#include "game/profile/Profile.h"
+#include "platform/core/TextFormat.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+
 namespace brittle {
 
-void StartDescription::Start() {}
-void StartDescription::Hide() { mIsHidden = true; }
-engine::Routine StartDescription::SetText() { co_return; }
-engine::Routine StartDescription::Pulse() { co_return; }
+namespace {
+
+// The level's task in the current language, by its kind:
+//   Regular   "ProgressIndicator_Regular_Description" with {0} = the object's task name
+//   Bomb      "ProgressIndicator_Bomb_Description" with {0} = the taps allowed, in decimal
+//   Time      "ProgressIndicator_Time_Description" with {0} = the time limit in its shortest form (10, 7.5)
+//   Chain     "ProgressIndicator_Chain_Description"
+//   Fragile   "ProgressIndicator_Fragile_Description"
+std::string TaskText(const LevelInfo& info) {
+    switch (info.kind) {
+        case LevelKind::Regular: {
+            const ObjectInfo* object = Info::GetObject(info.objectId);
+            return engine::FormatText(Strings::Get("ProgressIndicator_Regular_Description").ToString(),
+                                      object ? object->taskName.ToString() : std::string());
+        }
+        case LevelKind::Bomb:
+            return engine::FormatText(Strings::Get("ProgressIndicator_Bomb_Description").ToString(),
+                                      info.hitsCount);
+        case LevelKind::Time:
+            return engine::FormatText(Strings::Get("ProgressIndicator_Time_Description").ToString(),
+                                      info.time);
+        case LevelKind::Chain:
+            return Strings::Get("ProgressIndicator_Chain_Description").ToString();
+        case LevelKind::Fragile:
+            return Strings::Get("ProgressIndicator_Fragile_Description").ToString();
+    }
+    return {};
+}
+
+}  // namespace
+
+void StartDescription::Start() {
+    if (description) description->SetText("");
+    if (flash) flash->SetText("");
+    if (flashCanvasGroup) flashCanvasGroup->alpha = 0;
+    StartRoutine(SetText());
+}
+
+engine::Routine StartDescription::SetText() {
+    // One end of frame: the level has created its progress indicator by then.
+    co_await engine::WaitEndOfFrame();
+    const std::string text = Profile::currentLevel ? TaskText(Profile::currentLevel->info) : std::string();
+    if (description) description->SetText(text);
+    if (flash) flash->SetText(text);
+    if (Level* level = Level::instance.Get();
+        level && level->progressIndicator && level->progressIndicator->description)
+        level->progressIndicator->description->SetText(text);
+    StartRoutine(Pulse());
+}
+
+engine::Routine StartDescription::Pulse() {
+    co_await engine::WaitSeconds(0.3f);
+    while (!mIsHidden) {
+        if (description) {
+            const engine::Ref<engine::Transform> text(&description->transform());
+            engine::Tweens::Scale(text, 1.1f, 0.3f).SetEase(engine::Ease::InQuad).OnComplete([text] {
+                engine::Tweens::Scale(text, 1.0f, 0.5f).SetEase(engine::Ease::OutQuad);
+            });
+        }
+        co_await engine::WaitSeconds(1.0f);
+    }
+}
+
+void StartDescription::Hide() {
+    if (mIsHidden) return;
+    mIsHidden = true;
+    if (canvasGroup) engine::Tweens::Fade(canvasGroup, 0.0f, 0.3f).SetEase(engine::Ease::OutCubic);
+    if (Level* level = Level::instance.Get(); level && level->progressIndicator)
+        level->progressIndicator->ShowDescription();
+}
 
 }  // namespace brittle

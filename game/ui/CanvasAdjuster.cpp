@@ -1,6 +1,7 @@
 #include "game/ui/CanvasAdjuster.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/device/Device.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -8,9 +9,22 @@ namespace brittle {
 
 void CanvasAdjuster::Start() {
     fullHDRatio = 0.5625f;
-    ratio = float(engine::Screen::width()) / float(engine::Screen::height());
+    Measure();
     scaler = GetComponent<engine::ui::CanvasScaler>();
     Adjust();
+}
+
+void CanvasAdjuster::Update() {
+    if (engine::Device::IsPhone()) return;
+    if (engine::Screen::width() == mWidth && engine::Screen::height() == mHeight) return;
+    Measure();
+    Adjust();
+}
+
+void CanvasAdjuster::Measure() {
+    mWidth = engine::Screen::width();
+    mHeight = engine::Screen::height();
+    ratio = float(mWidth) / float(mHeight);
 }
 
 void CanvasAdjuster::Adjust() {

@@ -179,6 +179,14 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static bodies' bounds are refreshed when their pose is set, not every step.
         world.setForceUpdateAllAabbs(false);
+        // The same scene steps the same way whatever the heap looks like. The broadphase's tree is reshaped
+        // by comparing node addresses, so the order of its pair list follows the heap: pairs are therefore
+        // processed, and contact manifolds solved, in the order of their bodies' broadphase ids; and every
+        // pair whose bounds no longer meet is dropped in the step it parts (Bullet looks at a tenth of them
+        // per step by default, which ones again by list order), so the islands of touching bodies, and
+        // with them sleeping, are the same too.
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        broadphase.m_cupdates = 100;
     }
 
     ~Impl() {

@@ -68,7 +68,8 @@ void Camera::AppendImageEffects(CameraDesc& desc) const {
     for (int i = 0; i < go.componentCount(); ++i) {
         Ref<Component> component = go.GetComponentAt(i);
         if (!component || !component->isActiveAndEnabled()) continue;
-        if (!dynamic_cast<ImageEffectPass*>(component.Get())) continue;
+        auto* pass = dynamic_cast<ImageEffectPass*>(component.Get());
+        if (!pass || !pass->HasWorkThisFrame()) continue;
         ImageEffect effect;
         effect.callback = [component](ImageEffectContext& context, const Texture& source,
                                       const RenderTexture* destination) {

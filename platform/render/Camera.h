@@ -29,6 +29,9 @@ public:
     // camera's output) through context.Blit. Valid for this call only.
     virtual void OnRenderImage(ImageEffectContext& context, const Texture& source,
                                const RenderTexture* destination) = 0;
+    // False when the pass would give back its picture unchanged this frame: it is then left out of the
+    // camera's passes, and costs nothing.
+    virtual bool HasWorkThisFrame() const { return true; }
 };
 
 class Camera : public Behaviour<Camera> {

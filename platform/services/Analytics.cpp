@@ -1,10 +1,10 @@
 #include "platform/services/Analytics.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
@@ -72,6 +72,21 @@ void QueueFileAnalytics::Append(std::string line) {
         mFailing = true;
         Log::Warning("Analytics: cannot write {}; events are kept until it can be written", mPath);
     }
+}
+
+namespace {
+std::unique_ptr<Analytics>& Installed() {
+    static std::unique_ptr<Analytics> analytics = std::make_unique<RecordingAnalytics>();
+    return analytics;
+}
+}  // namespace
+
+Analytics& InstalledAnalytics() {
+    return *Installed();
+}
+
+void SetAnalytics(std::unique_ptr<Analytics> analytics) {
+    Installed() = analytics ? std::move(analytics) : std::make_unique<RecordingAnalytics>();
 }
 
 }  // namespace engine

@@ -5,10 +5,15 @@
 //   {"event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"}
 //   {"event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:31:02.001Z"}
 // The level is the game's own text for it (the level number). Main thread only.
+//
+// The game reaches the installed client through engine::InstalledAnalytics(); the app installs the queue
+// file in its data folder, tests a recording client. With nothing installed the events are recorded in
+// memory only, so a run that must leave nothing behind (a unit test) writes no file.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,11 +66,18 @@ public:
         int64_t score;
         bool operator==(const Event&) const = default;
     };
-    void GameStarted(std::string_view levelText) override { events.push_back({false, std::string(levelText), false, 0}); }
+    void GameStarted(std::string_view levelText) override {
+        events.push_back({false, std::string(levelText), false, 0});
+    }
     void GameFinished(std::string_view levelText, bool won, int64_t score) override {
         events.push_back({true, std::string(levelText), won, score});
     }
     std::vector<Event> events;
 };
+
+// The installed client. Installing replaces (and closes) the previous one; none installs the in-memory
+// recording client.
+Analytics& InstalledAnalytics();
+void SetAnalytics(std::unique_ptr<Analytics> analytics);
 
 }  // namespace engine

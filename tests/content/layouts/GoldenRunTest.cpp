@@ -1,6 +1,11 @@
 // One scripted run of the viewer on the piggy bank, reduced to a single hash: which pieces broke, in which
-// frame and in what order. The run is fully determined by the seed, the content, the script
-// and the fixed frame length, so the hash changes only when the frame order or the physics changes.
+// frame and in what order, and where every piece came to rest. The run is fully determined by the seed, the
+// content, the script and the fixed frame length, so the hash changes only when the frame order or the
+// physics changes; and it is the same when the run is repeated in one process.
+//
+// The poses are hashed bit for bit, so the recorded hash holds for the build that recorded it: GCC 12.2
+// (Debian 12), the test preset (-O1 -g, AddressSanitizer and UndefinedBehaviorSanitizer), x86-64. Another
+// compiler, other flags or another CPU may round differently and end the run elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "game/level/BreakableObject.h"
@@ -19,7 +25,7 @@ namespace brittle {
 namespace {
 
 // Refresh: BRITTLE_PRINT_GOLDEN=1 build/test/brittle_tests --gtest_filter='PlayRunTest.*'
-constexpr uint64_t kGoldenHash = 0x7a0bc0a5cc6d902dull;
+constexpr uint64_t kGoldenHash = 0xd95fafbb8221c9b7ull;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int kFrames = 150;  // 2.5 s of game time at 60 frames a second
@@ -33,6 +39,11 @@ public:
             mHash *= 0x100000001b3ull;
         }
     }
+    void AddFloat(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(int64_t(bits));
+    }
     uint64_t value() const { return mHash; }
 
 private:
@@ -44,15 +55,20 @@ struct Break {
     int part;
 };
 
-TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenState) {
+// The hash of one run: the breaks (frame and piece), then every piece's final position and rotation, bit
+// for bit.
+uint64_t RunOnce(size_t* breakCount) {
     engine::Screen::Reset();
     test::ViewerScene scene;
     engine::Engine engine;
     engine::Random::InitState(kSeed);
-    ASSERT_TRUE(scene.Open(engine, "PiggyBank"));
+    EXPECT_TRUE(scene.Open(engine, "PiggyBank"));
     engine.RunFrames(2);
     const engine::Ref<BreakableObject> object = scene.viewer->breakableObject();
-    ASSERT_TRUE(object);
+    if (!object) {
+        ADD_FAILURE() << "no object";
+        return 0;
+    }
 
     std::vector<Break> breaks;
     object->OnPartBreak.Add([&breaks, object](engine::Ref<BreakablePart> part) {
@@ -72,21 +88,34 @@ TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenState) {
 
     Hasher hash;
     hash.Add(int64_t(object->parts.size()));
-    // The pieces' final poses are left out: they agree between processes, but a second run of this test in
-    // the same process ends a few 1e-5 units apart (from the sixth frame after the second tap on), so they
-    // would make the hash depend on what ran before.
     for (const auto& part : object->parts) hash.Add(int64_t(part->broken()));
     for (const Break& b : breaks) {
         hash.Add(int64_t(b.frame - start));
         hash.Add(int64_t(b.part));
     }
+    for (const auto& part : object->parts) {
+        const engine::Vector3 p = part->transform().position();
+        const engine::Quaternion q = part->transform().rotation();
+        for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) hash.AddFloat(f);
+    }
+    *breakCount = breaks.size();
+    return hash.value();
+}
 
+TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
+    size_t breaks = 0;
+    const uint64_t first = RunOnce(&breaks);
     if (std::getenv("BRITTLE_PRINT_GOLDEN"))
-        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n", breaks.size(), hash.value());
-    EXPECT_EQ(hash.value(), kGoldenHash)
+        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n", breaks, first);
+    EXPECT_EQ(first, kGoldenHash)
         << "The scripted run no longer ends in the recorded state. That is expected only when the frame order "
            "or the physics was changed on purpose: then print the new hash with BRITTLE_PRINT_GOLDEN=1 "
            "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.";
+    // Nothing of the first run carries into the second: not the physics, not the random numbers, not the
+    // ground's quarter turns (which go on counting).
+    size_t again = 0;
+    EXPECT_EQ(RunOnce(&again), first) << "a second run in the same process ends elsewhere";
+    EXPECT_EQ(again, breaks);
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
+#include "game/level/Ground.h"
 #include "game/level/HitArea.h"
 #include "game/level/LevelRimColor.h"
 #include "game/profile/Profile.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSimulation.h"
@@ -207,7 +209,8 @@ TEST_F(LevelTemplatesTest, PiecesOfTheLargestObjectLandOnTheGroundAndTheRimIsThe
     Profile::currentLevel = &level;
     auto ground = engine::Resources::Instantiate(kGroundPath);
     ASSERT_TRUE(ground);
-    auto groundRenderer = ground->GetComponent<engine::MeshRenderer>();
+    auto groundRenderer = ground->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_TRUE(groundRenderer);
     EXPECT_EQ(groundRenderer->sharedMaterial(), engine::Resources::Load<engine::Material>(kGroundMaterialPath))
         << "the ground paints the shared material itself";
     std::string largest;
@@ -217,6 +220,13 @@ TEST_F(LevelTemplatesTest, PiecesOfTheLargestObjectLandOnTheGroundAndTheRimIsThe
     auto object = Place(largest);
     engine.RunFrames(1);
     EXPECT_EQ(groundRenderer->sharedMaterial()->GetColor("_RimColor"), level.info.rimColor);
+    // The disc turns a quarter further at every level; the floor the pieces land on never turns, so the
+    // same taps break the same way in every level.
+    EXPECT_NEAR(std::abs(glm::dot(groundRenderer->transform().rotation(),
+                                  engine::Euler(Vector3(0, float(Ground::index - 1) * 90.f, 0)))),
+                1.0f, 1e-6f);
+    EXPECT_EQ(ground->transform().rotation(), engine::Quaternion(1, 0, 0, 0));
+    EXPECT_TRUE(ground->GetComponent<engine::BoxCollider>());
     for (const auto& part : object->parts)
         EXPECT_EQ(part->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetColor("_RimColor"),
                   level.info.rimColor);

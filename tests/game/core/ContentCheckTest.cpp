@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -79,7 +82,6 @@ TEST(ContentCheck, ShippedLevelsMakeAPleasantRun) {
     // Every level once; the same object and the same kind do not come back soon, across the wrap too.
     ASSERT_EQ(order.Count(), levels.Count());
     std::set<std::pair<std::string, std::string>> seen;
-    std::map<std::string, int> lastCoins;
     const int n = order.Count();
     for (int i = 0; i < n; ++i) {
         const std::string object = order[i]["object"].AsString(), kind = order[i]["kind"].AsString();
@@ -90,10 +92,82 @@ TEST(ContentCheck, ShippedLevelsMakeAPleasantRun) {
             EXPECT_NE(order[(i - back + n) % n]["object"].AsString(), object) << back << " entries back";
         for (int back = 1; back <= 2; ++back)
             EXPECT_NE(order[(i - back + n) % n]["kind"].AsString(), kind) << back << " entries back";
-        const int coins = byPair[{object, kind}]["coins"].AsInt();
-        EXPECT_GE(coins, lastCoins[kind]) << "rewards of a kind rise through the order";
-        lastCoins[kind] = coins;
     }
+}
+
+// The shipped order is the game's own random order: what the level order tool draws (its output is the
+// checked-in file, byte for byte), and at every step a level the randomizer could have chosen: an object
+// not among the last ceil(2n/3) remembered, a kind not among the last 3, each rule dropped only when no
+// level left could meet it (the kind rule first), and a level chosen under a dropped rule not remembered.
+TEST(ContentCheck, ShippedOrderIsTheRandomizersDrawWithItsSpacing) {
+    const std::string command = std::string(BRITTLE_LEVELS_ORDER_TOOL) + " " BRITTLE_SOURCE_DIR "/content";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string drawn;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) drawn.append(buffer, got);
+    ASSERT_EQ(pclose(pipe), 0) << command;
+    EXPECT_EQ(drawn, *ReadShipped("levels-order")) << "draw it again: " << command;
+
+    const JsonNode objects = Shipped("objects", "objects");
+    const JsonNode levels = Shipped("levels", "levels");
+    const JsonNode order = Shipped("levels-order", "levels");
+    std::map<std::string, int> objectIndex;
+    for (int i = 0; i < objects.Count(); ++i) objectIndex[objects[i]["id"].AsString()] = i;
+    const int kinds = 5;
+    const int objectMemory = int(std::ceil(float(objects.Count() + objects.Count()) / 3.0f));
+    auto kindOf = [](const JsonNode& entry) {
+        const std::string name = entry["kind"].AsString();
+        const char* names[] = {"Regular", "Bomb", "Time", "Chain", "Fragile"};
+        return int(std::find_if(std::begin(names), std::end(names), [&](const char* k) { return name == k; }) -
+                   std::begin(names));
+    };
+    using Level = std::pair<int, int>;  // object position, kind
+    std::vector<Level> left;
+    for (int i = 0; i < levels.Count(); ++i) left.push_back({objectIndex.at(levels[i]["object"].AsString()), kindOf(levels[i])});
+    ASSERT_EQ(order.Count(), levels.Count());
+
+    // The randomizer's two memories, oldest first.
+    std::vector<int> lastObjects, lastKinds;
+    auto remember = [](std::vector<int>& memory, int value, int capacity) {
+        memory.push_back(value);
+        if (int(memory.size()) > capacity) memory.erase(memory.begin());
+    };
+    auto remembered = [](const std::vector<int>& memory, int value) {
+        return std::find(memory.begin(), memory.end(), value) != memory.end();
+    };
+    int droppedKind = 0, droppedObject = 0;
+    for (int i = 0; i < order.Count(); ++i) {
+        const Level level{objectIndex.at(order[i]["object"].AsString()), kindOf(order[i])};
+        SCOPED_TRACE("order entry " + std::to_string(i) + " " + order[i]["object"].AsString() + " " +
+                     order[i]["kind"].AsString());
+        const auto it = std::find(left.begin(), left.end(), level);
+        ASSERT_NE(it, left.end()) << "every level once";
+        const bool objectFree = !remembered(lastObjects, level.first);
+        const bool kindFree = !remembered(lastKinds, level.second);
+        if (i >= 5) {
+            bool bothPossible = false, objectPossible = false;
+            for (const Level& l : left) {
+                objectPossible = objectPossible || !remembered(lastObjects, l.first);
+                bothPossible = bothPossible || (!remembered(lastObjects, l.first) && !remembered(lastKinds, l.second));
+            }
+            if (bothPossible) {
+                EXPECT_TRUE(objectFree && kindFree) << "a level that meets both rules was left";
+            } else if (objectPossible) {
+                EXPECT_TRUE(objectFree) << "a level with a free object was left";
+                ++droppedKind;
+            } else {
+                ++droppedObject;
+            }
+        }
+        left.erase(it);
+        // The opening always enters both memories; later levels only the memory whose rule they met.
+        if (i < 5 || objectFree) remember(lastObjects, level.first, objectMemory);
+        if (i < 5 || kindFree) remember(lastKinds, level.second, (kinds + 1) / 2);
+    }
+    // What the shipped draw gives: the rules hold to the end but for one kind in the last levels.
+    EXPECT_LE(droppedKind, 1);
+    EXPECT_EQ(droppedObject, 0);
 }
 
 // A small sound catalogue; each case below breaks it in one place.
@@ -333,6 +407,54 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
             EXPECT_THAT(problems, testing::ElementsAreArray(c.expected));
         else
             EXPECT_THAT(problems, testing::IsSupersetOf(c.expected));
+    }
+}
+
+// The templates the fixture's levels are built from; each case takes one away.
+TEST(ContentCheck, NamesEachMissingTemplateOnceAtTheFirstLevelThatNeedsIt) {
+    const std::set<std::string> all = {"Objects/PiggyBank",      "Objects/BoxWooden",
+                                       "Objects/ColumnAntique",  "Objects/ChristmasTreeToy",
+                                       "Objects/Flacon",         "Hammers/WoodenMallet",
+                                       "Hammers/IronHammer",     "Treasures/GoldCoin",
+                                       "Treasures/Key",          "Treasures/Ring",
+                                       "Treasures/Gems/Ruby_1",  "Treasures/Gems/Emerald_1_Parts"};
+    const struct {
+        const char* missing;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", {}},
+        // Five levels strike with the mallet: one line, at the first.
+        {"Hammers/WoodenMallet",
+         {R"(levels.json: entry 0 (PiggyBank, Regular): no template "Hammers/WoodenMallet" (its hammer))"}},
+        {"Hammers/IronHammer",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): no template "Hammers/IronHammer" (its hammer))"}},
+        {"Objects/PiggyBank",
+         {R"(levels.json: entry 0 (PiggyBank, Regular): no template "Objects/PiggyBank" (its object))"}},
+        // A Bomb level shows the whole gem; two levels hide the ruby.
+        {"Treasures/Gems/Ruby_1",
+         {R"(levels.json: entry 1 (BoxWooden, Bomb): no template "Treasures/Gems/Ruby_1" (its gem))"}},
+        // A Fragile level needs the gem that shatters; the whole one is not asked for.
+        {"Treasures/Gems/Emerald_1_Parts",
+         {R"(levels.json: entry 3 (ChristmasTreeToy, Fragile): no template "Treasures/Gems/Emerald_1_Parts" (its gem))"}},
+        {"Treasures/Ring",
+         {R"(levels.json: entry 4 (Flacon, Chain): no template "Treasures/Ring" (its treasure))"}},
+        {"Treasures/Key",
+         {R"(levels.json: entry 2 (ColumnAntique, Time): no template "Treasures/Key" (its treasure))"}},
+    };
+    const auto load = [](std::string_view name) -> std::optional<std::string> {
+        return kFixture.at(std::string(name));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        std::vector<std::string> asked;
+        const auto problems = brittle::CheckLevelTemplates(load, [&](std::string_view path) {
+            asked.emplace_back(path);
+            return path != c.missing && all.count(std::string(path)) > 0;
+        });
+        EXPECT_THAT(problems, testing::ElementsAreArray(c.expected));
+        EXPECT_THAT(std::set<std::string>(asked.begin(), asked.end()), testing::ContainerEq(all))
+            << "exactly the templates the levels need are asked for";
+        EXPECT_EQ(asked.size(), all.size()) << "each once";
     }
 }
 

@@ -102,6 +102,8 @@ TEST_F(ShippedStringsTest, HoldEveryKeyTheGameAsksFor) {
         "SettingsWindow_Off",
         "WinPanel_Title",
         "WinPanel_Coins",
+        "WinPanel_Found",
+        "LosePanel_Description",
         "LosePanel_Title",
         "LosePanel_TryAgain",
         "HammersWindow_Title",

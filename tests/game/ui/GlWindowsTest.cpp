@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <set>
+
+#include "content/layouts/PreviewPictures.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SettingsWindow.h"
 #include "platform/render/Renderer.h"
@@ -153,6 +156,42 @@ TEST_F(GlWindowsTest, TheSettingsWindowShowsItsTitleAndItsLabelsInPlace) {
         EXPECT_LT(ink.bounds.x0 - box.x0, 8) << "left-aligned";
         EXPECT_NEAR((ink.bounds.y0 + ink.bounds.y1) / 2, (box.y0 + box.y1) / 2, 14) << "middle of the row";
         EXPECT_GT(ink.sharpEdges, 80);
+    }
+}
+
+// The collection windows' previews are drawn from the finds' own templates: the find fills the middle of
+// a transparent picture; the gem family's silhouette is one flat, dim colour of the gem's shape.
+TEST_F(GlWindowsTest, CollectionPreviewsShowTheFindOnATransparentGround) {
+    for (const char* path : {"Hammers/Previews/woodenmallet", "Treasures/Previews/crown",
+                             "Treasures/Gems/Previews/ruby_1", "Treasures/Gems/Previews/ruby_fill"}) {
+        SCOPED_TRACE(path);
+        auto sprite = engine::Resources::Load<engine::Sprite>(path);
+        ASSERT_TRUE(sprite);
+        const engine::Image& image = sprite->image;
+        ASSERT_EQ(image.width, kPreviewSize);
+        ASSERT_EQ(image.height, kPreviewSize);
+        for (auto [x, y] : {std::pair{0, 0}, {kPreviewSize - 1, 0}, {0, kPreviewSize - 1}})
+            EXPECT_EQ(image.At(x, y).a, 0) << "transparent ground at " << x << "," << y;
+        int shown = 0;
+        std::set<uint32_t> colours;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const Color32 c = image.At(x, y);
+                if (c.a == 0) continue;
+                ++shown;
+                colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        }
+        EXPECT_GT(shown, kPreviewSize * kPreviewSize / 20) << "the find takes a good part of the picture";
+        if (std::string_view(path).ends_with("_fill")) {
+            EXPECT_EQ(colours.size(), 1u) << "a flat silhouette";
+        } else {
+            EXPECT_GT(colours.size(), 50u) << "lit and shaded";
+        }
+        std::string error;
+        const auto file = std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() /
+                          ("gl-preview-" + std::string(path).substr(std::string(path).rfind('/') + 1) + ".png");
+        EXPECT_TRUE(engine::WritePng(file.string(), image, &error)) << error;
     }
 }
 

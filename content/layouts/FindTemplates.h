@@ -1,0 +1,48 @@
+#pragma once
+// The templates of the level's finds and their effects, built from the procedural models on their first
+// Load and kept for the engine's life:
+//
+//   "Hammers/" + id            every hammer: a root with HammerModel, one child per part of the model
+//                              ("Part N": MeshFilter, MeshRenderer with a "Lit" material of the part's colour,
+//                              RimColorizer), laid out as the model is (striking face at the origin, looking
+//                              along +z); hitFX is "Level/HitFX_" + id
+//   "Level/HitFX_" + id        the hammer's mark at a struck point: a burst of shards of the hammer's
+//                              colour (mesh particles) with a puff of dust or sparks; it destroys itself
+//                              when its last particle has died
+//   "Treasures/" + id          every treasure: a root with TreasureModel (winFX "Level/WinFX", no
+//                              partsObject), its shown parts under the child "Full" (fullObject)
+//   "Treasures/Gems/" + id     every gem, whole: as a treasure, the faceted gem under "Full"
+//   "Treasures/Gems/" + id + "_Parts"
+//                              the gem that can shatter (Fragile levels): "Full" as above, and the child
+//                              "Parts" (partsObject): the gem cut into loose pieces, with its own
+//                              BreakableObject; each piece has a convex collider tagged "Treasure" (what a
+//                              Fragile level's tap strikes), a kinematic Rigidbody and a BreakablePart
+//   "Level/WinFX"              the win: sparkles and thin rays rising from the find, then a slow glitter
+//
+// None of these objects has a collider outside "_Parts", so taps pass through a treasure to the pieces
+// around it. A template that cannot be built (a gem piece with no convex hull) gives none, with one error
+// line naming it.
+
+#include <string>
+#include <string_view>
+
+namespace brittle {
+
+inline constexpr const char* kHammersPath = "Hammers/";
+inline constexpr const char* kTreasuresPath = "Treasures/";
+inline constexpr const char* kGemsPath = "Treasures/Gems/";
+inline constexpr const char* kGemPartsSuffix = "_Parts";
+inline constexpr const char* kHitFXPath = "Level/HitFX_";
+inline constexpr const char* kWinFXPath = "Level/WinFX";
+
+// The resource paths of a hammer, a treasure, a whole gem and a shattering gem by catalogue id.
+std::string HammerTemplatePath(std::string_view hammerId);
+std::string TreasureTemplatePath(std::string_view treasureId);
+std::string GemTemplatePath(std::string_view gemId);
+std::string GemPartsTemplatePath(std::string_view gemId);
+
+// Registers every template above, for every hammer, treasure and gem model, with the current engine's
+// resources. Call once per engine.
+void RegisterFindTemplates();
+
+}  // namespace brittle

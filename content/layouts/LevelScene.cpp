@@ -1,0 +1,144 @@
+#include "content/layouts/LevelScene.h"
+
+#include <functional>
+
+#include "content/layouts/LevelHud.h"
+#include "content/layouts/LevelTemplates.h"
+#include "content/layouts/Stage.h"
+#include "content/layouts/UiLayout.h"
+#include "game/level/Hammer.h"
+#include "game/level/Level.h"
+#include "game/level/Treasure.h"
+#include "game/scenes/ScenesManager.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/SettingsButton.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+
+namespace brittle {
+namespace {
+
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+
+// The hammer holder stands at the middle height of the objects, on the vertical axis they turn about.
+constexpr Vector3 kHammerHolderPosition{0.0f, 0.45f, 0.0f};
+
+// Canvas units, from the top of the safe area. The side panels' row lies right under the indicator: clear
+// of the result panels (whose header reaches 950 above the safe area's bottom) and of the find, which
+// rises above the object's middle at a win, on every phone shape.
+constexpr float kTitleTop = 50;
+constexpr Vector2 kTitleSize{620, 140};
+constexpr float kIndicatorTop = 300;
+constexpr Vector2 kIndicatorSize{900, 200};
+constexpr float kSidePanelTop = 510;
+constexpr float kSideInset = 24;
+constexpr float kSideButton = 110;
+constexpr float kSideSpacing = 14;
+
+// A round button with an icon, the n-th of a side panel's row; a click calls the level's handler.
+void AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name, const char* icon,
+                   const Ref<Level>& level, void (Level::*handler)()) {
+    const float x = (kSideButton + kSideSpacing) * float(index);
+    auto button =
+        layout::Element(name, panel, layout::At({0, 1}, {0, 1}, {x, 0}, {kSideButton, kSideButton}));
+    layout::AddImage(button, "button_round");
+    layout::AddButton(button)->onClick.Add(engine::Ref<engine::Object>(level), [level, handler] {
+        if (level) (level.Get()->*handler)();
+    });
+    auto image = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 3}, {72, 72}));
+    layout::AddImage(image, icon)->raycastTarget = false;
+}
+
+// A row of `count` side buttons at the left (side 0) or right (side 1) edge of the safe area.
+Ref<engine::GameObject> SidePanel(const char* name, const Ref<engine::Transform>& safe, float side,
+                                  int count) {
+    const float width = kSideButton * float(count) + kSideSpacing * float(count - 1);
+    const float x = side == 0 ? kSideInset : -kSideInset;
+    return layout::Element(name, safe,
+                           layout::At({side, 1}, {side, 1}, {x, -kSidePanelTop}, {width, kSideButton}));
+}
+
+void BuildLevelScene() {
+    LevelStage stage = BuildLevelStage();
+
+    auto hammerObject = engine::GameObject::Create("Hammer", stage.cameraPivot);
+    hammerObject->transform().SetLocalPosition(kHammerHolderPosition);
+    auto hammer = hammerObject->AddComponent<Hammer>();
+    auto pivot =
+        engine::GameObject::Create("Pivot", engine::Ref<engine::Transform>(hammerObject->transform()));
+    pivot->transform().SetLocalPosition(Vector3(0, 0, -hammer->xDistance));
+    hammer->pivot = engine::Ref<engine::Transform>(pivot->transform());
+
+    auto treasureObject = engine::GameObject::Create("Treasure");
+    auto treasure = treasureObject->AddComponent<Treasure>();
+
+    auto levelObject = engine::GameObject::Create("Level");
+    auto level = levelObject->AddComponent<Level>();
+    level->groundCamera = stage.groundCamera;
+    level->levelCamera = stage.levelCamera;
+    level->levelLight = stage.light;
+    level->ground = stage.ground;
+    level->sourceHitArea = engine::Resources::Load(kHitAreaPath);
+    level->hammer = hammer;
+    level->treasure = treasure;
+
+    auto canvas = layout::ScreenCanvas("LevelCanvas", {}, 0);
+    auto safeObject = layout::Element("SafeArea", canvas->transform(), layout::Fill());
+    safeObject->AddComponent<SafeArea>();
+    const Ref<engine::Transform> safe(safeObject->transform());
+
+    auto title =
+        layout::Element("Title", safe, layout::At({0.5f, 1}, {0.5f, 1}, {0, -kTitleTop}, kTitleSize));
+    level->title = layout::AddText(title, 84, engine::FontStyle::Bold, engine::TextAlignment::MiddleCenter,
+                                   layout::kWhite);
+    level->title->raycastTarget = false;
+    CreateSettingsButton(safe);
+    auto indicators = layout::Element("ProgressIndicatorContainer", safe,
+                                      layout::At({0.5f, 1}, {0.5f, 1}, {0, -kIndicatorTop}, kIndicatorSize));
+    level->progressIndicatorContainer = engine::Ref<engine::Transform>(indicators->transform());
+
+    LevelHud hud = BuildLevelHud(safe);
+    level->startDescription = hud.startDescription;
+    level->winPanel = hud.winPanel;
+    level->losePanel = hud.losePanel;
+
+    auto left = SidePanel("LeftPanel", safe, 0, 3);
+    AddSideButton(left->transform(), 0, "HammersButton", "icon_hammer", level, &Level::OnHammersButtonClick);
+    AddSideButton(left->transform(), 1, "TreasuresButton", "icon_treasure", level,
+                  &Level::OnTreasuresButtonClick);
+    AddSideButton(left->transform(), 2, "GemsButton", "icon_gem", level, &Level::OnGemsButtonClick);
+    level->leftPanel = left;
+    auto right = SidePanel("RightPanel", safe, 1, 4);
+    AddSideButton(right->transform(), 0, "NoShadowsButton", "icon_shadows_off", level,
+                  &Level::OnNoShadowsButtonClick);
+    AddSideButton(right->transform(), 1, "HardShadowsButton", "icon_shadows_on", level,
+                  &Level::OnHardShadowsButtonClick);
+    AddSideButton(right->transform(), 2, "SoftShadowsButton", "icon_shadows_soft", level,
+                  &Level::OnSoftShadowsButtonClick);
+    AddSideButton(right->transform(), 3, "GroundButton", "icon_ground_on", level,
+                  &Level::OnGroundButtonClick);
+    level->rightPanel = right;
+}
+
+}  // namespace
+
+engine::Ref<engine::GameObject> CreateSettingsButton(const engine::Ref<engine::Transform>& panel) {
+    auto button =
+        layout::Element("SettingsButton", panel, layout::At({1, 1}, {1, 1}, {-40, -40}, {176, 176}));
+    layout::AddImage(button, "button_round");
+    layout::AddButton(button);
+    button->AddComponent<SettingsButton>();
+    auto icon = layout::Element("Icon", button->transform(), layout::At({0.5f, 0.5f}, {0, 4}, {110, 110}));
+    layout::AddImage(icon, "icon_settings")->raycastTarget = false;
+    return button;
+}
+
+void RegisterLevelScene() {
+    RegisterProgressIndicatorTemplates();
+    engine::SceneManager::Register(ScenesManager::kLevelScene, BuildLevelScene);
+}
+
+}  // namespace brittle

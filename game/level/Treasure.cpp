@@ -1,0 +1,100 @@
+#include "game/level/Treasure.h"
+
+#include <string>
+
+#include "game/effects/CrossFlare_Pirl.h"
+#include "game/level/Bomb.h"
+#include "game/level/BreakableObject.h"
+#include "game/level/Level.h"
+#include "game/level/TreasureModel.h"
+#include "game/profile/Profile.h"
+#include "platform/core/LayerMask.h"
+
+namespace brittle {
+
+namespace {
+constexpr const char* kBombTemplate = "Level/Bomb";
+}
+
+void Treasure::Start() {
+    if (!Profile::currentLevel) return;
+    const LevelInfo& info = Profile::currentLevel->info;
+    std::string path;
+    switch (info.kind) {
+        case LevelKind::Bomb:
+            path = kGemsFolder + info.treasureId;
+            break;
+        case LevelKind::Fragile:
+            path = kGemsFolder + info.treasureId + kPartsSuffix;
+            break;
+        default:
+            path = kTreasuresFolder + info.treasureId;
+            break;
+    }
+    const engine::Ref<engine::Transform> holder(transform());
+    if (engine::Ref<engine::GameObject> go = engine::Resources::Instantiate(path, holder, false)) {
+        go->name = info.treasureId;
+        go->transform().SetLocalPosition(engine::Vector3(0));
+        model = go->GetComponent<TreasureModel>();
+    }
+    if (info.kind == LevelKind::Bomb) {
+        // The gem waits, shrunk to nothing, until the win.
+        if (model) model->transform().SetLocalScale(engine::Vector3(0));
+        if (engine::Ref<engine::GameObject> go =
+                engine::Resources::Instantiate(kBombTemplate, holder, false)) {
+            go->name = "Bomb";
+            bomb = go->GetComponent<Bomb>();
+        }
+    }
+    StartRoutine(PlaceInObject());
+}
+
+engine::Routine Treasure::PlaceInObject() {
+    // The level instantiates its object in its own Start; two ends of frame later it stands in place.
+    co_await engine::WaitEndOfFrame();
+    co_await engine::WaitEndOfFrame();
+    if (!Level::instance || !Level::instance->breakableObject || !Profile::currentLevel) co_return;
+    const BreakableObject& object = *Level::instance->breakableObject;
+    const engine::Ref<engine::Transform>& point =
+        Profile::currentLevel->info.kind == LevelKind::Bomb ? object.bombPoint : object.treasurePoint;
+    if (point) transform().SetPosition(point->position());
+}
+
+namespace {
+// Puts an object and everything under it on the glow layer (the level camera's glow draws that layer).
+void Glow(engine::GameObject& object) {
+    const int layer = engine::LayerMask::NameToLayer(CrossFlare_Pirl::kGlowLayer);
+    if (layer < 0) return;
+    for (auto& t : object.GetComponentsInChildren<engine::Transform>(true)) t->gameObject().SetLayer(layer);
+}
+}  // namespace
+
+void Treasure::ShowWinFX() {
+    const engine::Ref<engine::Transform> holder(transform());
+    if (model) {
+        model->gameObject().SetActive(true);
+        Glow(model->gameObject());  // the find shines once it is won (inside the object it would shine through)
+        if (Profile::currentLevel && Profile::currentLevel->info.kind == LevelKind::Bomb)
+            engine::Tweens::Scale(engine::Ref<engine::Transform>(model->transform()), engine::Vector3(1),
+                                  0.4f)
+                .SetEase(engine::Ease::OutCubic);
+    }
+    engine::Tweens::To<float>(
+        holder, [this] { return transform().position().y; },
+        [this](float y) {
+            engine::Vector3 p = transform().position();
+            p.y = y;
+            transform().SetPosition(p);
+        },
+        kWinHeight, 1.0f)
+        .SetEase(engine::Ease::InOutQuad);
+    engine::Tweens::Rotate(holder, engine::Euler(15, 0, 0), 1.0f).SetEase(engine::Ease::InOutQuad);
+    if (model && model->winFX) {
+        if (engine::Ref<engine::GameObject> fx = engine::Instantiate(model->winFX, holder, false)) {
+            Glow(*fx);
+            fx->SetActive(true);
+        }
+    }
+}
+
+}  // namespace brittle

@@ -1,0 +1,41 @@
+#pragma once
+// Treasure: the holder of the level's find. When it starts it instantiates the find under itself: the
+// treasure "Treasures/" + id, or in Bomb levels the gem "Treasures/Gems/" + id (shrunk to nothing until the
+// win) beside the bomb "Level/Bomb", or in Fragile levels the shattering gem "Treasures/Gems/" + id +
+// "_Parts". Two frames later, once the level has instantiated its object, it moves into the object: to
+// the object's bombPoint in Bomb levels, to its treasurePoint otherwise.
+//
+//   inside the object (hidden in Bomb levels) --ShowWinFX()--> shown: the gem grows to full size in
+//   0.4 s (Bomb levels), the holder rises to a height of 0.81 and tilts 15 degrees towards the camera
+//   over 1 s, and the find's win effect plays under it.
+//
+// A missing template leaves its field none (the resources module names it in one error line); the level
+// goes on without it.
+
+#include "platform/core/Engine.h"
+
+namespace brittle {
+
+class Bomb;
+class TreasureModel;
+
+class Treasure : public engine::Behaviour<Treasure> {
+public:
+    engine::Ref<Bomb> bomb;            // Bomb levels only
+    engine::Ref<TreasureModel> model;  // the instantiated treasure or gem
+
+    static constexpr const char* kTreasuresFolder = "Treasures/";
+    static constexpr const char* kGemsFolder = "Treasures/Gems/";
+    static constexpr const char* kPartsSuffix = "_Parts";
+    static constexpr float kWinHeight = 0.81f;  // world height the holder rises to at a win, units
+
+    void ShowWinFX();
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine PlaceInObject();
+};
+
+}  // namespace brittle
