@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Long runs that must neither grow nor report: the level screen and the viewer (tapped every 30 frames),
+# Long runs that must neither grow nor report: the level screen and the viewer (tapped every 30 frames) and
+# the autoplay bot,
 # headless, for FRAMES frames in the release build and SAN_FRAMES frames in the sanitizer build, sampling
 # the resident memory every second. A run fails on a sanitizer report, a non-zero exit, or memory that grows
 # by more than a quarter (and 16 MiB) from its first tenth to its end. The viewer prints how many pieces
@@ -29,11 +30,16 @@ soak() {
   shift 3
   local data="$work/$name-$build"
   mkdir -p "$data"
-  taps "$count" >"$data/taps.txt"
+  # The bot taps through the scripted input itself; the other runs get the taps.
+  local input=()
+  if [ "$name" != autoplay ]; then
+    taps "$count" >"$data/taps.txt"
+    input=(--input "$data/taps.txt")
+  fi
   local start=$SECONDS
   # AddressSanitizer keeps freed memory in quarantine (256 MiB by default), which would read as growth.
   ASAN_OPTIONS=quarantine_size_mb=8:detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
-  "$root/build/$build/brittle" --headless --seed 7 --frames "$count" --data-dir "$data" --input "$data/taps.txt" "$@" \
+  "$root/build/$build/brittle" --headless --seed 7 --frames "$count" --data-dir "$data" "${input[@]}" "$@" \
     >"$data/out.txt" 2>"$data/err.txt" &
   local pid=$! samples=()
   while kill -0 "$pid" 2>/dev/null; do
@@ -57,7 +63,7 @@ soak() {
   if [ "$n" -ge 10 ] && [ "$last" -gt $((early + early / 4 + 16384)) ]; then verdict="memory grew"; fi
   printf 'soak: %-8s %-7s %8d frames %5ds  RSS KiB first %d, at 10%% %d, peak %d, last %d  %s\n' \
     "$name" "$build" "$count" $((SECONDS - start)) "$first" "$early" "$peak" "$last" "$verdict"
-  [ -s "$data/out.txt" ] && echo "      $(tail -1 "$data/out.txt")"
+  [ -s "$data/out.txt" ] && echo "      $(wc -l <"$data/out.txt") line(s) out, the last: $(tail -1 "$data/out.txt")"
   if [ "$verdict" != ok ]; then
     grep -E 'AddressSanitizer|LeakSanitizer|runtime error:|error' "$data/err.txt" | head -5 || true
     status=1
