@@ -1,25 +1,36 @@
 #include "app/Options.h"
 
+#include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace brittle {
 namespace {
 
-bool ParseCount(const std::string& text, int64_t& out, int64_t min) {
-    return engine::ParseInt(text, out) && out >= min;
+// The largest count an option takes: frames, levels (a run of 10^12 frames at 60 a second is 500 years).
+constexpr int64_t kMaxCount = 1'000'000'000'000;
+// The largest screen side in pixels.
+constexpr double kMaxPixels = 16384;
+
+bool ParseCount(const std::string& text, int64_t& out, int64_t min, int64_t max = kMaxCount) {
+    return engine::ParseInt(text, out) && out >= min && out <= max;
 }
 
+// Numbers between separators, each finite and within [0, kMaxPixels].
 bool ParseNumbers(const std::string& text, char separator, std::vector<double>& out, std::size_t count) {
     out.clear();
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find(separator, start);
         double v = 0;
-        if (!engine::ParseFloat(text.substr(start, end - start), v)) return false;
+        if (!engine::ParseFloat(text.substr(start, end - start), v) || !std::isfinite(v) || v < 0 ||
+            v > kMaxPixels)
+            return false;
         out.push_back(v);
         if (end == std::string::npos) break;
         start = end + 1;
@@ -81,21 +92,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--content-dir", text(o.contentDir)},
         {"--seed", [&](const std::string& v) {
              int64_t n = 0;
-             if (!ParseCount(v, n, 0)) return false;
+             if (!ParseCount(v, n, 0, std::numeric_limits<int64_t>::max())) return false;
              o.seed = uint64_t(n);
              return true;
          }},
         {"--screen", [&](const std::string& v) {
              std::vector<double> n;
-             if (!ParseNumbers(v, 'x', n, 2) || n[0] < 1 || n[1] < 1 || n[0] > 16384 || n[1] > 16384 ||
-                 n[0] != int(n[0]) || n[1] != int(n[1]))
+             if (!ParseNumbers(v, 'x', n, 2) || n[0] < 1 || n[1] < 1 || n[0] != std::trunc(n[0]) ||
+                 n[1] != std::trunc(n[1]))
                  return false;
              o.screen = std::pair(int(n[0]), int(n[1]));
              return true;
          }},
         {"--safe-area", [&](const std::string& v) {
              std::vector<double> n;
-             if (!ParseNumbers(v, ',', n, 4) || n[2] <= 0 || n[3] <= 0 || n[0] < 0 || n[1] < 0) return false;
+             if (!ParseNumbers(v, ',', n, 4) || n[2] <= 0 || n[3] <= 0) return false;
              o.safeArea = ScreenRect{float(n[0]), float(n[1]), float(n[2]), float(n[3])};
              return true;
          }},
@@ -122,7 +133,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         auto v = values.find(name);
         if (v == values.end()) {
-            result.error = "unknown option '" + args[i] + "' (try --help)";
+            result.error = "unknown option '" + engine::Excerpt(args[i]) + "' (try --help)";
             return result;
         }
         if (!inlineValue) {
@@ -133,7 +144,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!v->second(value)) {
-            result.error = "option " + name + ": '" + value + "' is not a valid value (try --help)";
+            result.error =
+                "option " + name + ": '" + engine::Excerpt(value) + "' is not a valid value (try --help)";
             return result;
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Excerpt.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
@@ -218,14 +219,8 @@ int RunProgram(const Options& options) {
         engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));
     }
 
-    std::unique_ptr<engine::KeyValueStore> store =
-        std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
-#if defined(__EMSCRIPTEN__)
-    store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
-#endif
-    engine::SetStore(std::move(store));
-    engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(dataDir));
-    // Whichever way the run ends, the store is closed and the analytics queue let go of with it.
+    // Whichever way the run ends, the store is closed and the analytics queue let go of with it (both are
+    // opened below, once every content rule has passed).
     struct Services {
         ~Services() {
             engine::SetStore(nullptr);
@@ -274,8 +269,16 @@ int RunProgram(const Options& options) {
             for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
             return 2;
         }
+        // Nothing is written to the data folder by a run that the content refuses.
+        std::unique_ptr<engine::KeyValueStore> store =
+            std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
+#if defined(__EMSCRIPTEN__)
+        store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
+#endif
+        engine::SetStore(std::move(store));
+        engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(dataDir));
         if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
-            return Fail("--show-window " + options.showWindow + ": the game has no such window");
+            return Fail("--show-window " + engine::Excerpt(options.showWindow) + ": the game has no such window");
         // --show-window: the window opens once the first scene change has uncovered the screen.
         ShowWindowAfterStart showWindow(options.showWindow);
         // The content authors' viewer opens instead of the first scene; an object it cannot show ends the
@@ -286,11 +289,8 @@ int RunProgram(const Options& options) {
             firstScene = kViewerScene;
         }
         if (!engine::SceneManager::LoadFirstScene(firstScene)) return Fail("the first scene cannot be built");
-        if (!App::startupProblems.empty()) {
-            for (const std::string& p : App::startupProblems)
-                std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
-            return 2;
-        }
+        // The start-up has logged each of its problems once already.
+        if (!App::startupProblems.empty()) return 2;
         phases.Reached("first scene built");
 
         // A window plays in real time, paced to the frame rate the game asked for (vertical sync as it asked,
@@ -314,6 +314,7 @@ int RunProgram(const Options& options) {
             engine.RunFrame(seconds);
             if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
+            engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
             if (bot) {
                 bot->AfterFrame();
                 if (!bot->stalled().empty()) {
@@ -329,7 +330,8 @@ int RunProgram(const Options& options) {
             if (!languageSet) {
                 const auto& languages = Localizing::availableLanguages;
                 if (std::find(languages.begin(), languages.end(), options.language) == languages.end()) {
-                    status = Fail("--language " + options.language + ": the game has no such language");
+                    status = Fail("--language " + engine::Excerpt(options.language) +
+                                  ": the game has no such language");
                     return false;
                 }
                 Localizing::SetCurrentLanguage(options.language);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Brittle needs from Debian 12, then configures and builds one preset.
-# Usage: scripts/setup.sh PRESET   (release | test). Safe to run again: it only does what is missing.
+# Usage: scripts/setup.sh PRESET   (release | test | fuzz). Safe to run again: it only does what is missing.
 set -euo pipefail
 preset=${1:-release}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +14,7 @@ packages=(
   time xvfb
   dpkg-dev
   emscripten node-acorn tcl chromium
+  clang libclang-rt-dev
 )
 # The browser build's test drives Debian's chromium with npm's playwright-core: node and npm, from Debian unless
 # the machine has them already.

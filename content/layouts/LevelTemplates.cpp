@@ -12,6 +12,7 @@
 #include "game/level/HitArea.h"
 #include "game/level/LevelRimColor.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Excerpt.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -222,7 +223,7 @@ Ref<GameObject> LoadObjectTemplate(std::string_view objectId, std::string& error
     if (!engine::Resources::HasTemplate(path)) {
         std::string known;
         for (const std::string& id : ObjectModelIds()) known += (known.empty() ? "" : ", ") + id;
-        error = "no object template \"" + path + "\" (the objects are " + known + ")";
+        error = "no object template \"" + engine::Excerpt(path) + "\" (the objects are " + known + ")";
         return {};
     }
     Ref<GameObject> loaded = engine::Resources::Load(path);

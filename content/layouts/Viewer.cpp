@@ -6,6 +6,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Excerpt.h"
 
 namespace brittle {
 namespace {
@@ -19,7 +20,7 @@ void BuildViewerScene() {
     // The bootstrap first: its Awake fills the catalogue and the profile before the viewer's Awake reads
     // them.
     auto app = engine::GameObject::Create("App");
-    app->AddComponent<App>();
+    app->AddComponent<App>()->startsLevelScene = false;
     CreateSoundManager();
     Stage stage = BuildStage();
     auto go = engine::GameObject::Create("Viewer");
@@ -34,7 +35,7 @@ void BuildViewerScene() {
 
 std::string PrepareViewer(std::string_view objectId) {
     std::string error;
-    if (!LoadObjectTemplate(objectId, error)) return "--view " + std::string(objectId) + ": " + error;
+    if (!LoadObjectTemplate(objectId, error)) return "--view " + engine::Excerpt(objectId) + ": " + error;
     ViewedObject() = std::string(objectId);
     return {};
 }

@@ -54,7 +54,7 @@ void App::Start() {
     // The hand-over, in this order, ending with the first scene change to the level screen.
     SoundManager::Init();
     VibrationManager::Init();
-    ScenesManager::LoadScene(ScenesManager::kLevelScene);
+    if (startsLevelScene) ScenesManager::LoadScene(ScenesManager::kLevelScene);
 }
 
 void App::OnDestroy() {

@@ -15,6 +15,9 @@ public:
     // Content faults met by the start-up sequence. The program checks its content before the first scene
     // is built, so this stays empty in a normal launch; the game cannot go on when it is not.
     static inline ContentProblems startupProblems;
+    // Whether the hand-over ends with the first scene change to the level screen; off in the content
+    // authors' viewer, whose scene shows one object and has no scenes manager.
+    bool startsLevelScene = true;
 
 protected:
     void Awake() override;  // the start-up sequence

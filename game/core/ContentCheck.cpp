@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
 
 namespace brittle {
@@ -82,11 +83,11 @@ std::optional<int> ParseKind(const JsonNode& node) {
 
 // How a member's value reads in a message: text in quotes, anything else as the JSON reader shows it.
 std::string Shown(const JsonNode& node) {
-    if (node.IsString()) return '"' + node.AsString() + '"';
+    if (node.IsString()) return '"' + engine::Excerpt(node.AsString()) + '"';
     if (node.IsObject()) return "an object";
     if (node.IsArray()) return "an array";
     if (node.IsNull()) return "null";
-    return node.AsString();
+    return engine::Excerpt(node.AsString());
 }
 
 bool IsColourText(const std::string& text) {
@@ -134,7 +135,7 @@ public:
         if (treasureIds && gemIds) {
             for (const auto& [id, entry] : *gemIds)
                 if (treasureIds->count(id))
-                    Add(gems.file, Entry(entry, id), "the id \"" + id + "\" is also a treasure's id");
+                    Add(gems.file, Entry(entry, id), "the id \"" + engine::Excerpt(id) + "\" is also a treasure's id");
         }
         CheckOrder(order, levels.readable);
 
@@ -151,7 +152,7 @@ private:
     }
 
     static std::string Entry(int index, const std::string& id) {
-        return "entry " + std::to_string(index) + (id.empty() ? "" : " (" + id + ")");
+        return "entry " + std::to_string(index) + (id.empty() ? "" : " (" + engine::Excerpt(id) + ")");
     }
 
     Resource Read(const std::string& name) {
@@ -203,7 +204,7 @@ private:
             return Add(file, entry, "\"" + member + "\" is not an object of texts by language");
         for (const std::string& code : texts.MemberNames())
             if (!texts[code].IsString())
-                Add(file, entry, "\"" + member + "\" has a \"" + code + "\" value that is not text");
+                Add(file, entry, "\"" + member + "\" has a \"" + engine::Excerpt(code) + "\" value that is not text");
         for (const std::string& code : mLanguages)
             if (texts[code].AsString().empty())
                 Add(file, entry, "\"" + member + "\" has no \"" + code + "\" text");
@@ -223,7 +224,7 @@ private:
             if (id.empty())
                 Add(r.file, entry, "\"id\" is missing or empty");
             else if (auto [it, added] = ids.emplace(id, i); !added)
-                Add(r.file, entry, "the id \"" + id + "\" is already entry " + std::to_string(it->second));
+                Add(r.file, entry, "the id \"" + engine::Excerpt(id) + "\" is already entry " + std::to_string(it->second));
             for (const char* member : textMembers) CheckTexts(r.file, entry, e, member);
         }
         return ids;
@@ -259,7 +260,7 @@ private:
         if (id.empty()) return Add(file, entry, std::string("has no \"") + member + "\"");
         if (ids && !ids->count(id))
             Add(file, entry,
-                std::string("\"") + member + "\" \"" + id + "\" names no " + what + " in " + idFile);
+                std::string("\"") + member + "\" \"" + engine::Excerpt(id) + "\" names no " + what + " in " + idFile);
     }
 
     void CheckLevels(const Resource& r, const IdIndex& objectIds, const IdIndex& hammerIds,
@@ -277,7 +278,8 @@ private:
                 Add(r.file, entry, "a Bomb level needs \"hits\" > 0");
             if (kind == kTime) {
                 const double time = e["time"].AsDouble();
-                if (!(time > 0))
+                // The level reads its time as a float: a time that rounds to 0 there is no time at all.
+                if (!(time > 0) || !(float(time) > 0))
                     Add(r.file, entry, "a Time level needs \"time\" > 0");
                 else if (!std::isfinite(float(time)))
                     Add(r.file, entry, "\"time\" is not a finite number");
@@ -289,7 +291,7 @@ private:
                 const JsonNode colour = e[member];
                 if (colour.IsNone())
                     Add(r.file, entry, std::string("has no \"") + member + "\"");
-                else if (!IsColourText(colour.AsString()))
+                else if (!colour.IsString() || !IsColourText(colour.AsString()))
                     Add(r.file, entry,
                         std::string("\"") + member + "\" is " + Shown(colour) +
                             ", not six hexadecimal digits");
@@ -297,7 +299,7 @@ private:
             if (kind && !object.empty()) {
                 if (auto [it, added] = pairs.emplace(std::make_pair(object, *kind), i); !added)
                     Add(r.file, entry,
-                        "the pair (" + object + ", " + std::string(kKindNames[*kind]) +
+                        "the pair (" + engine::Excerpt(object) + ", " + std::string(kKindNames[*kind]) +
                             ") is already entry " + std::to_string(it->second));
                 else
                     mLevelPairs.insert(it->first);
@@ -321,8 +323,8 @@ private:
         if (ids && !ids->count(id))
             Add(file, entry,
                 "a " + std::string(kKindNames[*kind]) + " level hides a " +
-                    (gem ? "gem, but \"" + id + "\" names no gem in gems.json"
-                         : "treasure, but \"" + id + "\" names no treasure in treasures.json"));
+                    (gem ? "gem, but \"" + engine::Excerpt(id) + "\" names no gem in gems.json"
+                         : "treasure, but \"" + engine::Excerpt(id) + "\" names no treasure in treasures.json"));
     }
 
     void CheckHidden(const Resource& r, const IdIndex& ids, bool gem, const char* what) {

@@ -17,7 +17,8 @@
 //                    "back" and "rim" colours of at least six hexadecimal digits, nothing else (no "#");
 //                    "object" names an object, "hammer" a hammer; "treasure" names a gem in Bomb and
 //                    Fragile levels and a treasure in the other kinds; a Bomb level has "hits" > 0, a Time
-//                    level a finite "time" > 0; no (object, kind) pair twice (only the first could be played)
+//                    level a finite "time" > 0 (also once read as a float); no (object, kind) pair twice
+//                    (only the first could be played); "back" and "rim" are texts
 //                    the five opening pairs exist: (PiggyBank, Regular), (BoxWooden, Bomb),
 //                    (ColumnAntique, Time), (ChristmasTreeToy, Fragile), (Flacon, Chain)
 //   treasures, gems  every treasure and every gem is hidden by at least one level of a kind that hides it

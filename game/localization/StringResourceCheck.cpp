@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/localization/Utf8.h"
+#include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
 
@@ -75,6 +76,10 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
         problems.push_back(fmt::format("{}: \"strings\" is not an array", file));
         return;
     }
+    if (needsLanguages && entries.Count() == 0) {
+        problems.push_back(fmt::format("{}: \"strings\" is empty: the game would have no texts", file));
+        return;
+    }
     for (int i = 0; i < entries.Count(); ++i) {
         const int number = i;  // counted from 0, like every content check
         engine::JsonNode entry = entries[i];
@@ -87,7 +92,7 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
             problems.push_back(fmt::format("{}: entry {}: no \"key\"", file, number));
         } else if (auto it = keys.find(key.AsString()); it != keys.end()) {
             problems.push_back(fmt::format("{}: entry {}: key {} is already used by {} entry {}", file,
-                                           number, engine::json::Quote(key.AsString()), it->second.file,
+                                           number, engine::json::Quote(engine::Excerpt(key.AsString())), it->second.file,
                                            it->second.entry));
         } else {
             keys.emplace(key.AsString(), KeyOwner{file, number});
@@ -95,7 +100,8 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
         for (const std::string& name : entry.MemberNames()) {
             if (name != "key" && !entry[name].IsString())
                 problems.push_back(
-                    fmt::format("{}: entry {}: the \"{}\" text is not a string", file, number, name));
+                    fmt::format("{}: entry {}: the \"{}\" text is not a string", file, number,
+                                engine::Excerpt(name)));
         }
     }
 }

@@ -64,20 +64,23 @@ void InputManager::Schedule(const InputAction& action) {
         mScheduled.insert(at, step);
     };
     const Vector2 p = action.position;
-    switch (action.kind) {
+    // Frames beyond kMaxFrame never come; kept there, the release one frame later cannot overflow.
+    InputAction a = action;
+    a.frame = std::clamp<int64_t>(action.frame, 1, kMaxFrame);
+    switch (a.kind) {
         case InputAction::Kind::Tap:
-            add({action.frame, Step::What::PointerDown, p, Key::None});
-            add({action.frame + 1, Step::What::PointerUp, p, Key::None});
+            add({a.frame, Step::What::PointerDown, p, Key::None});
+            add({a.frame + 1, Step::What::PointerUp, p, Key::None});
             break;
         case InputAction::Kind::Down:
-            add({action.frame, Step::What::PointerDown, p, Key::None});
+            add({a.frame, Step::What::PointerDown, p, Key::None});
             break;
         case InputAction::Kind::Up:
-            add({action.frame, Step::What::PointerUp, p, Key::None});
+            add({a.frame, Step::What::PointerUp, p, Key::None});
             break;
         case InputAction::Kind::Key:
-            add({action.frame, Step::What::KeyDown, p, action.key});
-            add({action.frame + 1, Step::What::KeyUp, p, action.key});
+            add({a.frame, Step::What::KeyDown, p, a.key});
+            add({a.frame + 1, Step::What::KeyUp, p, a.key});
             break;
     }
 }

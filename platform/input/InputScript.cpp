@@ -1,17 +1,23 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
+#include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
 
 namespace engine {
 namespace {
+
+// A file name is shown whole unless it is absurdly long.
+constexpr std::size_t kShownPathChars = 512;
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -57,29 +63,31 @@ std::string ParseLine(std::string_view text, int lineNumber, InputAction& out) {
     else if (action == "key")
         out.kind = InputAction::Kind::Key;
     else
-        return fmt::format("unknown action '{}' (expected tap, down, up or key)", action);
+        return fmt::format("unknown action '{}' (expected tap, down, up or key)", Excerpt(action));
 
     int64_t frame = 0;
     bool digits = std::all_of(w[0].begin(), w[0].end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || !ParseInt(w[0], frame))
-        return fmt::format("{}: '{}' is not a frame number", Usage(action), w[0]);
-    if (frame < 1) return fmt::format("{}: frames count from 1, not {}", Usage(action), w[0]);
+        return fmt::format("{}: '{}' is not a frame number", Usage(action), Excerpt(w[0]));
+    if (frame > kMaxFrame)
+        return fmt::format("{}: frames count from 1 to {}, not {}", Usage(action), kMaxFrame, Excerpt(w[0]));
+    if (frame < 1) return fmt::format("{}: frames count from 1, not {}", Usage(action), Excerpt(w[0]));
     out.frame = frame;
 
     if (out.kind == InputAction::Kind::Key) {
         if (w.size() != 3) return Usage(action);
         std::optional<Key> key = KeyFromName(w[2]);
-        if (!key) return fmt::format("unknown key '{}'", w[2]);
+        if (!key) return fmt::format("unknown key '{}'", Excerpt(w[2]));
         out.key = *key;
         return {};
     }
     if (w.size() != 4) return Usage(action);
     if (!ParseCoordinate(w[2], out.position.x))
         return fmt::format("{}: '{}' is not a pixel position (a decimal number, not negative)", Usage(action),
-                           w[2]);
+                           Excerpt(w[2]));
     if (!ParseCoordinate(w[3], out.position.y))
         return fmt::format("{}: '{}' is not a pixel position (a decimal number, not negative)", Usage(action),
-                           w[3]);
+                           Excerpt(w[3]));
     return {};
 }
 
@@ -119,10 +127,10 @@ std::string CheckPointer(const std::vector<InputAction>& actions, std::string_vi
         if (s.down && down)
             return fmt::format(
                 "{}: line {}: the pointer goes down at frame {} but is already down there (since line {})",
-                fileName, s.line, s.frame, downLine);
+                Excerpt(fileName, kShownPathChars), s.line, s.frame, downLine);
         if (!s.down && !down && !s.implied)
-            return fmt::format("{}: line {}: 'up' at frame {} but the pointer is not down then", fileName,
-                               s.line, s.frame);
+            return fmt::format("{}: line {}: 'up' at frame {} but the pointer is not down then",
+                               Excerpt(fileName, kShownPathChars), s.line, s.frame);
         down = s.down;
         downLine = s.line;
     }
@@ -140,6 +148,12 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
         std::string_view line =
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            script.actions.clear();
+            script.error = fmt::format("{}: line {}: longer than {} bytes",
+                                       Excerpt(fileName, kShownPathChars), lineNumber, kMaxLineBytes);
+            return script;
+        }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         size_t first = line.find_first_not_of(" \t");
         if (first != std::string_view::npos && line[first] != '#') {
@@ -147,7 +161,8 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
             std::string error = ParseLine(line, lineNumber, action);
             if (!error.empty()) {
                 script.actions.clear();
-                script.error = fmt::format("{}: line {}: {}", fileName, lineNumber, error);
+                script.error =
+                    fmt::format("{}: line {}: {}", Excerpt(fileName, kShownPathChars), lineNumber, error);
                 return script;
             }
             script.actions.push_back(action);
@@ -161,17 +176,45 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
 }
 
 InputScript LoadInputScript(const std::string& path) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        InputScript script;
-        script.error = fmt::format("{}: cannot be read (no such file, or no permission)", path);
+    InputScript script;
+    const std::string shown = Excerpt(path, kShownPathChars);
+    // Opened without waiting (a pipe with no writer would block), then checked on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        script.error = fmt::format("{}: cannot be read ({})", shown, std::strerror(errno));
         return script;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputScript(text.str(), path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        script.error = fmt::format("{}: cannot be read (not a regular file; a script is a text file)", shown);
+        return script;
+    }
+    if (std::size_t(st.st_size) > kMaxScriptBytes) {
+        ::close(fd);
+        script.error = fmt::format("{}: cannot be read (larger than {} bytes)", shown, kMaxScriptBytes);
+        return script;
+    }
+    // Read to its end, but never past the bound (the file may grow while it is read).
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            script.error = fmt::format("{}: cannot be read ({})", shown, std::strerror(errno));
+            break;
+        }
+        if (n == 0) break;
+        if (text.size() + std::size_t(n) > kMaxScriptBytes) {
+            script.error = fmt::format("{}: cannot be read (larger than {} bytes)", shown, kMaxScriptBytes);
+            break;
+        }
+        text.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    if (!script.error.empty()) return script;
+    return ParseInputScript(text, path);
 }
 
 }  // namespace engine

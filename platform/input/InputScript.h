@@ -11,8 +11,11 @@
 // skipped. Lines need not be in frame order; actions of one frame keep the order of their lines. The pointer
 // is a touch (finger 0) on a phone and mouse button 0 on a computer, as the device's own pointer would be.
 //
-// A line that cannot be read is refused with the file, the line number and what is wrong:
+// A line that cannot be read is refused with the file, the line number and what is wrong (a bad word is
+// quoted in part, escaped):
 //   input.txt: line 3: expected 'FRAME tap X Y'
+// A script is a regular file of at most kMaxScriptBytes, with lines of at most kMaxLineBytes; frames go up to
+// kMaxFrame. A device (/dev/zero), a pipe or a larger file is refused before anything of it is kept.
 
 #include <cstdint>
 #include <string>
@@ -24,9 +27,13 @@
 
 namespace engine {
 
+inline constexpr int64_t kMaxFrame = int64_t(1) << 40;  // 580 years at 60 frames a second
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+inline constexpr std::size_t kMaxLineBytes = 1024;
+
 struct InputAction {
     enum class Kind { Tap, Down, Up, Key };
-    int64_t frame = 1;
+    int64_t frame = 1;  // 1..kMaxFrame
     Kind kind = Kind::Tap;
     Vector2 position{0.0f};  // Tap, Down, Up
     engine::Key key = engine::Key::None;

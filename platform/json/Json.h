@@ -13,7 +13,8 @@
 //   AsFloat   number -> value; string holding a decimal number ("." separator) -> that number; else 0.
 //
 // Stored values can be edited by anyone with the file, so Parse refuses documents nested deeper than
-// kMaxDepth or longer than kMaxTextBytes; such a text is unreadable, like one that is no JSON.
+// kMaxDepth or longer than kMaxTextBytes, and any text holding a NUL byte; such a text is unreadable, like
+// one that is no JSON. Reading is linear in the length of the text (member lookup is logarithmic).
 
 #include <cstdint>
 #include <memory>

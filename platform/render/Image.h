@@ -21,8 +21,16 @@ struct Image {
     void Set(int x, int y, Color32 c);
 };
 
+// Pictures come from files anyone can replace, so both are bounded before anything is decoded: at most
+// kMaxImageFileBytes of file, kMaxImageSide pixels a side and kMaxImagePixels pixels in all (64 MiB
+// decoded); a larger picture is refused with its size named.
+inline constexpr size_t kMaxImageFileBytes = 32u << 20;
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
+
 // Decodes PNG, JPEG, BMP or TGA bytes to RGBA8. On failure returns false with a one-line reason.
 bool DecodeImage(const void* data, size_t size, Image& out, std::string* error);
+// Reads a regular file of at most kMaxImageFileBytes and decodes it.
 bool LoadImageFile(const std::string& path, Image& out, std::string* error);
 // Writes a PNG; false with a one-line reason when the image is empty or the file cannot be written.
 bool WritePng(const std::string& path, const Image& image, std::string* error);

@@ -19,6 +19,9 @@ public:
     virtual std::optional<std::string> GetText(std::string_view key) = 0;
     virtual void SetText(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
+    // Tries again the writes that could not be made yet (a file store whose disk was full or whose file was
+    // locked); cheap when there are none. The frame loop calls it every frame.
+    virtual void Flush() {}
 
     std::string GetString(std::string_view key, std::string_view fallback = {}) {
         auto v = GetText(key);

@@ -62,30 +62,53 @@ TEST_F(ProgramTest, FirstRunStoresNoProfileKeys) {
         EXPECT_FALSE(store.HasKey(key)) << key;
 }
 
-TEST_F(ProgramTest, BrokenContentEndsWithStatusTwoNamingFileAndEntry) {
-    fs::create_directories(dir / "content");
-    fs::copy(fs::path(BRITTLE_CONTENT_DIR) / "resources", dir / "content" / "resources",
-             fs::copy_options::recursive);
-    std::string levels;
-    {
-        std::ifstream in(dir / "content" / "resources" / "levels.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        levels = s.str();
-    }
-    // The first level's kind becomes a name the game does not know.
-    auto at = levels.find("\"Regular\"");
-    ASSERT_NE(at, std::string::npos);
-    levels.replace(at, 9, "\"regular\"");
-    std::ofstream(dir / "content" / "resources" / "levels.json") << levels;
+// Each fault of the shipped content ends the run with status 2 and one line naming it, before anything is
+// built or stored: the check that runs first knows every rule the game relies on later.
+TEST_F(ProgramTest, BrokenContentEndsWithStatusTwoNamingFileAndEntryOnce) {
+    struct Case {
+        const char* resource;
+        std::string from, to;  // the first `from` becomes `to`; an empty `from` appends
+        const char* named;     // in the one line of the fault
+    };
+    const Case cases[] = {
+        {"levels", "\"Regular\"", "\"regular\"", "\"kind\" is \"regular\""},
+        {"levels", "\"rim\": \"FFA8BD\"", "\"rim\": 123456", "\"rim\" is 123456"},
+        {"levels", "\"time\": 34.5", "\"time\": 1e-300", "a Time level needs \"time\" > 0"},
+        {"objects", "", std::string("\0{}", 3), "objects.json: a NUL byte at byte"},
+        {"strings", "\"strings\": [", "\"strings\": [], \"unused\": [", "\"strings\" is empty"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "content");
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "content");
+        fs::copy(fs::path(BRITTLE_CONTENT_DIR) / "resources", dir / "content" / "resources",
+                 fs::copy_options::recursive);
+        const fs::path file = dir / "content" / "resources" / (std::string(c.resource) + ".json");
+        std::string text;
+        {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        if (c.from.empty()) {
+            text += c.to;
+        } else {
+            auto at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            text.replace(at, c.from.size(), c.to);
+        }
+        std::ofstream(file, std::ios::binary) << text;
 
-    RunResult r = RunBrittle("--headless --frames 3 --data-dir " + (dir / "data").string() +
-                                 " --content-dir " + (dir / "content").string(),
-                             dir);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("levels.json: entry "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("regular"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(dir / "data" / "store.sqlite")) << "nothing is built from broken content";
+        RunResult r = RunBrittle("--headless --frames 3 --data-dir " + (dir / "data").string() +
+                                     " --content-dir " + (dir / "content").string(),
+                                 dir);
+        EXPECT_EQ(r.status, 2) << c.named;
+        const auto first = r.err.find(c.named);
+        EXPECT_NE(first, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.named, first + 1), std::string::npos) << "said twice:\n" << r.err;
+        EXPECT_FALSE(fs::exists(dir / "data" / "store.sqlite")) << "nothing is built from broken content";
+    }
 }
 
 TEST_F(ProgramTest, BadOptionsAndMissingContentEndWithStatusTwo) {

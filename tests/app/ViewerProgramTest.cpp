@@ -57,6 +57,7 @@ TEST_F(ViewerProgramTest, OffscreenWritesTheViewedObjectsFrameAndPrintsItsCount)
     const fs::path png = dir / "view.png";
     Outcome r = Brittle("--offscreen --screen 90x160 --view Barrel --frames 3 --screenshot " + png.string());
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("brittle: error"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "{\"object\":\"Barrel\",\"parts\":" + std::to_string(BarrelParts()) + ",\"broken\":0}\n");
     engine::Image image;
     std::string error;

@@ -42,6 +42,9 @@ TEST(Json, RefusesUnreadableAndHostileTexts) {
     std::string fine(JsonNode::kMaxDepth, '[');
     fine += std::string(JsonNode::kMaxDepth, ']');
     EXPECT_FALSE(JsonNode::Parse(fine).IsNone());
+    // A NUL byte ends nothing: the text holding one is refused whole.
+    EXPECT_TRUE(JsonNode::Parse(std::string("{\"a\":1}\0{\"b\":2}", 15), &error).IsNone());
+    EXPECT_EQ(error, "a NUL byte at byte 7");
     // Brackets inside strings do not count as nesting.
     EXPECT_FALSE(JsonNode::Parse("{\"a\":\"" + std::string(200, '[') + "\"}").IsNone());
 }
@@ -51,4 +54,30 @@ TEST(Json, QuoteEscapesWhatJsonRequires) {
     EXPECT_EQ(engine::json::Quote("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
     auto back = JsonNode::Parse("{\"k\":" + engine::json::Quote("say \"hi\"\\") + "}");
     EXPECT_EQ(back["k"].AsString(), "say \"hi\"\\");
+}
+
+TEST(Json, NameGivenTwiceKeepsItsFirstPlaceAndItsLastValue) {
+    auto n = JsonNode::Parse(R"({"b":1,"a":2,"b":3,"c":{"x":1,"x":[4]}})");
+    EXPECT_EQ(n.MemberNames(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(n["b"].AsInt(), 3);
+    EXPECT_EQ(n[0].AsInt(), 3);
+    EXPECT_EQ(n["c"].Count(), 1);
+    EXPECT_EQ(n["c"]["x"][0].AsInt(), 4);
+    EXPECT_TRUE(n["d"].IsNone());
+    EXPECT_FALSE(n.Has(""));
+}
+
+// A stored value of many members reads in time linear in its size: each member is found by name, in
+// document order, whatever their number (a reader that searched its members on every insert took minutes).
+TEST(Json, ObjectOfManyMembersReadsAndFindsEachMember) {
+    constexpr int kMembers = 200000;
+    std::string text = "{";
+    for (int i = kMembers - 1; i >= 0; --i)
+        text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text.back() = '}';
+    auto n = JsonNode::Parse(text);
+    ASSERT_EQ(n.Count(), kMembers);
+    EXPECT_EQ(n.MemberNames().front(), "m" + std::to_string(kMembers - 1));
+    for (int i = 0; i < kMembers; i += 997) EXPECT_EQ(n["m" + std::to_string(i)].AsInt(), i);
+    EXPECT_EQ(n[kMembers - 1].AsInt(), 0);
 }

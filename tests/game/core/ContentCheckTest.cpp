@@ -266,6 +266,10 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
          {R"(levels.json: entry 2 (ColumnAntique, Time): a Time level needs "time" > 0)"}},
         {"levels",
          "\"time\": 34.5",
+         "\"time\": 1e-300",  // 0 once read as the level's float
+         {R"(levels.json: entry 2 (ColumnAntique, Time): a Time level needs "time" > 0)"}},
+        {"levels",
+         "\"time\": 34.5",
          "\"time\": 1e39",
          {R"(levels.json: entry 2 (ColumnAntique, Time): "time" is not a finite number)"}},
         // Colours.
@@ -279,11 +283,26 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
          "\"back\": \"#94DBD2\"",
          {R"(levels.json: entry 5 (PiggyBank, Bomb): "back" is "#94DBD2", not six hexadecimal digits)"}},
         {"levels", ", \"rim\": \"B4FDF8\"", "", {R"(levels.json: entry 5 (PiggyBank, Bomb): has no "rim")"}},
+        {"levels",
+         "\"rim\": \"B4FDF8\"",
+         "\"rim\": 123456",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "rim" is 123456, not six hexadecimal digits)"}},
+        {"levels",
+         "\"back\": \"94DBD2\"",
+         "\"back\": \"" + std::string(500, 'Z') + "\\n\"",
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "back" is ")" + std::string(80, 'Z') +
+          R"x(... (501 bytes)", not six hexadecimal digits)x"}},
+        // A NUL byte would end the text early for the JSON lexer: the resource is refused.
+        {"hammers", "", std::string("{\"hammers\": []}\0{}", 18), {"hammers.json: a NUL byte at byte 15"}},
         // References.
         {"levels",
          "\"object\": \"PiggyBank\", \"treasure\": \"Ruby_1\"",
          "\"object\": \"Piggy\", \"treasure\": \"Ruby_1\"",
          {R"(levels.json: entry 5 (Piggy, Bomb): "object" "Piggy" names no object in objects.json)"}},
+        {"levels",
+         "\"hammer\": \"IronHammer\"",
+         "\"hammer\": \"Iron\\nHammer\"",  // a line break in a value stays inside its one line
+         {R"(levels.json: entry 5 (PiggyBank, Bomb): "hammer" "Iron\nHammer" names no hammer in hammers.json)"}},
         {"levels",
          "\"hammer\": \"IronHammer\"",
          "\"hammer\": \"SteelHammer\"",

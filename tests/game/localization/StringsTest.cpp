@@ -69,15 +69,19 @@ TEST(StringResourceCheck, NamesFileEntryAndFault) {
         {good,
          "{\"strings\":[{\"key\":\"B\",\"en\":\"\xED\xA0\x80\"}]}",  // an encoded surrogate
          {"strings-gdpr.json: invalid UTF-8 at byte 29 (line 1)"}},
-        {R"({"languages":["en","EN","english","en"],"strings":[]})",
+        {R"({"languages":["en","EN","english","en"],"strings":[{"key":"Z","en":"z"}]})",
          gdpr,
          {"strings.json: languages[1] is not a two-letter lower-case code",
           "strings.json: languages[2] is not a two-letter lower-case code",
           "strings.json: language \"en\" is listed twice"}},
-        {R"({"strings":[]})",
+        {R"({"strings":[{"key":"Z","en":"z"}]})",
          R"([])",
          {"strings.json: \"languages\" is not an array of language codes",
           "strings-gdpr.json: not a JSON object"}},
+        // A table with no texts at all, and text cut short by a NUL byte.
+        {R"({"languages":["en"],"strings":[]})", gdpr, {"strings.json: \"strings\" is empty: the game would have no texts"}},
+        {good, std::string("{\"strings\":[]}\0{\"strings\":[{\"key\":\"Q\",\"en\":\"q\"}]}", 45),
+         {"strings-gdpr.json: not JSON: a NUL byte at byte 14"}},
     };
     for (const auto& c : cases) {
         auto problems = CheckStringResources(c.strings, c.gdpr);

@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -124,6 +126,16 @@ TEST_F(InputTest, AnActionForAFrameThatHasPassedPlaysInTheNextFrame) {
     Frame();
     EXPECT_EQ(Button0(), "..U");
     EXPECT_EQ(input->pendingActions(), 0);
+}
+
+// Frames far beyond any run (up to the largest number a frame can be) are kept without overflowing, and
+// never play.
+TEST_F(InputTest, ActionsForFramesBeyondAnyRunNeverPlay) {
+    input->Tap(std::numeric_limits<int64_t>::max(), Vector2(1, 1));
+    input->PressKey(std::numeric_limits<int64_t>::max(), Key::Escape);
+    Frame();
+    EXPECT_EQ(Button0(), "...");
+    EXPECT_EQ(input->pendingActions(), 4);
 }
 
 TEST_F(InputTest, OnAPhoneTheScriptedPointerIsATouchThatAlsoDrivesTheMouse) {

@@ -1,6 +1,8 @@
 // The --input file: every kind of line it may hold, and every way a line can be wrong.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,8 @@ TEST(InputScript, EveryBadLineNamesFileLineAndFault) {
         {"1.5 tap 1 2\n", "input.txt: line 1: expected 'FRAME tap X Y': '1.5' is not a frame number"},
         {"99999999999999999999 tap 1 2\n", "is not a frame number"},
         {"0 tap 1 2\n", "input.txt: line 1: expected 'FRAME tap X Y': frames count from 1, not 0"},
+        {"9223372036854775807 tap 1 1\n", "frames count from 1 to 1099511627776, not 9223372036854775807"},
+        {"1099511627777 key Escape\n", "frames count from 1 to 1099511627776"},
         {"4 tap -1 2\n", "input.txt: line 1: expected 'FRAME tap X Y': '-1' is not a pixel position"},
         {"4 tap 1 nan\n", "'nan' is not a pixel position"},
         {"4 tap 1e3 2\n", "'1e3' is not a pixel position"},
@@ -102,6 +106,34 @@ TEST(InputScript, AFileThatCannotBeReadIsNamed) {
     EXPECT_EQ(script.error, "");
     EXPECT_EQ(script.actions.size(), 1u);
     std::filesystem::remove(path);
+}
+
+TEST(InputScript, LinesAndBadWordsAreBounded) {
+    InputScript longLine = ParseInputScript("1 tap 1 1\n" + std::string(kMaxLineBytes + 1, '#'), "in");
+    EXPECT_EQ(longLine.error, "in: line 2: longer than 1024 bytes");
+    EXPECT_TRUE(longLine.actions.empty()) << "a refused script plays nothing";
+    InputScript word = ParseInputScript("1 tap " + std::string(900, '7') + "\x01\n 1\n", "in");
+    EXPECT_LT(word.error.size(), 200u) << word.error;
+    EXPECT_EQ(word.error.find('\x01'), std::string::npos);
+    // The last frame a script may name: its tap's release one frame later is still in range.
+    EXPECT_EQ(ParseInputScript("1099511627776 tap 1 1\n", "in").error, "");
+}
+
+// Only a regular file of bounded size is read: a device that never ends, a pipe that never delivers and a
+// file too large are refused at once.
+TEST(InputScript, OnlyABoundedRegularFileIsRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("brittle-input-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string(), huge = (dir / "huge.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    { std::ofstream out(huge); }
+    std::filesystem::resize_file(huge, kMaxScriptBytes + 1);  // sparse: costs no disk
+    for (const std::string& path : {std::string("/dev/zero"), fifo, huge}) {
+        InputScript script = LoadInputScript(path);
+        EXPECT_NE(script.error.find(path + ": cannot be read ("), std::string::npos) << script.error;
+        EXPECT_TRUE(script.actions.empty());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

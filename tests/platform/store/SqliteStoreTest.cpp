@@ -95,10 +95,54 @@ TEST_F(SqliteStoreTest, CorruptFileIsMovedAsideAndAFreshOneStarts) {
     EXPECT_EQ(store.GetText("Language"), "en");
 }
 
-TEST_F(SqliteStoreTest, UnwritableFolderKeepsTheGameGoing) {
-    SqliteStore store((dir / "missing-folder" / "store.sqlite").string());
-    store.SetText("Language", "en");  // must not crash; nothing can be kept
-    EXPECT_FALSE(store.HasKey("Language"));
+TEST_F(SqliteStoreTest, DamagedFilesGoAsideUnderNamesThatOverwriteNothing) {
+    // Two damaged stores in the same second: both are kept, each under its own name.
+    std::vector<std::string> aside;
+    for (const char* junk : {"first bad copy", "second bad copy"}) {
+        std::ofstream(path, std::ios::binary) << junk << std::string(5000, 'x');
+        SqliteStore store(path);
+        ASSERT_FALSE(store.movedAsidePath().empty());
+        aside.push_back(store.movedAsidePath());
+    }
+    ASSERT_NE(aside[0], aside[1]);
+    std::ifstream first(aside[0]), second(aside[1]);
+    std::string a, b;
+    std::getline(first, a);
+    std::getline(second, b);
+    EXPECT_EQ(a.substr(0, 14), "first bad copy");
+    EXPECT_EQ(b.substr(0, 15), "second bad copy");
+}
+
+TEST_F(SqliteStoreTest, DatabaseFailingItsIntegrityCheckIsMovedAside) {
+    {
+        SqliteStore store(path);
+        for (int i = 0; i < 200; ++i) store.SetText("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    // Scribble over the middle of a b-tree page: still a database by its header, but a damaged one.
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 8);
+        const std::string scribble(64, '\x7f');
+        f.write(scribble.data(), std::streamsize(scribble.size()));
+    }
+    SqliteStore store(path);
+    EXPECT_FALSE(store.movedAsidePath().empty());
+    EXPECT_TRUE(store.valuesRead());
+}
+
+TEST_F(SqliteStoreTest, FolderThatCannotHoldTheStoreKeepsTheChangesUntilItCan) {
+    const fs::path folder = dir / "missing-folder";
+    {
+        SqliteStore store((folder / "store.sqlite").string());
+        store.SetText("Language", "en");  // the game plays on it
+        EXPECT_EQ(store.GetText("Language"), "en");
+        EXPECT_EQ(store.pendingWrites(), 1);
+        fs::create_directories(folder);
+        EXPECT_TRUE(store.FlushNow());
+        EXPECT_EQ(store.pendingWrites(), 0);
+    }
+    SqliteStore again((folder / "store.sqlite").string());
+    EXPECT_EQ(again.GetText("Language"), "en");
 }
 
 }  // namespace
