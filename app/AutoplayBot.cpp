@@ -88,10 +88,12 @@ public:
             return std::nullopt;
         const engine::Ray ray = mLevel->levelCamera->ScreenPointToRay(Vector3(point, 0));
         if (FallingAcross(ray, sight.depth)) return std::nullopt;  // cheap: before the ray cast
-        auto struck = ChooseTapTarget(engine::Physics::RaycastAll(ray, Level::kTapDistance), mKind, mLevel->completed);
+        auto struck =
+            ChooseTapTarget(engine::Physics::RaycastAll(ray, Level::kTapDistance), mKind, mLevel->completed);
         if (!struck || !struck->collider || FallingAcross(ray, struck->distance)) return std::nullopt;
         // Last, as it walks the whole interface: a press there would be the interface's, not the field's.
-        if (auto events = engine::ui::EventSystem::current(); events && events->IsPointerOverGameObject(point))
+        if (auto events = engine::ui::EventSystem::current();
+            events && events->IsPointerOverGameObject(point))
             return std::nullopt;
         return struck;
     }
@@ -121,8 +123,9 @@ public:
     std::vector<Sight> PointsOver(Vector3 center, Vector3 extents) const {
         std::vector<Sight> points;
         const Vector3 eye = mLevel->levelCamera->transform().position();
-        const Vector3 offsets[] = {Vector3(0), Vector3(0.45f, 0, 0), Vector3(-0.45f, 0, 0), Vector3(0, 0.45f, 0),
-                                   Vector3(0, -0.45f, 0), Vector3(0, 0, 0.45f), Vector3(0, 0, -0.45f)};
+        const Vector3 offsets[] = {Vector3(0),           Vector3(0.45f, 0, 0),  Vector3(-0.45f, 0, 0),
+                                   Vector3(0, 0.45f, 0), Vector3(0, -0.45f, 0), Vector3(0, 0, 0.45f),
+                                   Vector3(0, 0, -0.45f)};
         for (const Vector3& offset : offsets) {
             const Vector3 world = center + extents * offset;
             const Vector3 s = mLevel->levelCamera->WorldToScreenPoint(world);
@@ -159,7 +162,8 @@ public:
         for (const auto& part : mLevel->breakableObject->parts)
             if (part && !part->broken()) pieces.push_back(part);
         std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
-            return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
+            return glm::length(a->transform().position() - eye) <
+                   glm::length(b->transform().position() - eye);
         });
         auto wanted = [&](const Ref<BreakablePart>& part) {
             return !away || glm::length(part->transform().position() - away->first) >= away->second;
@@ -202,7 +206,8 @@ public:
                 // Far enough from every unbroken piece that the blow cannot reach one.
                 bool clear = true;
                 for (const auto& other : mLevel->breakableObject->parts)
-                    if (other && !other->broken() && glm::length(other->transform().position() - s->point) < 0.45f)
+                    if (other && !other->broken() &&
+                        glm::length(other->transform().position() - s->point) < 0.45f)
                         clear = false;
                 if (clear) return p.point;
             }
@@ -313,9 +318,10 @@ void AutoplayBot::Play() {
     // A Time level played badly waits for its limit; everything else must keep going.
     const bool waiting = mBadly && Profile::currentLevel->info.kind == LevelKind::Time;
     if (!waiting && now - mLastProgress > kStallSeconds) {
-        mStalled = "level " + std::to_string(mLevelNumber) + " (" + Profile::currentLevel->info.objectId + ", " +
-                   std::string(LevelKindName(Profile::currentLevel->info.kind)) + "): nothing a tap could strike for " +
-                   std::to_string(int(kStallSeconds)) + " s, " + std::to_string(mSeenBroken) + " of " +
+        mStalled = "level " + std::to_string(mLevelNumber) + " (" + Profile::currentLevel->info.objectId +
+                   ", " + std::string(LevelKindName(Profile::currentLevel->info.kind)) +
+                   "): nothing a tap could strike for " + std::to_string(int(kStallSeconds)) + " s, " +
+                   std::to_string(mSeenBroken) + " of " +
                    std::to_string(mLevel->breakableObject->parts.size()) + " pieces broken";
         return;
     }
@@ -342,8 +348,7 @@ std::optional<Vector2> AutoplayBot::ChooseTap() {
         case LevelKind::Chain: {
             // The first blinking piece is chosen two frames into the level.
             if (!object.chainPart) return std::nullopt;
-            if (mBadly)
-                return aim.AnyPiece(std::make_pair(object.chainPart->transform().position(), 0.5f));
+            if (mBadly) return aim.AnyPiece(std::make_pair(object.chainPart->transform().position(), 0.5f));
             return aim.At(object.chainPart->gameObject());
         }
         case LevelKind::Bomb: {

@@ -38,6 +38,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The phases of the start-up, each with the milliseconds since the program began, in the log (debug lines);
+// the last is the moment the first frame was shown, with its wall-clock time, which the start-up benchmark
+// (scripts/bench.sh) reads.
+class StartupPhases {
+public:
+    void Reached(const char* phase) { engine::Log::Debug("Start-up: {} after {:.1f} ms", phase, Elapsed()); }
+    void FirstFramePresented() {
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        engine::Log::Debug("Start-up: first frame presented at {:.6f} ({:.1f} ms)", now, Elapsed());
+    }
+
+private:
+    double Elapsed() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart).count();
+    }
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brittle: %s\n", message.c_str());
     return 2;
@@ -129,6 +148,7 @@ std::vector<std::string> CheckContent() {
 }
 
 int RunProgram(const Options& options) {
+    StartupPhases phases;
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
     if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
@@ -156,6 +176,7 @@ int RunProgram(const Options& options) {
         for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
         return 2;
     }
+    phases.Reached("content checked");
 
     // The screen: a pretended phone shape, or the window's drawable, or the portrait default.
     engine::Screen::Reset();
@@ -168,6 +189,8 @@ int RunProgram(const Options& options) {
     if (options.headless) {
         renderer = engine::CreateNullRenderer();
     } else {
+        // The audio device opens on a worker while the window and the renderer are made.
+        engine::AudioDevices::PrepareForRun(false);
         engine::WindowDesc desc;
         desc.offscreen = options.offscreen;
         if (options.screen) {
@@ -182,8 +205,12 @@ int RunProgram(const Options& options) {
                 window->DrawableWidth(), window->DrawableHeight(), options.screen->first,
                 options.screen->second);
         engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
-        renderer = engine::CreateGlRenderer(&error);
+        phases.Reached("window open");
+        engine::GlRendererOptions rendererOptions;
+        rendererOptions.cacheFolder = dataDir;
+        renderer = engine::CreateGlRenderer(&error, rendererOptions);
         if (!renderer) return Fail(error);
+        phases.Reached("renderer ready");
     }
     if (error = CheckSafeArea(options); !error.empty()) return Fail(error);
     if (options.safeArea) {
@@ -210,6 +237,7 @@ int RunProgram(const Options& options) {
     {
         engine::Engine engine;
         engine::AudioDevices::InstallForRun(options.headless);
+        phases.Reached("audio ready");
         engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
         engine::ui::RegisterSpriteLoader();
         auto input = std::make_unique<engine::InputManager>(window.get());
@@ -263,6 +291,7 @@ int RunProgram(const Options& options) {
                 std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
             return 2;
         }
+        phases.Reached("first scene built");
 
         // A window plays in real time, paced to the frame rate the game asked for (vertical sync as it asked,
         // off in this game); headless and offscreen runs step a fixed frame time as fast as they can, so the
@@ -283,6 +312,7 @@ int RunProgram(const Options& options) {
                 frameStart = now;
             }
             engine.RunFrame(seconds);
+            if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
             if (bot) {
                 bot->AfterFrame();

@@ -1,7 +1,9 @@
 #pragma once
 // Bullet with no engine around it, set up as the engine's physics world sets up its bodies (collision margins,
 // friction 0.6, restitution 0.3, damping, sleeping thresholds, continuous collision for small pieces), so a
-// benchmark can put the engine's frame beside Bullet's own cost for the same bodies.
+// benchmark can put the engine's frame beside Bullet's own cost for the same bodies; or with Bullet's own
+// default settings (its default margin around the plain hull, friction 0.5, no restitution, no damping, its
+// sleeping thresholds, no continuous collision), which shows what the engine's settings cost.
 
 #include "platform/geometry/ConvexHull.h"
 
@@ -14,11 +16,17 @@
 
 namespace bench {
 
+enum class BulletSettings { Engine, BulletDefaults };
+
 class BareBulletScene {
 public:
-    explicit BareBulletScene(const engine::Vector3& gravity) {
+    explicit BareBulletScene(const engine::Vector3& gravity, BulletSettings settings = BulletSettings::Engine)
+        : mEngineSettings(settings == BulletSettings::Engine) {
         mWorld.setGravity(btVector3(gravity.x, gravity.y, gravity.z));
         mWorld.setForceUpdateAllAabbs(false);
+        // As the engine's world: pairs and manifolds in broadphase-id order, parted pairs dropped at once.
+        mWorld.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        mBroadphase.m_cupdates = 100;
     }
     ~BareBulletScene() {
         for (auto& body : mBodies) mWorld.removeRigidBody(body.get());
@@ -31,7 +39,7 @@ public:
     // A static box of the given half extents, centred at `at`.
     void AddGround(const btVector3& halfExtents, const btVector3& at) {
         auto box = std::make_unique<btBoxShape>(halfExtents);
-        box->setMargin(0.04f);
+        if (mEngineSettings) box->setMargin(0.04f);
         mWorld.addRigidBody(Add(std::move(box), at));
     }
 
@@ -39,6 +47,17 @@ public:
     // (in place, then about the hull's centre, where the body sits).
     btRigidBody* AddPiece(std::span<const engine::Vector3> points) {
         const engine::ConvexHull hull = engine::BuildConvexHull(points).hull;
+        if (!mEngineSettings) {
+            std::vector<engine::Vector3> corners(points.begin(), points.end());
+            for (engine::Vector3& v : corners) v -= hull.centroid;
+            auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()),
+                                                             int(sizeof(engine::Vector3)));
+            btRigidBody* body =
+                Add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z));
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            mWorld.addRigidBody(body);
+            return body;
+        }
         const engine::Vector3 size = hull.boundsMax - hull.boundsMin;
         const float wanted = std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
         float margin = 0;
@@ -64,6 +83,11 @@ public:
         body->setCollisionFlags(body->getCollisionFlags() &
                                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
         body->updateInertiaTensor();
+        if (!mEngineSettings) {
+            mWorld.addRigidBody(body);
+            body->forceActivationState(ACTIVE_TAG);
+            return;
+        }
         btVector3 lo, hi;
         body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 half = (hi - lo) * 0.5f;
@@ -78,6 +102,11 @@ private:
     btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btVector3& at) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
         info.m_startWorldTransform.setOrigin(at);
+        if (!mEngineSettings) {
+            mBodies.push_back(std::make_unique<btRigidBody>(info));
+            mShapes.push_back(std::move(shape));
+            return mBodies.back().get();
+        }
         info.m_friction = 0.6f;
         info.m_restitution = 0.3f;
         info.m_angularDamping = 0.05f;
@@ -88,6 +117,7 @@ private:
         return mBodies.back().get();
     }
 
+    bool mEngineSettings;
     btDefaultCollisionConfiguration mConfig;
     btCollisionDispatcher mDispatcher{&mConfig};
     btDbvtBroadphase mBroadphase;

@@ -4,17 +4,24 @@
 // the level's half gravity and settle on the ground; stepped in 0.02 s steps until every piece sleeps, or
 // 30 s of game time have passed.
 //
-// Three ways of running the same bodies, each reporting the mean and the 99th percentile of one step:
+// Four ways of running the same bodies, each reporting the mean and the 99th percentile of one step, the
+// steps of one run and the share of pieces asleep when it ended:
+//   BareBullet          the same scene written straight against a btDiscreteDynamicsWorld, with the engine's
+//                       margins and body settings
+//   BareBulletDefaults  the same with Bullet's own default settings: what the engine's settings (continuous
+//                       collision, restitution, sleeping thresholds) cost
+//   EngineWorld  the engine's PhysicsWorld alone, no objects.
 //   EngineFrame  the headless engine: pieces are objects with a Rigidbody, a MeshCollider and a piece
 //                component, the physics simulation installed; the explosion is done by game code in Update,
 //                as the level does. One frame of 0.02 s is one physics step plus the frame's update phases,
 //                so "step" here is a whole frame; the first is the frame whose Update explodes the object.
-//   EngineWorld  the engine's PhysicsWorld alone, no objects.
-//   BareBullet   the same scene written straight against a btDiscreteDynamicsWorld.
+// The engine's runs report vs_bullet and vs_bullet_defaults (their mean step over the Bullet run's, which
+// runs first), each with that run's steps and asleep share beside it: the pile of pieces is chaotic, so each
+// variant's pieces land differently and make different numbers of contacts, and a ratio holds only when
+// both runs did about the same work. EngineFrame also reports the share of its own frames spent inside the
+// world's step (frame_over_world_step), the same bodies in the same run.
 // Targets on the development machine: EngineFrame under 2 ms mean for 200 pieces and under 16 ms for 1000,
-// and within 1.3x of Bullet's own cost. The pile of pieces is chaotic, so each variant's pieces land
-// differently and make different numbers of contacts; EngineFrame therefore also reports the share of its
-// own frames spent inside the world's step (frame_over_world_step), the same bodies in the same run.
+// and within 1.3x of Bullet's own cost.
 
 #include "platform/core/Engine.h"
 #include "platform/geometry/ConvexHull.h"
@@ -35,6 +42,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,22 +116,47 @@ const std::vector<Push>& Pushes(int count) {
     return cache.emplace(count, std::move(all)).first->second;
 }
 
+// What a bare Bullet run did, by piece count, for the engine's runs to put beside their ratios.
+struct BulletRun {
+    double meanStep = 0;
+    double steps = 0;
+    double asleep = 0;
+};
+std::map<int, BulletRun> gBullet, gBulletDefaults;
+
 struct StepTimes {
-    std::vector<double> seconds;
-    double worldSeconds = 0;  // EngineFrame: the part spent in the world's own step, over all frames
-    double asleep = 0;        // fraction of pieces asleep when the last run ended
-    void Report(benchmark::State& state) const {
+    std::vector<double> seconds;  // every step of every run
+    double worldSeconds = 0;      // EngineFrame: the part spent in the world's own step, over all frames
+    double asleep = 0;            // fraction of pieces asleep when the last run ended
+    double Mean() const {
+        double total = 0;
+        for (double s : seconds) total += s;
+        return seconds.empty() ? 0 : total / double(seconds.size());
+    }
+    void Report(benchmark::State& state, BulletRun* keep = nullptr) const {
         std::vector<double> sorted = seconds;
         std::sort(sorted.begin(), sorted.end());
-        double total = 0;
-        for (double s : sorted) total += s;
-        state.counters["steps"] = double(sorted.size());
+        const double mean = Mean();
+        const double steps = double(sorted.size()) / double(std::max<int64_t>(state.iterations(), 1));
+        state.counters["steps"] = steps;  // of one run
         state.counters["asleep"] = asleep;
-        state.counters["mean_step_ms"] = sorted.empty() ? 0 : 1e3 * total / double(sorted.size());
+        state.counters["mean_step_ms"] = 1e3 * mean;
         state.counters["p99_step_ms"] = sorted.empty() ? 0 : 1e3 * sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
         if (worldSeconds > 0) {
             state.counters["mean_world_step_ms"] = 1e3 * worldSeconds / double(sorted.size());
-            state.counters["frame_over_world_step"] = total / worldSeconds;
+            state.counters["frame_over_world_step"] = mean * double(sorted.size()) / worldSeconds;
+        }
+        if (keep) {
+            *keep = {mean, steps, asleep};
+            return;
+        }
+        const int count = int(state.range(0));
+        for (const auto& [name, runs] : {std::pair{"bullet", &gBullet}, std::pair{"bullet_defaults", &gBulletDefaults}}) {
+            auto it = runs->find(count);
+            if (it == runs->end() || it->second.meanStep <= 0) continue;
+            state.counters[std::string("vs_") + name] = mean / it->second.meanStep;
+            state.counters[std::string(name) + "_steps"] = it->second.steps;
+            state.counters[std::string(name) + "_asleep"] = it->second.asleep;
         }
     }
 };
@@ -244,12 +278,13 @@ void EngineWorld(benchmark::State& state) {
     times.Report(state);
 }
 
-// The same scene written straight against Bullet, with the engine's shape margins and body settings.
-void BareBullet(benchmark::State& state) {
+// The same scene written straight against Bullet, with the engine's shape margins and body settings, or with
+// Bullet's defaults.
+void RunBareBullet(benchmark::State& state, bench::BulletSettings settings, std::map<int, BulletRun>& runs) {
     const int count = int(state.range(0));
     StepTimes times;
     for (auto _ : state) {
-        bench::BareBulletScene scene(kGravity);
+        bench::BareBulletScene scene(kGravity, settings);
         btDiscreteDynamicsWorld& world = scene.world();
         scene.AddGround(btVector3(kGroundHalf, 0.5f, kGroundHalf), btVector3(0, -0.5f, 0));
         std::vector<btRigidBody*> pieces;
@@ -263,11 +298,19 @@ void BareBullet(benchmark::State& state) {
         StepUntilSettled(state, count, times, [&] { world.stepSimulation(kStep, 0, kStep); },
                          [&] { return int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; })); });
     }
-    times.Report(state);
+    times.Report(state, &runs[count]);
+}
+
+void BareBullet(benchmark::State& state) { RunBareBullet(state, bench::BulletSettings::Engine, gBullet); }
+
+void BareBulletDefaults(benchmark::State& state) {
+    RunBareBullet(state, bench::BulletSettings::BulletDefaults, gBulletDefaults);
 }
 
 }  // namespace
 
-BENCHMARK(EngineFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(EngineWorld)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The Bullet runs first: the engine's runs put their ratios to them.
 BENCHMARK(BareBullet)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BareBulletDefaults)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(EngineWorld)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(EngineFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -8,9 +8,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
-  nlohmann-json3-dev libfreetype-dev libfmt-dev libstb-dev fonts-noto-core
+  nlohmann-json3-dev libfreetype-dev libharfbuzz-dev libfmt-dev libstb-dev fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin
+  time xvfb
   dpkg-dev
   emscripten node-acorn tcl chromium
 )
@@ -25,13 +26,18 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 refresh=false
 if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "Adding the Debian source lines for $codename (/etc/apt/sources.list.d/brittle-src.sources)"
-  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename $codename-updates" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" "" \
-    "Types: deb-src" "URIs: http://deb.debian.org/debian-security" "Suites: $codename-security" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-    $sudo tee /etc/apt/sources.list.d/brittle-src.sources >/dev/null
+  # The source lines mirror the machine's own package lines: the same archives, suites and keys.
+  echo "Adding Debian source lines beside the machine's package lines (/etc/apt/sources.list.d/brittle-src.*)"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && grep -qE '^Types:.*\bdeb\b' "$f" || continue
+    sed -e 's/^Types:.*/Types: deb-src/' "$f"
+    echo
+  done | $sudo tee /etc/apt/sources.list.d/brittle-src.sources >/dev/null
+  [ -s /etc/apt/sources.list.d/brittle-src.sources ] || $sudo rm -f /etc/apt/sources.list.d/brittle-src.sources
+  if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
+    grep -E '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/brittle-src.list >/dev/null
+  fi
   refresh=true
 fi
 

@@ -5,10 +5,14 @@
 // plus the frame's update phases, headless, until every piece sleeps or 30 s of game time have passed.
 //
 //   ObjectExplodesEngine  the headless engine; reports mean_frame_ms and p99_frame_ms, and vs_bullet: the
-//                         mean frame over the mean step of ObjectExplodesBullet
+//                         mean frame over the mean step of ObjectExplodesBullet, with that run's steps and
+//                         asleep share beside its own frames and asleep share (the pile is chaotic: a ratio
+//                         holds only when both runs did about the same work); vs_bullet_defaults likewise
 //   ObjectExplodesBullet  the same bodies (each piece's hull, the same push and torque, the ground's box)
 //                         written straight against a btDiscreteDynamicsWorld, with the engine's margins and
 //                         body settings
+//   ObjectExplodesBulletDefaults  the same with Bullet's own default settings: what the engine's settings
+//                         (continuous collision, restitution, sleeping thresholds) cost
 // Targets on the development machine: under 2 ms mean frame, and vs_bullet under 1.3. The stress object of
 // 1,000 pieces is PhysicsBench's EngineFrame/1000 beside its BareBullet/1000 (under 16 ms mean).
 
@@ -18,6 +22,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -66,7 +72,13 @@ struct Times {
     }
 };
 
-double gBulletMeanStep = 0;  // filled by ObjectExplodesBullet, which runs first
+// What a bare Bullet run did, for the engine's run to put beside its ratio (the Bullet runs go first).
+struct BulletRun {
+    double meanStep = 0;
+    double steps = 0;  // per run
+    double asleep = 0;
+};
+BulletRun gBullet, gBulletDefaults;
 
 // The explosion's torque per piece, drawn once so both ways get the same.
 const std::vector<Vector3>& Torques(size_t count) {
@@ -137,16 +149,22 @@ void ObjectExplodesEngine(benchmark::State& state) {
     state.counters["asleep"] = asleep;
     state.counters["mean_frame_ms"] = 1e3 * times.Mean();
     state.counters["p99_frame_ms"] = 1e3 * times.P99();
-    if (gBulletMeanStep > 0) state.counters["vs_bullet"] = times.Mean() / gBulletMeanStep;
+    for (const auto& [name, run] : {std::pair{"bullet", &gBullet}, std::pair{"bullet_defaults", &gBulletDefaults}}) {
+        if (run->meanStep <= 0) continue;
+        state.counters[std::string("vs_") + name] = times.Mean() / run->meanStep;
+        state.counters[std::string(name) + "_steps"] = run->steps;
+        state.counters[std::string(name) + "_asleep"] = run->asleep;
+    }
 }
 
-void ObjectExplodesBullet(benchmark::State& state) {
+void ExplodeInBullet(benchmark::State& state, bench::BulletSettings settings, BulletRun& run) {
     const std::string id = LargestObject();
     const brittle::ObjectModel& model = brittle::GetObjectModel(id);
     const Vector3 groundSize = brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
     Times times;
+    double asleep = 0;
     for (auto _ : state) {
-        bench::BareBulletScene scene(kGravity);
+        bench::BareBulletScene scene(kGravity, settings);
         btDiscreteDynamicsWorld& world = scene.world();
         scene.AddGround(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2), btVector3(0, -0.1f, 0));
         std::vector<btRigidBody*> pieces;
@@ -173,16 +191,25 @@ void ObjectExplodesBullet(benchmark::State& state) {
             sleeping = int(std::count_if(pieces.begin(), pieces.end(),
                                          [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; }));
         }
+        asleep = double(sleeping) / double(pieces.size());
         state.SetIterationTime(total);
     }
-    gBulletMeanStep = times.Mean();
+    run = {times.Mean(), double(times.seconds.size()) / double(state.iterations()), asleep};
     state.SetLabel(id);
-    state.counters["steps"] = double(times.seconds.size()) / double(state.iterations());
+    state.counters["steps"] = run.steps;
+    state.counters["asleep"] = asleep;
     state.counters["mean_step_ms"] = 1e3 * times.Mean();
     state.counters["p99_step_ms"] = 1e3 * times.P99();
+}
+
+void ObjectExplodesBullet(benchmark::State& state) { ExplodeInBullet(state, bench::BulletSettings::Engine, gBullet); }
+
+void ObjectExplodesBulletDefaults(benchmark::State& state) {
+    ExplodeInBullet(state, bench::BulletSettings::BulletDefaults, gBulletDefaults);
 }
 
 }  // namespace
 
 BENCHMARK(ObjectExplodesBullet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ObjectExplodesBulletDefaults)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ObjectExplodesEngine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -31,7 +31,8 @@ using engine::Vector3;
 class MaterialSet {
 public:
     std::shared_ptr<Material> For(const PieceModel& part) {
-        const auto key = std::make_tuple(part.material, part.color.r, part.color.g, part.color.b, part.color.a);
+        const auto key =
+            std::make_tuple(part.material, part.color.r, part.color.g, part.color.b, part.color.a);
         auto it = mMaterials.find(key);
         if (it != mMaterials.end()) return it->second;
         auto material = std::make_shared<Material>(part.material);
@@ -45,7 +46,8 @@ private:
 };
 
 // Every part of a model as a shown child of parent, tinted by the level's rim.
-void AddShownParts(const PropModel& model, const Ref<engine::Transform>& parent, const std::string& meshPrefix) {
+void AddShownParts(const PropModel& model, const Ref<engine::Transform>& parent,
+                   const std::string& meshPrefix) {
     MaterialSet materials;
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const PieceModel& part = model.parts[i];
@@ -58,7 +60,8 @@ void AddShownParts(const PropModel& model, const Ref<engine::Transform>& parent,
     }
 }
 
-// ---- Effects ------------------------------------------------------------------------------------------------
+// ---- Effects
+// ------------------------------------------------------------------------------------------------
 
 // How a hammer's blow looks where it lands: chips of the struck surface, and the hammer's own puff.
 struct HitLook {
@@ -76,7 +79,8 @@ HitLook HitLookOf(std::string_view hammerId) {
     if (hammerId == "CrystalHammer")
         return {Color(0.75f, 0.93f, 1.0f), Color(0.7f, 0.95f, 1.0f, 1), Color(0.4f, 0.6f, 1.0f, 0), true};
     if (hammerId == "StoneHammer")
-        return {Color(0.66f, 0.64f, 0.6f), Color(0.6f, 0.58f, 0.55f, 0.7f), Color(0.5f, 0.5f, 0.5f, 0), false};
+        return {Color(0.66f, 0.64f, 0.6f), Color(0.6f, 0.58f, 0.55f, 0.7f), Color(0.5f, 0.5f, 0.5f, 0),
+                false};
     return {Color(0.8f, 0.7f, 0.55f), Color(0.85f, 0.75f, 0.6f, 0.7f), Color(0.7f, 0.65f, 0.55f, 0), false};
 }
 
@@ -184,7 +188,8 @@ Ref<GameObject> BuildWinFX() {
     return root;
 }
 
-// ---- Finds --------------------------------------------------------------------------------------------------
+// ---- Finds
+// --------------------------------------------------------------------------------------------------
 
 Ref<GameObject> BuildHammer(const std::string& id) {
     const PropModel& model = GetHammerModel(id);
@@ -218,7 +223,8 @@ Ref<GameObject> BuildGemParts(const std::string& id) {
     parts->name = "Parts";
     parts->transform().SetParent(root->transform(), false);
     // The pieces are what a tap meets while the gem is whole (their renderers are off until it shatters).
-    for (const auto& piece : parts->GetComponentsInChildren<BreakablePart>(true)) piece->gameObject().tag = "Treasure";
+    for (const auto& piece : parts->GetComponentsInChildren<BreakablePart>(true))
+        piece->gameObject().tag = "Treasure";
     root->GetComponent<TreasureModel>()->partsObject = parts;
     return root;
 }
@@ -246,11 +252,13 @@ void RegisterFindTemplates() {
     }
     for (const std::string& id : TreasureModelIds()) {
         const std::string path = TreasureTemplatePath(id);
-        engine::Resources::RegisterTemplate(path, [id, path] { return BuildWholeFind(path, GetTreasureModel(id)); });
+        engine::Resources::RegisterTemplate(
+            path, [id, path] { return BuildWholeFind(path, GetTreasureModel(id)); });
     }
     for (const std::string& id : GemModelIds()) {
         const std::string path = GemTemplatePath(id);
-        engine::Resources::RegisterTemplate(path, [id, path] { return BuildWholeFind(path, GetGemModel(id)); });
+        engine::Resources::RegisterTemplate(path,
+                                            [id, path] { return BuildWholeFind(path, GetGemModel(id)); });
         engine::Resources::RegisterTemplate(GemPartsTemplatePath(id), [id] { return BuildGemParts(id); });
     }
 }

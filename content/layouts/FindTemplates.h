@@ -3,9 +3,9 @@
 // Load and kept for the engine's life:
 //
 //   "Hammers/" + id            every hammer: a root with HammerModel, one child per part of the model
-//                              ("Part N": MeshFilter, MeshRenderer with a "Lit" material of the part's colour,
-//                              RimColorizer), laid out as the model is (striking face at the origin, looking
-//                              along +z); hitFX is "Level/HitFX_" + id
+//                              ("Part N": MeshFilter, MeshRenderer with a "Lit" material of the part's
+//                              colour, RimColorizer), laid out as the model is (striking face at the origin,
+//                              looking along +z); hitFX is "Level/HitFX_" + id
 //   "Level/HitFX_" + id        the hammer's mark at a struck point: a burst of shards of the hammer's
 //                              colour (mesh particles) with a puff of dust or sparks; it destroys itself
 //                              when its last particle has died

@@ -62,6 +62,8 @@ void ObjectViewer::Update() {
     if (Input::GetKeyDown(Key::C) && mObject) mObject->SwitchToNextChainPart();
     if (Input::GetKeyDown(Key::S) && light)
         light->shadows = light->shadows == engine::ShadowMode::Off ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
+    if (Input::GetKeyDown(Key::H) && light)
+        light->shadows = light->shadows == engine::ShadowMode::Hard ? engine::ShadowMode::Soft : engine::ShadowMode::Hard;
 }
 
 bool ObjectViewer::Strike(engine::Vector3 screenPoint) {

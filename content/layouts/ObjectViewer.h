@@ -9,6 +9,7 @@
 //   B               the explosion: every piece flies off and the bomb goes off
 //   C               the next chain part starts blinking
 //   S               shadows soft <-> off
+//   H               shadows hard <-> soft (the rendered-frame benchmark draws each mode)
 //
 // When it goes (the run ends) it prints one JSON line on stdout:
 //   {"object":"PiggyBank","parts":64,"broken":12}

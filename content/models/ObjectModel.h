@@ -50,8 +50,9 @@ struct PropModel {
 };
 
 // Registries. Each model is built on first use and kept for the run; the references stay valid for the whole
-// program. Asking for an id that is not in the catalogue is a content fault: it logs an error and gives an
-// empty model with that id (no pieces, no parts), never a crash. Not thread-safe: call from the main thread.
+// program. Asking for an id that is not in the catalogue is a content fault: it gives an empty model with
+// that id (no pieces, no parts), never a crash, and the first ask for that id logs an error (the empty
+// model is kept like any other, so later asks log nothing). Not thread-safe: call from the main thread.
 const ObjectModel& GetObjectModel(std::string_view id);
 std::vector<std::string> ObjectModelIds();
 

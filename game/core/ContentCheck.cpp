@@ -373,8 +373,8 @@ std::vector<std::string> CheckLevelTemplates(const ResourceLoader& load, const T
         const std::string object = e["object"].AsString(), hammer = e["hammer"].AsString(),
                           treasure = e["treasure"].AsString();
         if (!kind || object.empty() || hammer.empty() || treasure.empty()) continue;
-        const std::string entry = "entry " + std::to_string(i) + " (" + object + ", " +
-                                  std::string(kKindNames[*kind]) + ")";
+        const std::string entry =
+            "entry " + std::to_string(i) + " (" + object + ", " + std::string(kKindNames[*kind]) + ")";
         const std::pair<std::string, const char*> needed[] = {
             {"Objects/" + object, "its object"},
             {"Hammers/" + hammer, "its hammer"},

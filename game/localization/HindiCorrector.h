@@ -1,8 +1,9 @@
 #pragma once
 // Hindi text rewritten for display with the game's Devanagari font. The text renderer lays out one glyph
-// per code point, without the shaping that Devanagari needs, so conjuncts, half forms, reph and positioned
-// vowel signs are replaced by the font's private-use glyphs (the table in HindiGsubTable.h), and the sign I,
-// which is written after its consonant but drawn before it, is moved in front.
+// (or one glyph run) per code point, without the shaping that Devanagari needs, so conjuncts, half forms,
+// reph and positioned vowel signs are replaced by private-use glyph codes (the table in HindiGsubTable.h),
+// which the renderer draws from the font's glyph runs (platform/ui/text/GlyphRuns.h), and the sign I, which
+// is written after its consonant but drawn before it, is moved in front.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,9 @@
 #pragma once
 // The glyph substitution table of the game's Devanagari font: 160 pairs of code-point sequences, applied in
 // order by HindiCorrector, and the meaning of every private-use glyph code (U+F000..U+F633) they produce.
-// The font that carries these glyphs is built from the same table: a change here is a change of the font.
+// The font the game ships (Noto Sans Devanagari) has these glyphs under its own glyph ids, not at these codes:
+// the build's glyph-run tool (tools/glyphruns) shapes what each pair stands for and writes which glyphs draw
+// each code. A change here is resolved again by the next build, which stops on a code the font cannot draw.
 
 #include <span>
 #include <string_view>

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
@@ -72,6 +73,10 @@ void AudioDevices::InstallForRun(bool headless) {
     std::unique_ptr<AudioBackend> backend = CreateAudioBackend(headless);
     if (headless) backend->Loader().SetWaitForDecodes(true);
     Install(std::move(backend), CreateHaptics(headless));
+}
+
+void AudioDevices::PrepareForRun(bool headless) {
+    if (!headless) SdlAudioBackend::BeginOpen();
 }
 
 bool AudioDevices::HasEngine() {

@@ -26,6 +26,9 @@ public:
     // haptics. Otherwise the SDL mixer (the null backend, after one log line, when there is no audio device)
     // and the SDL haptics.
     static void InstallForRun(bool headless);
+    // Starts opening the audio device off the main thread (nothing when headless), so that the window and
+    // the renderer are made while it opens; InstallForRun then takes it. Optional, main thread, early.
+    static void PrepareForRun(bool headless);
     static bool IsInstalled();
     // An engine exists (also while it is being torn down): there is something to play or vibrate with.
     static bool HasEngine();

@@ -1,5 +1,6 @@
 #pragma once
-// The SDL mixer backend: the device opened at 44.1 kHz, 16-bit stereo; clips decoded with Mix_LoadWAV on
+// The SDL mixer backend (SDL_mixer loaded with the device, SdlMixerLibrary.h): the device opened at 44.1 kHz,
+// 16-bit stereo; clips decoded with Mix_LoadWAV on
 // the loader thread (it converts to the device's format and touches no channel); one mixer channel per
 // channel id, the mixer's channel count grown with the pool.
 
@@ -11,9 +12,19 @@
 
 namespace engine {
 
+namespace mixer {
+struct Library;
+}
+
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Opens the audio device; nullptr with the reason in *error when there is none (no device, no driver).
+    // Starts opening the audio device on a worker thread (main thread, once before Create), so the window
+    // and the renderer are set up meanwhile. The driver is chosen first from what the machine has (a sound
+    // server, a sound card; SDL_AUDIODRIVER when set): with nothing there no audio library is loaded, so
+    // none prints to the terminal.
+    static void BeginOpen();
+    // The device BeginOpen opened (begun here when it was not), waiting for it; nullptr with the reason in
+    // *error when there is none (no device, no driver).
     static std::unique_ptr<SdlAudioBackend> Create(std::string* error);
     ~SdlAudioBackend() override;
 
@@ -38,6 +49,7 @@ private:
         std::shared_ptr<const AudioClip> clip;  // kept while the mixer may read its chunk
         float volume = 1.f;
     };
+    const mixer::Library* mMix = nullptr;  // SDL_mixer, loaded when the device was opened
     std::vector<Channel> mChannels;
     int mFrequency = 0, mDeviceChannels = 0, mSampleBytes = 0;
 };

@@ -10,10 +10,12 @@ namespace engine {
 
 namespace {
 EngineState* gCurrent = nullptr;
-}
+uint64_t gEnginesMade = 0;
+}  // namespace
 
 EngineState::EngineState()
-    : input(std::make_unique<InputSystem>()),
+    : serial(++gEnginesMade),
+      input(std::make_unique<InputSystem>()),
       physics(std::make_unique<PhysicsSystem>()),
       renderer(std::make_unique<RenderSystem>()),
       audio(std::make_unique<AudioSystem>()),

@@ -2,6 +2,7 @@
 // Internal: the state of one engine and the object-model operations behind GameObject, Component and the
 // frame. Only engine sources and the tests include this.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ public:
     // The engine in use; a fatal error when there is none.
     static EngineState& Current();
     static EngineState* TryCurrent();
+
+    // Counts the engines of this process from 1, so a once-per-engine notice can tell a new engine from the
+    // one it last spoke to (a new engine may sit at the old one's address).
+    const uint64_t serial;
 
     FrameClock clock;
     RoutineScheduler routines{clock};

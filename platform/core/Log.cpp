@@ -20,6 +20,7 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -40,7 +41,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::fprintf(s.file, "%s: %.*s\n", LevelName(level), int(message.size()), message.data());
         std::fflush(s.file);
     }
-    if (s.capture) s.capture(level, message);
+    if (s.capture && level != LogLevel::Debug) s.capture(level, message);
 }
 
 void Log::SetFile(const std::string& path) {

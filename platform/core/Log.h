@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: every line goes to stderr and, once a data folder is known, to its log file.
-// Tests can capture the lines to check that a warning was given.
+// Tests can capture the lines to check that a warning was given. Debug lines (the phases of the start-up,
+// with their times) go to the log file only, unless the stderr level is lowered to Debug; a capture does
+// not see them.
 
 #include <fmt/format.h>
 
@@ -10,10 +12,14 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
+    template <class... Args>
+    static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    }
     template <class... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));

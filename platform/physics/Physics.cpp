@@ -1,5 +1,8 @@
 #include "platform/physics/Physics.h"
 
+#include <optional>
+
+#include "platform/core/EngineState.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSimulation.h"
 
@@ -11,9 +14,12 @@ const Vector3 kEarthGravity(0, -9.81f, 0);
 
 PhysicsSimulation* Simulation(const char* what) {
     PhysicsSimulation* simulation = PhysicsSimulation::Current();
-    static bool warned = false;
-    if (!simulation && what && !warned) {
-        warned = true;
+    // Once per engine (0: calls made with no engine at all).
+    static std::optional<uint64_t> warnedEngine;
+    const EngineState* state = EngineState::TryCurrent();
+    const uint64_t engine = state ? state->serial : 0;
+    if (!simulation && what && warnedEngine != engine) {
+        warnedEngine = engine;
         Log::Warning("Physics.{}: no physics simulation is installed on the engine; ignored", what);
     }
     return simulation;

@@ -6,7 +6,8 @@
 //       if (hit.distance > 0 && hit.collider->CompareTag("BreakablePart")) ...
 //   }
 //
-// Without an installed simulation nothing is hit, gravity reads (0, -9.81, 0), and setters warn once.
+// Without an installed simulation nothing is hit, gravity reads (0, -9.81, 0), and the setters and ray casts
+// warn once per engine (one line for the first such call).
 
 #include <limits>
 #include <vector>

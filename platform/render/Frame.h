@@ -69,7 +69,7 @@ struct LightDesc {
     float intensity = 1.0f;
     ShadowMode shadows = ShadowMode::Off;
     float shadowStrength = 0.8f;  // 0: shadows invisible, 1: shadowed places get ambient light only
-    int shadowMapSize = 1024;     // pixels on a side
+    int shadowMapSize = 1024;     // pixels on a side, at most (the GL renderer fits it to the screen)
     // The shadow map covers this sphere when its radius is positive; otherwise the bounds of every draw item.
     Vector3 shadowSphereCenter{0.0f};
     float shadowSphereRadius = 0.0f;

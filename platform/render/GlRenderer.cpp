@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/CameraMath.h"
+#include "platform/render/GlBatches.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Renderer.h"
@@ -15,9 +16,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -25,6 +29,36 @@ namespace engine {
 namespace {
 
 using namespace gl;
+
+constexpr int kMinShadowMap = 64;
+// Frames the GPU may still be working on when the next one is drawn: beyond them, the renderer waits.
+constexpr size_t kFramesInFlight = 2;
+
+// The shadow map's side for a screen: the light's size, but no more texels across than the screen has
+// pixels across (to a power of two: 1024 for a 1080-wide portrait screen, 512 for a 540-wide window).
+int ShadowMapSizeFor(int requested, int screenWidth, int screenHeight) {
+    int fit = 256;
+    while (fit * 2 <= std::min(screenWidth, screenHeight)) fit *= 2;
+    return std::min(requested, fit);
+}
+
+// The six planes of a view-projection's frustum (inside: dot(plane.xyz, p) + plane.w >= 0).
+std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
+    const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+}
+
+// Whether any part of a world box may be inside the frustum (conservative: boxes near a corner pass).
+bool BoxInFrustum(const std::array<Vector4, 6>& planes, const Bounds& box) {
+    for (const Vector4& plane : planes) {
+        const Vector3 n(plane);
+        const Vector3 farthest(n.x >= 0 ? box.max.x : box.min.x, n.y >= 0 ? box.max.y : box.min.y,
+                               n.z >= 0 ? box.max.z : box.min.z);
+        if (glm::dot(n, farthest) + plane.w < 0.0f) return false;
+    }
+    return true;
+}
 
 struct SpriteVertex {
     float position[3];
@@ -80,7 +114,7 @@ private:
 
 class GlRenderer final : public Renderer {
 public:
-    bool Init(std::string* error);
+    bool Init(std::string* error, const GlRendererOptions& options);
     ~GlRenderer() override;
 
     std::shared_ptr<Mesh> CreateMesh(const MeshData& data) override;
@@ -111,6 +145,8 @@ private:
                              const Texture* mainTex);
     void DrawMesh(const Program& p, const Material& m, const GlMesh& mesh, const Matrix4& model,
                   const Color* colorFactor);
+    void DrawWithTransform(const Program& p, const GlMesh& mesh, const Matrix4& model);
+    void DrawRun(const MergedRun& run);
     bool IsBlended(const Program& p, const Material& m) const;
     void RenderShadowMap(const FrameDesc& frame);
     void RenderCamera(const FrameDesc& frame, const CameraDesc& camera);
@@ -122,6 +158,8 @@ private:
     std::shared_ptr<const int> mToken = std::make_shared<const int>(0);
     std::string mHeader;
     std::map<std::string, Program> mPrograms;
+    std::map<std::string, Program> mBatchedPrograms;  // the built-ins' twins for merged runs
+    GlBatches mBatches;
     std::set<std::string> mWarned;
     std::unique_ptr<GlTexture> mWhite;
     GLuint mShadowTexture = 0, mShadowFramebuffer = 0;
@@ -130,6 +168,10 @@ private:
            mOverlayIbo = 0;
     std::vector<Temporary> mTemporaries;
     Material mParticleMeshMaterial{"Lit"};
+    std::deque<GLsync> mInFlight;  // one fence per frame drawn, oldest first
+    // The interface triangles of every overlay batch, in one vertex and one index buffer, as last uploaded.
+    std::vector<OverlayVertex> mOverlayVertices, mUploadedOverlayVertices;
+    std::vector<uint32_t> mOverlayIndices, mUploadedOverlayIndices;
 
     // This frame's light and screen.
     Vector3 mLightDir{0.0f, -1.0f, 0.0f};
@@ -150,7 +192,7 @@ void EffectContext::Blit(const Texture& source, const RenderTexture* destination
     mRenderer.Blit(source, destination, material, mOutput);
 }
 
-bool GlRenderer::Init(std::string* error) {
+bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
     bool desktop = epoxy_is_desktop_gl();
     int version = epoxy_gl_version();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
@@ -160,13 +202,29 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     mHeader = VersionHeader(desktop);
+    // The built-in programs come from the cache when this driver made them before; what is compiled
+    // afresh is written back for the next start.
+    const bool useCache = !options.cacheFolder.empty() && ProgramBinariesOffered();
+    const std::string cachePath =
+        useCache ? (std::filesystem::path(options.cacheFolder) / "shaders.cache").string() : std::string();
+    const uint64_t cacheKey = useCache ? ProgramCacheKey(mHeader) : 0;
+    std::map<std::string, ProgramBinary> cached;
+    if (useCache) cached = ReadProgramCache(cachePath, cacheKey);
+    bool compiled = false;
+    auto cacheName = [](const BuiltInSource& source) {
+        return std::string(source.name) + (source.batched ? "#batched" : "");
+    };
     for (const BuiltInSource& source : BuiltInSources()) {
         Program program;
         program.kind = source.kind;
-        std::string reason;
-        if (!BuildProgram(mHeader, source.vertex, source.fragment, program, &reason)) {
-            if (error) *error = fmt::format("built-in shader {} does not build: {}", source.name, reason);
-            return false;
+        auto binary = cached.find(cacheName(source));
+        if (binary == cached.end() || !LoadProgramBinary(binary->second, program)) {
+            std::string reason;
+            if (!BuildProgram(mHeader, source.vertex, source.fragment, program, &reason, useCache)) {
+                if (error) *error = fmt::format("built-in shader {} does not build: {}", source.name, reason);
+                return false;
+            }
+            compiled = true;
         }
         std::string name = source.name;
         program.defaults.SetColor("_Color", Color(1, 1, 1, 1));
@@ -176,8 +234,22 @@ bool GlRenderer::Init(std::string* error) {
         program.defaults.SetFloat("_Emission", 0.75f);
         program.fadeable = name == "Lit" || name == "Blinking";
         program.blended = name == "Unlit";
-        mPrograms[name] = std::move(program);
+        (source.batched ? mBatchedPrograms : mPrograms)[name] = std::move(program);
     }
+    for (auto& [name, batched] : mBatchedPrograms) mPrograms.at(name).batched = &batched;
+    if (useCache && compiled) {
+        std::vector<std::pair<std::string, ProgramBinary>> binaries;
+        for (const BuiltInSource& source : BuiltInSources()) {
+            ProgramBinary binary;
+            const Program& program = (source.batched ? mBatchedPrograms : mPrograms).at(source.name);
+            if (GetProgramBinary(program, binary))
+                binaries.emplace_back(cacheName(source), std::move(binary));
+        }
+        if (binaries.size() != BuiltInSources().size() || !WriteProgramCache(cachePath, cacheKey, binaries))
+            Log::Debug("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",
+                       cachePath);
+    }
+    Log::Debug("Renderer: built-in shaders {}", compiled ? "compiled" : "loaded from the program cache");
     uint8_t white[4] = {255, 255, 255, 255};
     mWhite = std::make_unique<GlTexture>(TextureDesc{}, white, mToken);
 
@@ -211,7 +283,7 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
                           reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
-    EnsureShadowMap(1024);
+    EnsureShadowMap(kMinShadowMap);  // bound while shadows are off; grown when they are drawn
     GLenum glError = glGetError();
     if (glError != GL_NO_ERROR) {
         if (error) *error = fmt::format("OpenGL error 0x{:x} while setting up the renderer", glError);
@@ -221,9 +293,11 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 GlRenderer::~GlRenderer() {
+    for (GLsync fence : mInFlight) glDeleteSync(fence);
     mTemporaries.clear();
     mWhite.reset();
     for (auto& [name, program] : mPrograms) DestroyProgram(program);
+    for (auto& [name, program] : mBatchedPrograms) DestroyProgram(program);
     glDeleteVertexArrays(1, &mEmptyVao);
     glDeleteVertexArrays(1, &mSpriteVao);
     glDeleteVertexArrays(1, &mOverlayVao);
@@ -236,7 +310,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::EnsureShadowMap(int size) {
-    size = std::clamp(size, 64, 4096);
+    size = std::clamp(size, kMinShadowMap, 4096);
     if (size == mShadowSize) return;
     if (mShadowFramebuffer) glDeleteFramebuffers(1, &mShadowFramebuffer);
     if (mShadowTexture) glDeleteTextures(1, &mShadowTexture);
@@ -425,11 +499,23 @@ bool GlRenderer::IsBlended(const Program& p, const Material& m) const {
 void GlRenderer::DrawMesh(const Program& p, const Material& m, const GlMesh& mesh, const Matrix4& model,
                           const Color* colorFactor) {
     SetMaterialUniforms(p, m, colorFactor, nullptr);
+    DrawWithTransform(p, mesh, model);
+}
+
+void GlRenderer::DrawWithTransform(const Program& p, const GlMesh& mesh, const Matrix4& model) {
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(mesh.Vao());
     glDrawElements(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr);
+    ++mStats.drawCalls;
+}
+
+void GlRenderer::DrawRun(const MergedRun& run) {
+    glActiveTexture(GL_TEXTURE0 + kTransformsUnit);
+    glBindTexture(GL_TEXTURE_2D, run.transforms);
+    glBindVertexArray(run.vao);
+    glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT, nullptr);
     ++mStats.drawCalls;
 }
 
@@ -462,6 +548,15 @@ void GlRenderer::Render(const FrameDesc& frame) {
     glDisable(GL_SCISSOR_TEST);
     // Scratch textures nobody asked for in a while are freed (sizes change with the window).
     std::erase_if(mTemporaries, [frames](const Temporary& t) { return frames - t.lastUsed > 60; });
+    mBatches.EndFrame(frames);
+    // Frames are queued no deeper than kFramesInFlight: a software driver that draws slower than frames
+    // are sent would otherwise hold every queued frame's commands (an offscreen run's memory would grow).
+    mInFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (mInFlight.size() > kFramesInFlight) {
+        glClientWaitSync(mInFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(2'000'000'000));
+        glDeleteSync(mInFlight.front());
+        mInFlight.pop_front();
+    }
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) WarnOnce("glerror", fmt::format("OpenGL error 0x{:x} during a frame", error));
 }
@@ -486,7 +581,7 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
         center = all.Center();
         radius = std::max(glm::length(all.Extents()), 0.01f);
     }
-    EnsureShadowMap(frame.light.shadowMapSize);
+    EnsureShadowMap(ShadowMapSizeFor(frame.light.shadowMapSize, mScreenWidth, mScreenHeight));
     Vector3 dir = mLightDir;
     Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     Matrix4 view = glm::lookAt(center - dir * (2.0f * radius), center, up);
@@ -508,17 +603,56 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     const Program& p = mPrograms.at("@ShadowDepth");
+    const Program& batched = *p.batched;
+    glUseProgram(batched.id);
+    glUniformMatrix4fv(batched.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // Casters of one material in a row are the merged runs the cameras draw too.
+    struct Caster {
+        const GlMesh* mesh;
+        const DrawItem* item;
+    };
+    std::vector<Caster> casters;
     for (const DrawItem& item : frame.items) {
         if (!item.castShadows || !item.material) continue;
-        auto* mesh = dynamic_cast<const GlMesh*>(item.mesh);
-        if (!mesh) continue;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glBindVertexArray(mesh->Vao());
-        glDrawElements(GL_TRIANGLES, mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
-        ++mStats.shadowCasters;
-        ++mStats.drawCalls;
+        if (auto* mesh = dynamic_cast<const GlMesh*>(item.mesh)) casters.push_back({mesh, &item});
+    }
+    std::vector<const GlMesh*> runMeshes;
+    std::vector<const Matrix4*> runModels;
+    const Program* using_ = &p;
+    for (size_t i = 0; i < casters.size();) {
+        size_t j = i + 1;
+        while (j < casters.size() && j - i < GlBatches::kMaxRun &&
+               casters[j].item->material == casters[i].item->material)
+            ++j;
+        const MergedRun* run = nullptr;
+        if (j - i >= GlBatches::kMinRun) {
+            runMeshes.clear();
+            runModels.clear();
+            for (size_t k = i; k < j; ++k) {
+                runMeshes.push_back(casters[k].mesh);
+                runModels.push_back(&casters[k].item->model);
+            }
+            run = mBatches.Find(runMeshes, runModels, mStats.frames);
+        }
+        if (run) {
+            if (using_ != &batched) glUseProgram(batched.id);
+            using_ = &batched;
+            DrawRun(*run);
+            mStats.shadowCasters += static_cast<int>(j - i);
+        } else {
+            if (using_ != &p) glUseProgram(p.id);
+            using_ = &p;
+            for (size_t k = i; k < j; ++k) {
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(casters[k].item->model));
+                glBindVertexArray(casters[k].mesh->Vao());
+                glDrawElements(GL_TRIANGLES, casters[k].mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+                ++mStats.shadowCasters;
+                ++mStats.drawCalls;
+            }
+        }
+        i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -620,6 +754,7 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
         float distance;
     };
     std::vector<Entry> opaque, blended;
+    const std::array<Vector4, 6> frustum = FrustumPlanes(viewProj);
     for (const DrawItem& item : frame.items) {
         if (!item.mesh || !item.material || !CameraSeesLayer(camera, item.layer)) continue;
         auto* mesh = dynamic_cast<const GlMesh*>(item.mesh);
@@ -629,20 +764,85 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
         }
         const Program* p = FindProgram(item.material->Shader());
         if (!p || p->kind != ProgramKind::Mesh) continue;
-        Vector3 center = TransformBounds(mesh->LocalBounds(), item.model).Center();
+        const Bounds world = TransformBounds(mesh->LocalBounds(), item.model);
+        if (!BoxInFrustum(frustum, world)) {
+            ++mStats.itemsCulled;
+            continue;
+        }
+        Vector3 center = world.Center();
         float distance = glm::length(center - camera.position);
         (IsBlended(*p, *item.material) ? blended : opaque).push_back({&item, p, mesh, distance});
     }
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
+    // Consecutive items of one material (the pieces of an object) share its state: the program, the
+    // frame's and the material's uniforms are set once for the run, then each piece sets its transform.
+    const Program* bound = nullptr;
+    const Material* boundMaterial = nullptr;
+    int boundState = -1;
     auto draw = [&](const Entry& e, Blend blend) {
-        SetState(blend, true, blend == Blend::Off, !e.item->material->doubleSided);
-        glUseProgram(e.program->id);
-        SetFrameUniforms(*e.program, viewProj, camera.position);
-        DrawMesh(*e.program, *e.item->material, *e.mesh, e.item->model, nullptr);
+        const Material& material = *e.item->material;
+        const int state = static_cast<int>(blend) * 2 + (material.doubleSided ? 1 : 0);
+        if (state != boundState) {
+            SetState(blend, true, blend == Blend::Off, !material.doubleSided);
+            boundState = state;
+        }
+        if (e.program != bound) {
+            glUseProgram(e.program->id);
+            SetFrameUniforms(*e.program, viewProj, camera.position);
+            bound = e.program;
+            boundMaterial = nullptr;
+        }
+        if (&material != boundMaterial) {
+            SetMaterialUniforms(*e.program, material, nullptr, nullptr);
+            boundMaterial = &material;
+        }
+        DrawWithTransform(*e.program, *e.mesh, e.item->model);
         ++mStats.itemsDrawn;
     };
-    for (const Entry& e : opaque) draw(e, Blend::Off);
+    std::vector<const GlMesh*> runMeshes;
+    std::vector<const Matrix4*> runModels;
+    for (size_t i = 0; i < opaque.size();) {
+        const Entry& e = opaque[i];
+        size_t j = i + 1;
+        if (e.program->batched)
+            while (j < opaque.size() && j - i < GlBatches::kMaxRun && opaque[j].program == e.program &&
+                   opaque[j].item->material == e.item->material)
+                ++j;
+        const MergedRun* run = nullptr;
+        if (j - i >= GlBatches::kMinRun) {
+            runMeshes.clear();
+            runModels.clear();
+            for (size_t k = i; k < j; ++k) {
+                runMeshes.push_back(opaque[k].mesh);
+                runModels.push_back(&opaque[k].item->model);
+            }
+            run = mBatches.Find(runMeshes, runModels, mStats.frames);
+            boundMaterial = nullptr;  // an upload of transforms may have bound another texture
+        }
+        if (!run) {
+            for (size_t k = i; k < j; ++k) draw(opaque[k], Blend::Off);
+            i = j;
+            continue;
+        }
+        const Program& p = *e.program->batched;
+        const Material& material = *e.item->material;
+        const int state = static_cast<int>(Blend::Off) * 2 + (material.doubleSided ? 1 : 0);
+        if (state != boundState) {
+            SetState(Blend::Off, true, true, !material.doubleSided);
+            boundState = state;
+        }
+        glUseProgram(p.id);
+        SetFrameUniforms(p, viewProj, camera.position);
+        SetMaterialUniforms(p, material, nullptr, nullptr);
+        bound = &p;
+        boundMaterial = &material;
+        DrawRun(*run);
+        mStats.itemsDrawn += static_cast<int>(j - i);
+        i = j;
+    }
+    bound = nullptr;
+    boundState = -1;
 
     for (const ParticleBatch& batch : frame.particles) {
         if (!batch.mesh || batch.particles.empty() || !CameraSeesLayer(camera, batch.layer)) continue;
@@ -743,6 +943,51 @@ void GlRenderer::Blit(const Texture& source, const RenderTexture* destination, c
 
 void GlRenderer::DrawOverlays(const FrameDesc& frame) {
     if (frame.overlays.empty()) return;
+    // Every batch goes into one vertex and one index buffer, uploaded only when the interface changed
+    // since the last frame (most frames it has not); each batch is then a range of the indices.
+    struct Range {
+        const OverlayBatch* batch;
+        size_t first, count;
+    };
+    std::vector<Range> ranges;
+    mOverlayVertices.clear();
+    mOverlayIndices.clear();
+    for (const OverlayBatch& batch : frame.overlays) {
+        if (batch.vertices.empty()) continue;
+        if (batch.scissor && (batch.scissor->width <= 0 || batch.scissor->height <= 0)) continue;
+        const auto base = static_cast<uint32_t>(mOverlayVertices.size());
+        const size_t first = mOverlayIndices.size();
+        if (batch.indices.empty()) {
+            for (uint32_t i = 0; i < batch.vertices.size() / 3 * 3; ++i) mOverlayIndices.push_back(base + i);
+        } else {
+            // Indices past the vertices would read outside the batch: such a batch is dropped whole.
+            uint32_t last = *std::max_element(batch.indices.begin(), batch.indices.end());
+            if (last >= batch.vertices.size()) {
+                WarnOnce("overlay", "an overlay batch has indices past its vertices; not drawn");
+                continue;
+            }
+            for (size_t i = 0; i < batch.indices.size() / 3 * 3; ++i)
+                mOverlayIndices.push_back(base + batch.indices[i]);
+        }
+        mOverlayVertices.insert(mOverlayVertices.end(), batch.vertices.begin(), batch.vertices.end());
+        ranges.push_back({&batch, first, mOverlayIndices.size() - first});
+    }
+    if (ranges.empty()) return;
+    glBindVertexArray(mOverlayVao);
+    auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    if (!same(mOverlayVertices, mUploadedOverlayVertices) || !same(mOverlayIndices, mUploadedOverlayIndices)) {
+        glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mOverlayVertices.size() * sizeof(OverlayVertex)),
+                     mOverlayVertices.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mOverlayIndices.size() * sizeof(uint32_t)),
+                     mOverlayIndices.data(), GL_DYNAMIC_DRAW);
+        mUploadedOverlayVertices.swap(mOverlayVertices);
+        mUploadedOverlayIndices.swap(mOverlayIndices);
+        ++mStats.overlayUploads;
+    }
+
     const Program& p = mPrograms.at("@Overlay");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, mScreenWidth, mScreenHeight);
@@ -752,36 +997,19 @@ void GlRenderer::DrawOverlays(const FrameDesc& frame) {
         glm::ortho(0.0f, static_cast<float>(mScreenWidth), 0.0f, static_cast<float>(mScreenHeight));
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(mOverlayVao);
-    for (const OverlayBatch& batch : frame.overlays) {
-        if (batch.vertices.empty()) continue;
+    for (const Range& range : ranges) {
+        const OverlayBatch& batch = *range.batch;
         if (batch.scissor) {
             const PixelRect& s = *batch.scissor;
-            if (s.width <= 0 || s.height <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(s.x, s.y, s.width, s.height);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->NativeHandle() : mWhite->NativeHandle());
-        glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(OverlayVertex)),
-                     batch.vertices.data(), GL_STREAM_DRAW);
-        if (batch.indices.empty()) {
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size() / 3 * 3));
-        } else {
-            // Indices past the vertices would read outside the buffer: such a batch is dropped whole.
-            uint32_t last = *std::max_element(batch.indices.begin(), batch.indices.end());
-            if (last >= batch.vertices.size()) {
-                WarnOnce("overlay", "an overlay batch has indices past its vertices; not drawn");
-                continue;
-            }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
-                         batch.indices.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size() / 3 * 3), GL_UNSIGNED_INT,
-                           nullptr);
-        }
+        if (range.count > 0)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(range.first * sizeof(uint32_t)));
         ++mStats.drawCalls;
         ++mStats.overlayBatches;
     }
@@ -823,13 +1051,13 @@ bool GlRenderer::ReadPixels(const RenderTexture& texture, Image& out, std::strin
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer(std::string* error) {
+std::unique_ptr<Renderer> CreateGlRenderer(std::string* error, const GlRendererOptions& options) {
     if (!SDL_GL_GetCurrentContext()) {
         if (error) *error = "no current OpenGL context";
         return nullptr;
     }
     auto renderer = std::make_unique<GlRenderer>();
-    if (!renderer->Init(error)) return nullptr;
+    if (!renderer->Init(error, options)) return nullptr;
     return renderer;
 }
 

@@ -31,6 +31,8 @@ void ApplySampling(TextureFilter filter, TextureWrap wrap) {
 GlMesh::GlMesh(const MeshData& data, const Bounds& bounds, ContextToken context)
     : Mesh(static_cast<int>(data.positions.size()), static_cast<int>(data.indices.size()), bounds),
       mContext(std::move(context)) {
+    static uint64_t serials = 0;
+    mSerial = ++serials;
     std::vector<MeshVertex> vertices(data.positions.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         MeshVertex& v = vertices[i];

@@ -26,10 +26,15 @@ public:
     GlMesh(const MeshData& data, const Bounds& bounds, ContextToken context);
     ~GlMesh() override;
     GLuint Vao() const { return mVao; }
+    GLuint VertexBuffer() const { return mVbo; }  // MeshVertex, VertexCount() of them
+    GLuint IndexBuffer() const { return mIbo; }   // uint32_t, IndexCount() of them
+    // A number no other mesh of this process has had (a merged run keys on it, not on the address).
+    uint64_t Serial() const { return mSerial; }
 
 private:
     ContextToken mContext;
     GLuint mVao = 0, mVbo = 0, mIbo = 0;
+    uint64_t mSerial;
 };
 
 class GlTexture final : public Texture {

@@ -1,6 +1,9 @@
 #include "platform/render/GlShaders.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace engine::gl {
 namespace {
@@ -30,7 +33,53 @@ void main() {
 }
 )";
 
-// Shared by the lit shaders: directional light, shadow lookup (0 off, 1 hard: one comparison, 2 soft: 5 x 5
+// The same for a merged run of pieces (GlBatches.h): each vertex names its piece, whose transform is a row of
+// the transforms texture (the model matrix's four columns, then the normal matrix's three).
+const char* kMeshVertexBatched = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_slot;
+uniform highp sampler2D u_transforms;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shadowPos;
+void main() {
+    int s = int(a_slot + 0.5);
+    mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
+                      texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
+    mat3 normalMatrix = mat3(texelFetch(u_transforms, ivec2(4, s), 0).xyz,
+                             texelFetch(u_transforms, ivec2(5, s), 0).xyz,
+                             texelFetch(u_transforms, ivec2(6, s), 0).xyz);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shadowPos = u_shadowMatrix * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kShadowVertexBatched = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in float a_slot;
+uniform highp sampler2D u_transforms;
+uniform mat4 u_viewProj;
+void main() {
+    int s = int(a_slot + 0.5);
+    mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
+                      texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
+    gl_Position = u_viewProj * model * vec4(a_position, 1.0);
+}
+)";
+
+// Shared by the lit shaders: directional light, shadow lookup (0 off, 1 hard: one comparison, 2 soft: four
 // filtered comparisons), rim term.
 const char* kLightingChunk = R"(
 in vec3 v_worldPos;
@@ -61,11 +110,14 @@ float ShadowFactor(float ndl) {
     if (u_shadowMode == 1) {
         lit = texture(u_shadowMap, vec3(p.xy, p.z - bias));
     } else {
-        lit = 0.0;
-        for (int x = -2; x <= 2; ++x)
-            for (int y = -2; y <= 2; ++y)
-                lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel * 1.5, p.z - bias));
-        lit /= 25.0;
+        // Four filtered comparisons half a texel apart: each already blends a 2 x 2 block, so together
+        // they soften the edge over a 3 x 3 tent.
+        vec2 d = u_shadowTexel * 0.5;
+        lit = texture(u_shadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z - bias));
+        lit += texture(u_shadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z - bias));
+        lit += texture(u_shadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z - bias));
+        lit += texture(u_shadowMap, vec3(p.xy + vec2(d.x, d.y), p.z - bias));
+        lit *= 0.25;
     }
     return mix(1.0, lit, u_shadowStrength);
 }
@@ -251,7 +303,7 @@ std::string VersionHeader(bool desktop) {
 }
 
 bool BuildProgram(const std::string& header, const std::string& vertex, const std::string& fragment,
-                  Program& out, std::string* error) {
+                  Program& out, std::string* error, bool retrievable) {
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
@@ -260,6 +312,7 @@ bool BuildProgram(const std::string& header, const std::string& vertex, const st
         return false;
     }
     GLuint program = glCreateProgram();
+    if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -276,6 +329,49 @@ bool BuildProgram(const std::string& header, const std::string& vertex, const st
         glDeleteProgram(program);
         return false;
     }
+    SetUpProgram(program, out);
+    return true;
+}
+
+bool LoadProgramBinary(const ProgramBinary& binary, Program& out) {
+    if (binary.bytes.empty()) return false;
+    GLuint program = glCreateProgram();
+    glProgramBinary(program, binary.format, binary.bytes.data(), static_cast<GLsizei>(binary.bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return false;
+    }
+    SetUpProgram(program, out);
+    return true;
+}
+
+bool GetProgramBinary(const Program& program, ProgramBinary& out) {
+    GLint length = 0;
+    glGetProgramiv(program.id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return false;
+    out.bytes.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    glGetProgramBinary(program.id, length, &written, &out.format, out.bytes.data());
+    out.bytes.resize(static_cast<size_t>(std::max(written, 0)));
+    return !out.bytes.empty();
+}
+
+bool ProgramBinariesOffered() {
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    const bool api =
+        desktop ? version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary") : version >= 30;
+    if (!api) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+void SetUpProgram(GLuint program, Program& out) {
     out.id = program;
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
     out.model = at("u_model");
@@ -298,6 +394,8 @@ bool BuildProgram(const std::string& header, const std::string& vertex, const st
 
     glUseProgram(program);
     if (out.shadowMap >= 0) glUniform1i(out.shadowMap, kShadowUnit);
+    out.transforms = at("u_transforms");
+    if (out.transforms >= 0) glUniform1i(out.transforms, kTransformsUnit);
     if (out.texture >= 0) glUniform1i(out.texture, 0);
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
@@ -317,14 +415,13 @@ bool BuildProgram(const std::string& header, const std::string& vertex, const st
         u.location = glGetUniformLocation(program, uniformName.c_str());
         u.type = type;
         if (type == GL_SAMPLER_2D) {
-            if (nextUnit == kShadowUnit) ++nextUnit;
+            while (nextUnit == kShadowUnit || nextUnit == kTransformsUnit) ++nextUnit;
             u.unit = nextUnit++;
             glUniform1i(u.location, u.unit);
         }
         out.materialUniforms.push_back(u);
     }
     glUseProgram(0);
-    return true;
 }
 
 void DestroyProgram(Program& program) {
@@ -342,8 +439,95 @@ const std::vector<BuiltInSource>& BuiltInSources() {
         {"@Overlay", ProgramKind::Internal, kOverlayVertex, kOverlayFragment},
         {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
         {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
+        {"Lit", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kLitFragment, true},
+        {"Ground", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kGroundFragment,
+         true},
+        {"Blinking", ProgramKind::Mesh, kMeshVertexBatched, std::string(kLightingChunk) + kBlinkingFragment,
+         true},
+        {"@ShadowDepth", ProgramKind::Internal, kShadowVertexBatched, kShadowFragment, true},
     };
     return sources;
+}
+
+namespace {
+
+constexpr char kCacheMagic[8] = {'B', 'R', 'S', 'H', 'A', 'D', 'E', '1'};
+constexpr uint32_t kMaxCachedPrograms = 64;
+constexpr uint32_t kMaxCachedName = 64;
+constexpr uint32_t kMaxCachedBinary = 16u << 20;
+
+void Mix(uint64_t& hash, std::string_view text) {
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xffu) * 1099511628211ull;  // ends every part, so "ab"+"c" differs from "a"+"bc"
+}
+
+}  // namespace
+
+uint64_t ProgramCacheKey(const std::string& header) {
+    uint64_t hash = 14695981039346656037ull;
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const char* value = reinterpret_cast<const char*>(glGetString(name));
+        Mix(hash, value ? value : "");
+    }
+    Mix(hash, header);
+    for (const BuiltInSource& source : BuiltInSources()) {
+        Mix(hash, source.batched ? "batched" : "single");
+        Mix(hash, source.name);
+        Mix(hash, source.vertex);
+        Mix(hash, source.fragment);
+    }
+    return hash;
+}
+
+std::map<std::string, ProgramBinary> ReadProgramCache(const std::string& path, uint64_t key) {
+    std::map<std::string, ProgramBinary> programs;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return programs;
+    auto read = [file](void* to, size_t bytes) { return std::fread(to, 1, bytes, file) == bytes; };
+    char magic[8];
+    uint64_t fileKey = 0;
+    uint32_t count = 0;
+    bool ok = read(magic, 8) && std::memcmp(magic, kCacheMagic, 8) == 0 && read(&fileKey, 8) &&
+              fileKey == key && read(&count, 4) && count <= kMaxCachedPrograms;
+    for (uint32_t i = 0; ok && i < count; ++i) {
+        uint32_t nameLength = 0, format = 0, length = 0;
+        ok = read(&nameLength, 4) && nameLength <= kMaxCachedName;
+        std::string name(ok ? nameLength : 0, '\0');
+        ok = ok && read(name.data(), nameLength) && read(&format, 4) && read(&length, 4) &&
+             length <= kMaxCachedBinary;
+        ProgramBinary binary;
+        binary.format = format;
+        binary.bytes.resize(ok ? length : 0);
+        ok = ok && read(binary.bytes.data(), length);
+        if (ok) programs[name] = std::move(binary);
+    }
+    std::fclose(file);
+    if (!ok) programs.clear();  // a cache cut short or from another driver counts for nothing
+    return programs;
+}
+
+bool WriteProgramCache(const std::string& path, uint64_t key,
+                       const std::vector<std::pair<std::string, ProgramBinary>>& programs) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    auto write = [file](const void* from, size_t bytes) {
+        return std::fwrite(from, 1, bytes, file) == bytes;
+    };
+    const auto count = static_cast<uint32_t>(programs.size());
+    bool ok = write(kCacheMagic, 8) && write(&key, 8) && write(&count, 4);
+    for (const auto& [name, binary] : programs) {
+        const auto nameLength = static_cast<uint32_t>(name.size());
+        const auto format = static_cast<uint32_t>(binary.format);
+        const auto length = static_cast<uint32_t>(binary.bytes.size());
+        ok = ok && write(&nameLength, 4) && write(name.data(), name.size()) && write(&format, 4) &&
+             write(&length, 4) && write(binary.bytes.data(), binary.bytes.size());
+    }
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temporary, path, ec);
+    if (!ok || ec) std::filesystem::remove(temporary, ec);
+    return ok && !ec;
 }
 
 const char* FullScreenVertexSource() {

@@ -3,7 +3,8 @@
 // enabling order) lights the frame; without one, surfaces get the ambient light only.
 //
 // Shadows are off, hard or soft, and may be switched at any time: the next frame draws with the new mode.
-// The shadow map's size follows the quality level unless shadowResolution sets it:
+// The shadow map's size follows the quality level unless shadowResolution sets it; the renderer draws it no
+// larger than the screen is wide (to a power of two: 1024 on a 1080-wide portrait screen):
 //   quality 0 (low)     512 pixels, soft shadows drawn hard
 //   quality 1 (medium)  1024 pixels
 //   quality 2 (high)    2048 pixels

@@ -4,10 +4,15 @@
 // null (draws nothing, counts what it would draw: `--headless` and tests).
 //
 // Order of one Render call:
-//   1. the shadow map, when the light's shadows are on (every item with castShadows)
+//   1. the shadow map, when the light's shadows are on (every item with castShadows), no more texels across
+//      than the screen has pixels across
 //   2. cameras in increasing depth (stable): clear, opaque items in the order given, mesh particles,
-//      then blended items (back to front) and sprite particles; then the camera's image effects in order
+//      then blended items (back to front) and sprite particles; then the camera's image effects in order.
+//      Items whose bounds lie outside the camera's view are not drawn.
 //   3. overlay batches in the order given, over the whole screen
+// The GL renderer draws a run of consecutive opaque items of one material (an object's pieces) in one call
+// once the same run has been drawn the frame before; the picture is the same. It keeps at most two frames in
+// flight: drawing a third waits for the oldest to finish.
 
 #include <memory>
 #include <string>
@@ -23,11 +28,13 @@ namespace engine {
 // Counts of the last Render call.
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;       // every mesh, particle batch, overlay batch and full-screen pass drawn
+    int drawCalls = 0;       // every mesh or merged run, particle batch, overlay batch and full-screen pass drawn
     int itemsDrawn = 0;      // draw items drawn, over all cameras
+    int itemsCulled = 0;     // draw items a camera would draw but cannot see (outside its view), over all cameras
     int shadowCasters = 0;   // items drawn into the shadow map
     int particlesDrawn = 0;  // particles, over all cameras
     int overlayBatches = 0;
+    int overlayUploads = 0;  // 1 when the interface triangles changed since the last frame and were uploaded
     int imageEffectPasses = 0;
     long long frames = 0;  // Render calls since the renderer was made
 };
@@ -104,8 +111,14 @@ bool CameraSeesLayer(const CameraDesc& camera, int layer);
 Bounds TransformBounds(const Bounds& local, const Matrix4& model);
 
 std::unique_ptr<Renderer> CreateNullRenderer();
+
+struct GlRendererOptions {
+    // Where the built-in shaders are kept compiled (the driver's program binaries, where it offers them),
+    // so later starts skip compiling them: the data folder. Empty: compiled at every start.
+    std::string cacheFolder;
+};
 // Needs a current OpenGL 3.3 (or later) core context. Null with a one-line reason otherwise.
-std::unique_ptr<Renderer> CreateGlRenderer(std::string* error);
+std::unique_ptr<Renderer> CreateGlRenderer(std::string* error, const GlRendererOptions& options = {});
 
 // Reads the last frame and writes it as a PNG: the `--screenshot` option.
 bool SaveScreenshot(Renderer& renderer, const std::string& path, std::string* error);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/audio/SoundManager.h"
 #include "platform/render/Image.h"
 #include "platform/store/SqliteStore.h"
 
@@ -121,10 +122,31 @@ TEST_F(ProgramTest, OffscreenRunsWriteAPngOfTheFrameAsked) {
 
 TEST_F(ProgramTest, ScriptedInputIsPlayedAndABadLineEndsWithStatusTwo) {
     const std::string data = " --data-dir " + (dir / "data").string();
-    std::ofstream(dir / "good.txt") << "# taps\n2 tap 270 480\n4 key Escape\n";
-    RunResult r = RunBrittle("--headless --frames 6 --input " + (dir / "good.txt").string() + data, dir);
-    EXPECT_EQ(r.status, 0) << r.err;
+    // On the 540x960 screen: the level screen's settings button in the upper-right corner, then the sound
+    // switch of the settings window it opens; the back key closes the window, so the second tap on the
+    // switch's place meets nothing. Without the back key that tap switches the sound on again.
+    const std::string taps =
+        "# the first scene change is over by frame 50\n60 tap 476 896\n100 tap 400 567\n";
+    struct Script {
+        std::string text;
+        const char* storedSound;  // the start of the stored sound settings after the run
+    } scripts[] = {
+        {taps + "130 key Escape\n170 tap 400 567\n", "{\"se\":0,"},
+        {taps + "170 tap 400 567\n", "{\"se\":1,"},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.text);
+        fs::remove_all(dir / "data");
+        std::ofstream(dir / "good.txt") << script.text;
+        RunResult r =
+            RunBrittle("--headless --frames 200 --input " + (dir / "good.txt").string() + data, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        engine::SqliteStore store((dir / "data" / "store.sqlite").string());
+        EXPECT_EQ(store.GetText(brittle::SoundManager::InfoKey()).value_or("(nothing stored)").substr(0, 8),
+                  script.storedSound);
+    }
 
+    RunResult r;
     std::ofstream(dir / "input.txt") << "1 tap 10 10\n2 down 5 5\n3 tap 10\n";
     r = RunBrittle("--headless --frames 6 --input " + (dir / "input.txt").string() + data, dir);
     EXPECT_EQ(r.status, 2);
@@ -159,7 +181,20 @@ TEST_F(ProgramTest, ScreenAndScreenshotOptionsThatCannotWorkEndWithStatusTwo) {
 }
 
 TEST_F(ProgramTest, AWindowWithoutAnOpenGl33ContextSaysSoInOneLine) {
-    // Mesa offers no context newer than the version it is told to pretend.
+    // Mesa offers no context newer than the version it is told to pretend; other drivers know no such
+    // setting. The log of a plain run names the driver.
+    RunResult plain = RunBrittle("--offscreen --frames 1 --data-dir " + (dir / "data").string(), dir);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::string driver;
+    {
+        std::ifstream log(dir / "data" / "brittle.log");
+        for (std::string line; std::getline(log, line);)
+            if (line.find("OpenGL ") != std::string::npos) driver = line;
+    }
+    if (driver.find("Mesa") == std::string::npos)
+        GTEST_SKIP() << "MESA_GL_VERSION_OVERRIDE is Mesa's own setting, and this driver is not Mesa: "
+                     << driver;
+
     RunResult r = RunBrittle("--offscreen --frames 1 --data-dir " + (dir / "data").string(), dir,
                              "MESA_GL_VERSION_OVERRIDE=3.0");
     EXPECT_EQ(r.status, 2) << r.err;

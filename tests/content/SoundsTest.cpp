@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ TEST(Sounds, EveryEffectIsThereDecodesAndSoundsClean) {
         const std::optional<Expected> e = ExpectationOf(name);
         ASSERT_TRUE(e) << "no length is known for this effect: say what it needs in ExpectationOf";
         WavFile wav = Load("sounds", name);
-        if (wav.samples.empty()) continue;
+        ASSERT_FALSE(wav.samples.empty()) << "an empty clip";
         ExpectGameFormat(wav, name);
         EXPECT_GE(wav.Seconds(), e->minSeconds);
         EXPECT_LE(wav.Seconds(), e->maxSeconds);
@@ -163,7 +164,7 @@ TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
         const std::string name(track);
         SCOPED_TRACE(name);
         WavFile wav = Load("music", name);
-        if (wav.samples.size() < 1000) continue;
+        ASSERT_GE(wav.samples.size(), 44100u) << "an empty or truncated track";
         ExpectGameFormat(wav, name);
         EXPECT_GE(wav.Seconds(), 8.0);
         EXPECT_LE(wav.Seconds(), 16.05);
@@ -185,6 +186,48 @@ TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
         WavFile h{44100, 1, 16, 1, head}, t{44100, 1, 16, 1, tail};
         EXPECT_NEAR(ActiveRmsDb(h), ActiveRmsDb(t), 9.0) << "fades at the loop point";
     }
+}
+
+// The checks above rest on the reader refusing a clip that has no sound or is cut short.
+TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
+    // A mono 16-bit 44.1 kHz RIFF/WAVE file whose data chunk declares `declared` bytes and holds `held`.
+    auto wavBytes = [](uint32_t declared, uint32_t held) {
+        std::string b;
+        auto u32 = [&b](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xff);
+        };
+        auto u16 = [&b](uint16_t v) { b += char(v & 0xff), b += char(v >> 8); };
+        b += "RIFF";
+        u32(36 + declared);
+        b += "WAVEfmt ";
+        u32(16);
+        u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+        b += "data";
+        u32(declared);
+        b += std::string(held, '\x10');
+        return b;
+    };
+    const std::string path = testing::TempDir() + "brittle-sounds-reader.wav";
+    struct Case {
+        const char* what;
+        uint32_t declared, held;
+        bool readable;
+    } cases[] = {
+        {"two samples", 4, 4, true},
+        {"an empty data chunk", 0, 0, false},
+        {"a data chunk ending inside a sample", 5, 5, false},
+        {"a file cut short inside its data", 400, 100, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << wavBytes(c.declared, c.held);
+        WavFile wav;
+        std::string error;
+        EXPECT_EQ(ReadWav(path, wav, &error), c.readable) << c.what << ": " << error;
+        if (c.readable) {
+            EXPECT_EQ(wav.samples.size(), c.declared / 2) << c.what;
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 // The game's own way in: every name it can play, asked for by resource path on the engine with the headless

@@ -36,6 +36,8 @@ bool ReadWav(const std::string& path, WavFile& wav, std::string* error) {
                 return *error = "not 16-bit integer PCM", false;
             }
             const size_t frame = 2 * size_t(wav.channels);
+            if (size == 0) return *error = "the data chunk is empty", false;
+            if (size % frame != 0) return *error = "the data chunk ends inside a sample frame", false;
             wav.samples.clear();
             for (size_t i = 0; i + frame <= size; i += frame) {
                 wav.samples.push_back(float(int16_t(U16(body + i))) / 32768.f);

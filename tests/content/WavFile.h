@@ -18,7 +18,8 @@ struct WavFile {
     double Seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
 };
 
-// Reads path; false with a reason in *error when the file is missing or is no 16-bit PCM WAV.
+// Reads path; false with a reason in *error when the file is missing, is no 16-bit PCM WAV, or its sound is
+// empty or cut short (a data chunk with no samples, or one that ends inside a sample frame or the file).
 bool ReadWav(const std::string& path, WavFile& wav, std::string* error);
 
 }  // namespace brittle::test

@@ -1,18 +1,20 @@
 #pragma once
 // Test helpers for the game's content and store: a temporary content root with text resources written by the
-// test, a fresh memory store, and compact builders for catalogue resources.
+// test, a fresh SQLite store that counts its writes, and compact builders for catalogue resources.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteStore.h"
 
 namespace brittle::test {
 
@@ -50,20 +52,51 @@ private:
     std::filesystem::path mPrevious;
 };
 
-// Installs a fresh memory store and hands out a view of it; a fresh one again at the end.
+// The store players have (SQLite in a temporary folder), behind a count of the sets made through it, so a
+// test can check that an unchanged value writes nothing. Only the store's public face is used.
+class CountingStore final : public engine::KeyValueStore {
+public:
+    explicit CountingStore(const std::string& path) : mStore(path) {}
+    bool HasKey(std::string_view key) override { return mStore.HasKey(key); }
+    std::optional<std::string> GetText(std::string_view key) override { return mStore.GetText(key); }
+    void SetText(std::string_view key, std::string_view value) override {
+        ++setCount;
+        mStore.SetText(key, value);
+    }
+    void DeleteKey(std::string_view key) override { mStore.DeleteKey(key); }
+    const std::string& path() const { return mStore.path(); }
+
+    int setCount = 0;  // sets made through this store, the test's own included
+
+private:
+    engine::SqliteStore mStore;
+};
+
+// Installs a fresh store (a new SQLite database in a folder of its own) and hands out a view of it; at the
+// end the default store comes back and the folder goes.
 class FreshStore {
 public:
     FreshStore() {
-        auto store = std::make_unique<engine::MemoryStore>();
+        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder for the store: " << pattern;
+        mDir = pattern;
+        auto store = std::make_unique<CountingStore>((std::filesystem::path(mDir) / "store.sqlite").string());
         mStore = store.get();
         engine::SetStore(std::move(store));
     }
-    ~FreshStore() { engine::SetStore(nullptr); }
-    engine::MemoryStore& operator*() const { return *mStore; }
-    engine::MemoryStore* operator->() const { return mStore; }
+    ~FreshStore() {
+        engine::SetStore(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(mDir, ignored);
+    }
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+    CountingStore& operator*() const { return *mStore; }
+    CountingStore* operator->() const { return mStore; }
 
 private:
-    engine::MemoryStore* mStore;
+    std::string mDir;
+    CountingStore* mStore;
 };
 
 struct LevelSpec {

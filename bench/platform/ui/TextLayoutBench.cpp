@@ -1,11 +1,15 @@
 // Laying out interface texts: a window's paragraph at a fixed size with a warm atlas (what a text element
 // pays when its text or rectangle changes), the same text with best fit, and a first layout into an empty
-// atlas (rasterizing every glyph). Target: a warm layout well under 0.1 ms, so relabelling a whole window
-// in a frame costs nothing noticeable.
+// atlas (rasterizing every glyph), and a corrected Hindi paragraph, whose private-use codes are drawn from
+// glyph runs picked by their neighbours. Target: a warm layout well under 0.1 ms, so relabelling a whole
+// window in a frame costs nothing noticeable.
 
+#include "game/localization/HindiCorrector.h"
 #include "platform/ui/text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -45,5 +49,20 @@ void BM_TextLayoutColdAtlas(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextLayoutColdAtlas)->Unit(benchmark::kMicrosecond);
+
+void BM_TextLayoutWarmHindi(benchmark::State& state) {
+    const std::string text = brittle::HindiCorrector::Correct(
+        "खेल को बेहतर बनाने के "
+        "लिए यह खेल से जुड़ी "
+        "गुमनाम जानकारी भेजता "
+        "है। पूरी जानकारी हमारी "
+        "गोपनीयता नीति में "
+        "पढ़ें। स्तर पूरा हुआ!");
+    engine::GlyphAtlas atlas;
+    const engine::TextStyle style = Style(false);
+    engine::TextLayout::Layout(Fonts(), atlas, text, style);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::TextLayout::Layout(Fonts(), atlas, text, style));
+}
+BENCHMARK(BM_TextLayoutWarmHindi)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

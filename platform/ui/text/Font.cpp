@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <atomic>
@@ -91,6 +92,16 @@ bool Font::SetSize(int pixelSize) {
 }
 
 uint32_t Font::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(mImpl->face, FT_ULong(codePoint)); }
+
+int Font::glyphCount() const { return int(mImpl->face->num_glyphs); }
+
+int Font::unitsPerEm() const { return int(mImpl->face->units_per_EM); }
+
+int Font::DesignAdvance(uint32_t glyph) const {
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(mImpl->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    return int(advance);
+}
 
 FontMetrics Font::Metrics(int pixelSize) const {
     // From the design units, so the line box does not depend on hinting and scales smoothly for best fit.

@@ -48,6 +48,10 @@ public:
 
     // The face's glyph for a code point, 0 when the face does not cover it.
     uint32_t GlyphIndex(char32_t codePoint) const;
+    int glyphCount() const;
+    int unitsPerEm() const;
+    // Horizontal advance in font units, as the face's metrics give it (no size, no hinting).
+    int DesignAdvance(uint32_t glyph) const;
     FontMetrics Metrics(int pixelSize) const;
     // Horizontal advance in whole pixels (hinted, as the glyph is rasterized).
     float Advance(uint32_t glyph, int pixelSize);

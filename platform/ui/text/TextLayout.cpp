@@ -18,6 +18,8 @@ struct Item {
     char32_t codePoint;
     ItemKind kind;
     GlyphRef ref;
+    const GlyphRun* run = nullptr;   // drawn from this run of face ref.font instead of ref.glyph
+    std::size_t begin = 0, end = 0;  // the code points of the text that the item draws
 };
 
 struct Line {
@@ -46,16 +48,56 @@ std::vector<Item> Itemize(const FontSet& fonts, std::string_view text) {
             c = '\n';
         }
         if (c == '\n') {
-            items.push_back({c, ItemKind::LineBreak, {}});
+            items.push_back({c, ItemKind::LineBreak, {}, nullptr, i, i + 1});
         } else if (c == ' ' || c == '\t') {
-            items.push_back({' ', ItemKind::Space, fonts.Lookup(' ')});
+            items.push_back({' ', ItemKind::Space, fonts.Lookup(' '), nullptr, i, i + 1});
         } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            items.push_back({c, ItemKind::Control, {}});
+            items.push_back({c, ItemKind::Control, {}, nullptr, i, i + 1});
         } else {
-            items.push_back({c, ItemKind::Glyph, fonts.Lookup(c)});
+            Item item{c, ItemKind::Glyph, fonts.Lookup(c), nullptr, i, i + 1};
+            if (!item.ref.missing) {
+                // The glyph run that draws it here, if any; it may draw neighbours in their place (the items
+                // that drew them go, even one that began further back: a run is taken in whole).
+                item.run = fonts.FindRun(codePoints, i, item.ref);
+                if (item.run) {
+                    const std::size_t first = i - std::size_t(item.run->absorbBefore);
+                    while (item.run->absorbBefore > 0 && !items.empty() && items.back().end > first) {
+                        item.begin = std::min(item.begin, items.back().begin);
+                        items.pop_back();
+                    }
+                    i += std::size_t(item.run->absorbAfter);
+                    item.end = i + 1;
+                } else if (item.ref.glyph == 0) {
+                    item.ref = {};  // only runs draw it and none fits: a missing-glyph box
+                }
+            }
+            items.push_back(item);
         }
     }
     return items;
+}
+
+// Font units to pixels at a size, rounded as glyph positions are.
+float UnitsToPixels(const Font& font, int units, int size) {
+    return std::round(float(units) * float(size) / float(font.unitsPerEm()));
+}
+
+// A run glyph's advance in pixels. When the run keeps the face's own advance: the hinted one, so the run
+// steps as the glyph drawn from the character map would. Otherwise the face's advance and the run's change to
+// it (a half form set closer to its consonant) are scaled apart to 1/64 pixel, as the shaping that made the
+// run adds them, and the sum is rounded.
+float RunGlyphAdvance(Font& font, const RunGlyph& g, int size) {
+    const int design = font.DesignAdvance(g.glyph);
+    if (g.advance == design) return font.Advance(g.glyph, size);
+    const double scale = 64.0 * double(size) / double(font.unitsPerEm());
+    const double fixed = std::round(double(design) * scale) + std::round(double(g.advance - design) * scale);
+    return float(std::round(fixed / 64.0));
+}
+
+float RunAdvance(Font& font, const GlyphRun& run, int size) {
+    float advance = UnitsToPixels(font, run.lead, size);
+    for (const RunGlyph& g : run.glyphs) advance += RunGlyphAdvance(font, g, size);
+    return advance;
 }
 
 class Measurer {
@@ -66,10 +108,12 @@ public:
     float Advance(const std::vector<Item>& items, int prev, int i) const {
         const Item& item = items[std::size_t(i)];
         Font& font = mFonts.font(item.ref.font);
+        if (item.run) return RunAdvance(font, *item.run, mSize);
         float advance = font.Advance(item.ref.glyph, mSize);
+        // A run's glyphs were placed against their neighbours when it was made: no kerning around it.
         if (mKerning && prev >= 0) {
             const Item& before = items[std::size_t(prev)];
-            if (before.ref.font == item.ref.font && !before.ref.missing && !item.ref.missing)
+            if (before.ref.font == item.ref.font && !before.ref.missing && !item.ref.missing && !before.run)
                 advance += font.Kerning(before.ref.glyph, item.ref.glyph, mSize);
         }
         return advance;
@@ -237,6 +281,29 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
                 const Item& item = items[std::size_t(i)];
                 if (item.kind == ItemKind::Control) continue;
                 const float advance = m.Advance(items, prev, i);
+                if (item.run) {
+                    Font& font = fonts.font(item.ref.font);
+                    float runPen = out.x + pen + UnitsToPixels(font, item.run->lead, size);
+                    for (const RunGlyph& rg : item.run->glyphs) {
+                        const AtlasGlyph& g = atlas->Get(font, rg.glyph, size);
+                        if (!g.rect.empty()) {
+                            GlyphQuad q;
+                            q.x = std::round(runPen + UnitsToPixels(font, rg.dx, size)) + float(g.left);
+                            q.y = out.baseline - UnitsToPixels(font, rg.dy, size) - float(g.top);
+                            q.width = float(g.rect.width);
+                            q.height = float(g.rect.height);
+                            q.page = g.page;
+                            q.codePoint = item.codePoint;
+                            q.line = int(l);
+                            result.quads.push_back(q);
+                            pending.push_back({&g});
+                        }
+                        runPen += RunGlyphAdvance(font, rg, size);
+                    }
+                    pen += advance;
+                    prev = i;
+                    continue;
+                }
                 // Kerning moves this glyph; the advance of the glyph itself comes after it.
                 const float kern = advance - fonts.font(item.ref.font).Advance(item.ref.glyph, size);
                 if (item.kind == ItemKind::Glyph) {

@@ -16,6 +16,8 @@
 //     center, right) in the rectangle; a rectangle dimension of 0 or less counts as unbounded there.
 //     Text larger than the rectangle overflows it; nothing is cut.
 //   - Kerning pairs of the face are applied between neighbouring glyphs of the same face.
+//   - A code point that a face's glyph runs cover is drawn from the run that fits where it stands
+//     (GlyphRuns.h), taking in the neighbours that run draws; there is no kerning on either side of a run.
 //   - Best fit: the font size becomes the largest in [minSize, maxSize] at which the text fits the
 //     rectangle without breaking a word, or minSize when none does; `fontSize` is then ignored.
 

@@ -10,9 +10,9 @@
 #include "content/layouts/FindTemplates.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/Scenes.h"
-#include "game/core/ContentCheck.h"
 #include "content/materials/Materials.h"
 #include "content/models/ObjectModel.h"
+#include "game/core/ContentCheck.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/level/HammerModel.h"
@@ -66,8 +66,10 @@ struct FindCase {
 
 std::vector<FindCase> EveryFind() {
     std::vector<FindCase> cases;
-    for (const std::string& id : HammerModelIds()) cases.push_back({HammerTemplatePath(id), FindCase::Hammer});
-    for (const std::string& id : TreasureModelIds()) cases.push_back({TreasureTemplatePath(id), FindCase::Treasure});
+    for (const std::string& id : HammerModelIds())
+        cases.push_back({HammerTemplatePath(id), FindCase::Hammer});
+    for (const std::string& id : TreasureModelIds())
+        cases.push_back({TreasureTemplatePath(id), FindCase::Treasure});
     for (const std::string& id : GemModelIds()) {
         cases.push_back({GemTemplatePath(id), FindCase::Gem});
         cases.push_back({GemPartsTemplatePath(id), FindCase::GemParts});
@@ -141,7 +143,8 @@ TEST(FindTemplates, EveryShippedLevelHasItsTemplates) {
     RegisterContent();
     const auto problems = CheckLevelTemplates(
         [](std::string_view name) -> std::optional<std::string> {
-            std::ifstream in(std::string(BRITTLE_SOURCE_DIR "/content/resources/") + std::string(name) + ".json");
+            std::ifstream in(std::string(BRITTLE_SOURCE_DIR "/content/resources/") + std::string(name) +
+                             ".json");
             if (!in) return std::nullopt;
             std::stringstream text;
             text << in.rdbuf();

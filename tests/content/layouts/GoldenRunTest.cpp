@@ -4,8 +4,11 @@
 // physics changes; and it is the same when the run is repeated in one process.
 //
 // The poses are hashed bit for bit, so the recorded hash holds for the build that recorded it: GCC 12.2
-// (Debian 12), the test preset (-O1 -g, AddressSanitizer and UndefinedBehaviorSanitizer), x86-64. Another
-// compiler, other flags or another CPU may round differently and end the run elsewhere.
+// (Debian 12), the test preset (-O1 -g with AddressSanitizer and UndefinedBehaviorSanitizer), Bullet from
+// Debian's libbullet-dev, on x86-64. Another compiler, other optimisation flags or another CPU architecture
+// may round the physics differently and end the run elsewhere: that is not a fault of the game, and the
+// hash is then recorded anew for that build, after checking from the printed break list that the run still
+// plays as it should.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/level/BreakableObject.h"
@@ -55,9 +59,16 @@ struct Break {
     int part;
 };
 
-// The hash of one run: the breaks (frame and piece), then every piece's final position and rotation, bit
-// for bit.
-uint64_t RunOnce(size_t* breakCount) {
+struct RunResult {
+    uint64_t hash = 0;
+    size_t breaks = 0;
+    std::string list;  // the pieces broken, each as "frame:piece" counted from the first scripted frame
+    int pieces = 0, unbroken = 0;
+};
+
+// One run: the hash of the breaks (frame and piece), then of every piece's final position and rotation,
+// bit for bit; and the run as it went, for a failure to show.
+RunResult RunOnce() {
     engine::Screen::Reset();
     test::ViewerScene scene;
     engine::Engine engine;
@@ -67,7 +78,7 @@ uint64_t RunOnce(size_t* breakCount) {
     const engine::Ref<BreakableObject> object = scene.viewer->breakableObject();
     if (!object) {
         ADD_FAILURE() << "no object";
-        return 0;
+        return {};
     }
 
     std::vector<Break> breaks;
@@ -98,24 +109,33 @@ uint64_t RunOnce(size_t* breakCount) {
         const engine::Quaternion q = part->transform().rotation();
         for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) hash.AddFloat(f);
     }
-    *breakCount = breaks.size();
-    return hash.value();
+    RunResult run;
+    run.hash = hash.value();
+    run.breaks = breaks.size();
+    for (const Break& b : breaks)
+        run.list += (run.list.empty() ? "" : " ") + std::to_string(b.frame - start) + ":" + std::to_string(b.part);
+    run.pieces = int(object->parts.size());
+    for (const auto& part : object->parts) run.unbroken += !part->broken();
+    return run;
 }
 
 TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
-    size_t breaks = 0;
-    const uint64_t first = RunOnce(&breaks);
+    const RunResult first = RunOnce();
     if (std::getenv("BRITTLE_PRINT_GOLDEN"))
-        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n", breaks, first);
-    EXPECT_EQ(first, kGoldenHash)
-        << "The scripted run no longer ends in the recorded state. That is expected only when the frame order "
-           "or the physics was changed on purpose: then print the new hash with BRITTLE_PRINT_GOLDEN=1 "
-           "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.";
+        std::printf("golden run: %zu breaks, hash 0x%016" PRIx64 "\n%s\n", first.breaks, first.hash,
+                    first.list.c_str());
+    EXPECT_EQ(first.hash, kGoldenHash)
+        << "The scripted run no longer ends in the recorded state. That is expected only when the frame "
+           "order or the physics was changed on purpose: then print the new hash with BRITTLE_PRINT_GOLDEN=1 "
+           "build/test/brittle_tests --gtest_filter='PlayRunTest.*' and put it into kGoldenHash.\n"
+        << first.pieces << " pieces, " << first.unbroken << " left unbroken; " << first.breaks
+        << " breaks (frame:piece): " << first.list;
     // Nothing of the first run carries into the second: not the physics, not the random numbers, not the
     // ground's quarter turns (which go on counting).
-    size_t again = 0;
-    EXPECT_EQ(RunOnce(&again), first) << "a second run in the same process ends elsewhere";
-    EXPECT_EQ(again, breaks);
+    const RunResult again = RunOnce();
+    EXPECT_EQ(again.hash, first.hash) << "a second run in the same process ends elsewhere; its breaks: "
+                                      << again.list;
+    EXPECT_EQ(again.breaks, first.breaks);
 }
 
 }  // namespace

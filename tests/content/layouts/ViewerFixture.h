@@ -1,5 +1,5 @@
 #pragma once
-// The viewer scene on the game's real content: the content root of the build, a fresh memory store, the
+// The viewer scene on the game's real content: the content root of the build, a fresh SQLite store, the
 // headless audio, real physics and scripted input; the scene built as `brittle --view ID` builds it.
 
 #include <gtest/gtest.h>

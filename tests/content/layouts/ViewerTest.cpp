@@ -10,6 +10,7 @@
 #include "game/level/BreakablePart.h"
 #include "game/level/HitArea.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/screen/Screen.h"
 
@@ -84,6 +85,23 @@ TEST_F(ViewerTest, KeysSwitchTheChainAndExplodeAndTheLastLineCountsWhatBroke) {
     EXPECT_FALSE(scene.viewer->bomb()) << "the bomb went off with it";
     EXPECT_EQ(scene.viewer->Report(), "{\"object\":\"PiggyBank\",\"parts\":" + std::to_string(object->parts.size()) +
                                           ",\"broken\":" + std::to_string(object->parts.size()) + "}");
+}
+
+TEST_F(ViewerTest, KeysSwitchTheShadowsOffHardAndSoft) {
+    ASSERT_TRUE(scene.viewer->light);
+    EXPECT_EQ(scene.viewer->light->shadows, engine::ShadowMode::Soft);
+    const struct {
+        engine::Key key;
+        engine::ShadowMode after;
+    } steps[] = {{engine::Key::S, engine::ShadowMode::Off},
+                 {engine::Key::S, engine::ShadowMode::Soft},
+                 {engine::Key::H, engine::ShadowMode::Hard},
+                 {engine::Key::H, engine::ShadowMode::Soft}};
+    for (const auto& step : steps) {
+        scene.input_->PressKey(engine::Time::frameCount() + 1, step.key);
+        engine.RunFrames(2);
+        EXPECT_EQ(scene.viewer->light->shadows, step.after);
+    }
 }
 
 }  // namespace

@@ -97,18 +97,24 @@ TEST(ObjectModels, AreBuiltOnceAndKept) {
     EXPECT_EQ(&a, &b);
 }
 
-TEST(ObjectModels, UnknownIdGivesAnEmptyModelAndAnError) {
+// Unknown ids are kept in the process-wide registry like known ones, so the error comes with the first ask
+// only. Each run of this test asks for an id never asked before, so it holds in any order and on repeats.
+TEST(ObjectModels, UnknownIdGivesAnEmptyModelAndOneError) {
+    static int run = 0;
+    const std::string id = "Teacup" + std::to_string(++run);
     std::vector<std::string> errors;
     engine::Log::SetCapture([&](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
-    const ObjectModel& m = GetObjectModel("Teacup");
+    const ObjectModel& m = GetObjectModel(id);
+    const ObjectModel& again = GetObjectModel(id);
     engine::Log::SetCapture({});
-    EXPECT_EQ(m.id, "Teacup");
+    EXPECT_EQ(m.id, id);
     EXPECT_TRUE(m.pieces.empty());
     EXPECT_TRUE(m.chainParts.empty());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Teacup"), std::string::npos);
+    EXPECT_EQ(&again, &m) << "kept like a known model";
+    ASSERT_EQ(errors.size(), 1u) << "one error for the first ask, none for the second";
+    EXPECT_NE(errors[0].find(id), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The sound manager's tests: a fresh engine with the headless audio, a memory store, short sounds and
+// The sound manager's tests: a fresh engine with the headless audio, a fresh SQLite store, short sounds and
 // tracks of known lengths in a temporary content root, and the manager's static state reset around each.
 
 #include <gtest/gtest.h>

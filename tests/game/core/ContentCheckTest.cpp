@@ -119,12 +119,14 @@ TEST(ContentCheck, ShippedOrderIsTheRandomizersDrawWithItsSpacing) {
     auto kindOf = [](const JsonNode& entry) {
         const std::string name = entry["kind"].AsString();
         const char* names[] = {"Regular", "Bomb", "Time", "Chain", "Fragile"};
-        return int(std::find_if(std::begin(names), std::end(names), [&](const char* k) { return name == k; }) -
-                   std::begin(names));
+        return int(
+            std::find_if(std::begin(names), std::end(names), [&](const char* k) { return name == k; }) -
+            std::begin(names));
     };
     using Level = std::pair<int, int>;  // object position, kind
     std::vector<Level> left;
-    for (int i = 0; i < levels.Count(); ++i) left.push_back({objectIndex.at(levels[i]["object"].AsString()), kindOf(levels[i])});
+    for (int i = 0; i < levels.Count(); ++i)
+        left.push_back({objectIndex.at(levels[i]["object"].AsString()), kindOf(levels[i])});
     ASSERT_EQ(order.Count(), levels.Count());
 
     // The randomizer's two memories, oldest first.
@@ -149,7 +151,8 @@ TEST(ContentCheck, ShippedOrderIsTheRandomizersDrawWithItsSpacing) {
             bool bothPossible = false, objectPossible = false;
             for (const Level& l : left) {
                 objectPossible = objectPossible || !remembered(lastObjects, l.first);
-                bothPossible = bothPossible || (!remembered(lastObjects, l.first) && !remembered(lastKinds, l.second));
+                bothPossible =
+                    bothPossible || (!remembered(lastObjects, l.first) && !remembered(lastKinds, l.second));
             }
             if (bothPossible) {
                 EXPECT_TRUE(objectFree && kindFree) << "a level that meets both rules was left";
@@ -393,12 +396,11 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
 
 // The templates the fixture's levels are built from; each case takes one away.
 TEST(ContentCheck, NamesEachMissingTemplateOnceAtTheFirstLevelThatNeedsIt) {
-    const std::set<std::string> all = {"Objects/PiggyBank",      "Objects/BoxWooden",
-                                       "Objects/ColumnAntique",  "Objects/ChristmasTreeToy",
-                                       "Objects/Flacon",         "Hammers/WoodenMallet",
-                                       "Hammers/IronHammer",     "Treasures/GoldCoin",
-                                       "Treasures/Key",          "Treasures/Ring",
-                                       "Treasures/Gems/Ruby_1",  "Treasures/Gems/Emerald_1_Parts"};
+    const std::set<std::string> all = {
+        "Objects/PiggyBank",        "Objects/BoxWooden",     "Objects/ColumnAntique",
+        "Objects/ChristmasTreeToy", "Objects/Flacon",        "Hammers/WoodenMallet",
+        "Hammers/IronHammer",       "Treasures/GoldCoin",    "Treasures/Key",
+        "Treasures/Ring",           "Treasures/Gems/Ruby_1", "Treasures/Gems/Emerald_1_Parts"};
     const struct {
         const char* missing;
         std::vector<std::string> expected;

@@ -100,6 +100,24 @@ TEST_F(BreakableObjectTest, AHitAreaBreaksExactlyThePiecesItMeetsOneFrameAfterTh
     EXPECT_EQ(reports.size(), 2u) << "each piece reported once";
 }
 
+TEST_F(BreakableObjectTest, AHitAreaLeavesAGemsPiecesToTheGem) {
+    MakeObject(Row(5));
+    pieces[2]->gameObject().tag = "Treasure";  // a piece of a Fragile level's gem, inside the object
+    auto tap = GameObject::Create("Tap")->AddComponent<testing_physics::OnUpdate>();
+    tap->frame = 2;
+    tap->action = [] {
+        auto area = GameObject::Create("HitArea");
+        area->transform().SetPosition(Vector3(0.05f, 0.5f, 0));
+        auto trigger = area->AddComponent<engine::SphereCollider>();
+        trigger->radius = 0.1f;
+        trigger->isTrigger = true;
+        area->AddComponent<HitArea>();
+    };
+    Frame(4);
+    EXPECT_EQ(Reported(), (testing_physics::Lines{"Part 3"}));
+    EXPECT_FALSE(pieces[2]->broken()) << "only the gem's shattering breaks its pieces";
+}
+
 TEST_F(BreakableObjectTest, ABreakPushesAwayFromTheVerticalAxisAgainOnEveryHitButReportsOnce) {
     struct Case {
         Vector3 position;

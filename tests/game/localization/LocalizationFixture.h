@@ -1,6 +1,7 @@
 #pragma once
-// A temporary content root with the string resources a test writes, a fresh memory store, a device that
-// answers what the test says, and the localization state of a fresh start; all restored afterwards.
+// A temporary content root with the string resources a test writes, a fresh store (SQLite, counting
+// writes), a device that answers what the test says, and the localization state of a fresh start; all
+// restored afterwards.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/localization/Localizing.h"
@@ -15,6 +17,7 @@
 #include "platform/device/DeviceLanguage.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/game/ContentFixture.h"
 
 class LocalizationFixture : public testing::Test {
 protected:
@@ -26,16 +29,16 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "resources");
         engine::Resources::SetContentRoot(root);
-        auto store = std::make_unique<engine::MemoryStore>();
-        this->store = store.get();
-        engine::SetStore(std::move(store));
+        mStore.emplace();
+        store = &**mStore;
         engine::DeviceLanguage::SetForTests(std::string("en"));
         brittle::Localizing::ResetForTests();
         brittle::Strings::strings.clear();
     }
     void TearDown() override {
         engine::Resources::SetContentRoot(mSavedRoot);
-        engine::SetStore(std::make_unique<engine::MemoryStore>());
+        mStore.reset();
+        store = nullptr;
         engine::DeviceLanguage::ResetForTests();
         brittle::Localizing::ResetForTests();
         brittle::Strings::strings.clear();
@@ -53,8 +56,9 @@ protected:
     }
 
     std::filesystem::path root;
-    engine::MemoryStore* store = nullptr;  // owned by the installed store
+    brittle::test::CountingStore* store = nullptr;  // the installed store
 
 private:
+    std::optional<brittle::test::FreshStore> mStore;
     std::filesystem::path mSavedRoot;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A whole profile on test content: a temporary content root with a catalogue, a fresh memory store, a
+// A whole profile on test content: a temporary content root with a catalogue, a fresh SQLite store, a
 // scripted random source and captured log lines. Settings are switched per test with SetModes.
 
 #include <gtest/gtest.h>

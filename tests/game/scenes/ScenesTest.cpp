@@ -6,6 +6,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/ui/SettingsButton.h"
+#include "platform/core/EngineState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerHits.h"
 #include "platform/ui/RectTransform.h"
@@ -122,6 +123,111 @@ TEST_F(ScenesTest, AssetsNothingHoldsAreDroppedOnTheWay) {
     ScenesManager::LoadScene("Level");
     RunTransition();
     EXPECT_EQ(engine::Resources::Load<Picture>("Test/Picture")->serial, 2) << "dropped, then made again";
+}
+
+// A component of the old level screen that holds an asset until the scene destroys it.
+struct Picture {
+    int serial;
+};
+class PictureHolder : public engine::Behaviour<PictureHolder> {
+public:
+    std::shared_ptr<Picture> picture;
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+        picture.reset();
+    }
+};
+
+// The order of one change, as the steps see each other: the windows close once the overlay covers the
+// screen, the old scene is destroyed and "Empty" replaces it (and is the scene for at least one frame), the
+// asset only the old scene held is dropped after it let go, and only then does "Level" build.
+TEST_F(ScenesTest, TheOldSceneGoesAndEmptyStandsBeforeTheLevelBuilds) {
+    Start();
+    int made = 0;
+    engine::Resources::RegisterAsset<Picture>("Test/Picture",
+                                              [&] { return std::make_shared<Picture>(Picture{++made}); });
+    std::vector<std::string> log;
+    auto holderObject = engine::GameObject::Create("PictureHolder");  // on the level screen
+    auto holder = holderObject->AddComponent<PictureHolder>();
+    holder->picture = engine::Resources::Load<Picture>("Test/Picture");
+    holder->onDestroy = [&log] { log.push_back("old scene destroyed"); };
+    const std::weak_ptr<Picture> picture = holder->picture;
+    WindowsManager::ShowWindow("SettingsWindow", true);
+
+    // The steps' own builders, wrapped to see the state in which each scene builds.
+    auto& builders = engine::EngineState::Current().sceneBuilders;
+    const engine::SceneManager::Builder buildEmpty = builders.at("Empty"), buildLevel = builders.at("Level");
+    int emptyFrame = -1, levelFrame = -1;
+    engine::SceneManager::Register("Empty", [&, buildEmpty] {
+        log.push_back("Empty builds");
+        emptyFrame = engine::Time::frameCount();
+        buildEmpty();
+    });
+    engine::SceneManager::Register("Level", [&, buildLevel] {
+        log.push_back(std::string("Level builds: the old scene ") + (holderObject ? "still there" : "gone") +
+                      ", the picture " + (picture.expired() ? "dropped" : "still cached"));
+        levelFrame = engine::Time::frameCount();
+        buildLevel();
+    });
+    const engine::EventToken hidden = WindowsManager::OnAllWindowsHide.Add([&](bool immediate) {
+        log.push_back(std::string("windows hidden ") + (immediate ? "at once" : "animated") + " at alpha " +
+                      std::to_string(Fade().alphaFactor));
+    });
+    ScenesManager::OnFadeOutComplete.Add([&] { log.push_back("covered"); });
+
+    ScenesManager::LoadScene("Level");
+    for (int i = 0; i < 300 && Fade().alphaFactor < 1; ++i) {
+        EXPECT_TRUE(WindowsManager::IsWindowOpened("SettingsWindow"))
+            << "closed before the screen is covered";
+        Step();
+    }
+    RunTransition();
+    WindowsManager::OnAllWindowsHide.Remove(hidden);
+    builders["Empty"] = buildEmpty;
+    builders["Level"] = buildLevel;
+
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "windows hidden at once at alpha 1.000000",
+                       "covered",
+                       "old scene destroyed",
+                       "Empty builds",
+                       "Level builds: the old scene gone, the picture dropped",
+                   }));
+    EXPECT_GT(levelFrame, emptyFrame) << "Empty is the scene at the end of a frame before the level builds";
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Level");
+    EXPECT_EQ(engine::Resources::Load<Picture>("Test/Picture")->serial, 2) << "made again for whoever asks";
+}
+
+// A second LoadScene once the load has begun ("Empty" is up, the level is on its way): the names and the
+// backdrop change, but no second show or load starts, and the level that was asked for first arrives.
+TEST_F(ScenesTest, LoadSceneOnceTheLoadHasBegunChangesOnlyTheNames) {
+    Start();
+    int shows = 0, loadsDone = 0;
+    Fade().OnShowStart.Add([&] { ++shows; });
+    ScenesManager::OnLoadComplete.Add([&] { ++loadsDone; });
+    const int loads = engine::SceneManager::loadCount();
+    ScenesManager::LoadScene("Level");
+    ASSERT_GT(FramesUntil([] { return engine::SceneManager::activeSceneName() == "Empty"; }), 0);
+    ScenesManager::LoadScene("Empty");
+    EXPECT_EQ(ScenesManager::currentScene, "Empty");
+    EXPECT_EQ(ScenesManager::previousScene, "Level");
+    const engine::Color back = Fade().back->color;
+    EXPECT_EQ(engine::Color(back.r, back.g, back.b), engine::Color(0, 0, 0));
+
+    std::vector<Sample> samples = RunTransition();
+    ASSERT_FALSE(samples.back().fadeShown);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Level")
+        << "the load ends with the name it began with";
+    EXPECT_EQ(ScenesManager::currentScene, "Empty") << "and currentScene names a scene that was not loaded";
+    EXPECT_TRUE(engine::FindObjectOfType<SettingsButton>()) << "a whole level screen";
+    Frame(60);
+    EXPECT_EQ(engine::SceneManager::loadCount(), loads + 2) << "through Empty to Level, nothing after";
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(loadsDone, 1);
+    EXPECT_FALSE(ScenesManager::isFadeShown());
 }
 
 TEST_F(ScenesTest, AnyOtherSceneGetsABlackBackdrop) {

@@ -1,8 +1,8 @@
 #pragma once
-// The game's interface, headless: the shipped content (strings, catalogue, art, window templates), a memory
-// store, the null renderer (canvases still build their batches), scripted input, a 1080 x 1920 screen, and
-// the real first scene with its managers. Start() plays the launch until the first scene change to the level
-// screen has completed. The game's static state is put back around each test.
+// The game's interface, headless: the shipped content (strings, catalogue, art, window templates), a fresh
+// SQLite store, the null renderer (canvases still build their batches), scripted input, a 1080 x 1920 screen,
+// and the real first scene with its managers. Start() plays the launch until the first scene change to the
+// level screen has completed. The game's static state is put back around each test.
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/AudioClipLoader.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Log.h"
 
@@ -101,13 +105,88 @@ TEST(AudioClipLoading, MissingOrBrokenFileGivesAnEmptyClipAndOneLogLine) {
     EXPECT_FALSE(audio.IsPlaying(channel));
 }
 
+// The backend goes away while its worker still has loads: what a poll completed keeps its clip, the rest stay
+// not done with no clip, and nothing completes afterwards.
 TEST(AudioClipLoading, BackendGoingAwayWithLoadsInFlightIsSafe) {
     std::vector<std::shared_ptr<AudioClipRequest>> requests;
     {
         NullAudioBackend audio;
         for (int i = 0; i < 20; ++i) requests.push_back(audio.LoadClip(Sound("hit_metal_1")));
+        ASSERT_GE(PollUntilDone(audio, *requests.front()), 1) << "the worker decodes";
     }
-    for (const auto& r : requests) EXPECT_FALSE(r->IsDone() && r->Clip() == nullptr);
+    int done = 0;
+    for (const auto& r : requests) {
+        if (r->IsDone()) {
+            ++done;
+            ASSERT_NE(r->Clip(), nullptr);
+            EXPECT_EQ(r->Clip()->Name(), "hit_metal_1");
+            EXPECT_FALSE(r->Clip()->IsEmpty());
+        } else {
+            EXPECT_EQ(r->Clip(), nullptr);
+        }
+    }
+    EXPECT_GE(done, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int doneLater = 0;
+    for (const auto& r : requests) doneLater += r->IsDone();
+    EXPECT_EQ(doneLater, done) << "nothing completes once the backend is gone";
+}
+
+// The same on the loader itself, with a decoder the test holds back: the decode in progress at shutdown
+// finishes, its result is never handed out, and the queued ones are never decoded.
+TEST(AudioClipLoading, ShutdownFinishesTheDecodeInProgressAndDropsTheQueue) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int decodes = 0;
+    bool release = false;
+    std::vector<std::shared_ptr<AudioClipRequest>> requests;
+    std::thread releaser;
+    {
+        AudioClipLoader loader([&](const std::string&, const std::string& name) {
+            std::unique_lock lock(mutex);
+            const int index = decodes++;
+            changed.notify_all();
+            if (index > 0) changed.wait(lock, [&] { return release; });  // the first passes, the rest wait
+            return std::make_shared<const AudioClip>(name);
+        });
+        // Should a check below end the test early, the held decode is let go at once so the loader can stop.
+        struct ReleaseOnEarlyExit {
+            std::function<void()> release;
+            ~ReleaseOnEarlyExit() { release(); }
+        } guard{[&] {
+            if (releaser.joinable()) return;
+            std::lock_guard lock(mutex);
+            release = true;
+            changed.notify_all();
+        }};
+        for (const char* name : {"first", "second", "third"}) requests.push_back(loader.Load("x.wav", name));
+        for (int frame = 0; frame < 500 && !requests[0]->IsDone(); ++frame) {
+            loader.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(requests[0]->IsDone());
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return decodes == 2; }))
+                << "the second decode is under way";
+        }
+        // Let the second decode finish only once the loader is shutting down.
+        releaser = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::lock_guard lock(mutex);
+            release = true;
+            changed.notify_all();
+        });
+    }
+    releaser.join();
+    EXPECT_EQ(decodes, 2) << "the queued third is never decoded";
+    ASSERT_NE(requests[0]->Clip(), nullptr);
+    EXPECT_EQ(requests[0]->Clip()->Name(), "first");
+    EXPECT_TRUE(requests[0]->Clip()->IsEmpty()) << "this decoder gives clips without sound";
+    for (size_t i : {1u, 2u}) {
+        EXPECT_FALSE(requests[i]->IsDone()) << i;
+        EXPECT_EQ(requests[i]->Clip(), nullptr) << i;
+    }
 }
 
 }  // namespace

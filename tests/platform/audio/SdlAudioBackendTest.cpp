@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 
@@ -84,6 +89,64 @@ TEST(SdlAudio, FallsBackToSilenceWithOneLogLineWhenThereIsNoDevice) {
     EXPECT_EQ(audio->Name(), "null");
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(CreateAudioBackend(true)->Name(), "null");
+}
+
+// Sets or clears an environment variable for one test and puts the old value back.
+class Environment {
+public:
+    Environment(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old, mHad = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment() {
+        if (mHad)
+            setenv(mName.c_str(), mOld.c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+    }
+
+private:
+    std::string mName, mOld;
+    bool mHad = false;
+};
+
+// A machine with no sound server and no sound card: no audio library is asked (ALSA would print a dozen
+// lines of its own on the terminal), and the game says so in its one line.
+TEST(SdlAudio, WithNothingToOpenNoLibraryPrintsAndTheGameWarnsOnce) {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) GTEST_SKIP() << "this machine has a sound card";
+    const std::string runtime = testing::TempDir() + "/brittle-no-sound-server";
+    std::filesystem::create_directories(runtime);
+    Environment driver("SDL_AUDIODRIVER", nullptr), server("PULSE_SERVER", nullptr),
+        run("XDG_RUNTIME_DIR", runtime.c_str());
+    std::vector<std::string> lines;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level >= LogLevel::Warning) lines.emplace_back(line);
+    });
+    // What reaches the terminal while the device is looked for.
+    const std::string printed = testing::TempDir() + "/brittle-audio-stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    std::FILE* file = std::fopen(printed.c_str(), "w");
+    dup2(fileno(file), 2);
+    auto audio = CreateAudioBackend(false);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(file);
+    Log::SetCapture({});
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->Name(), "null");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no sound server or sound card"), std::string::npos) << lines[0];
+    std::ifstream in(printed);
+    std::string line, other;
+    while (std::getline(in, line))
+        if (line.find("brittle: ") != 0) other += line + "\n";
+    EXPECT_EQ(other, "") << "only the game's own lines";
 }
 
 }  // namespace

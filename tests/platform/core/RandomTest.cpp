@@ -15,7 +15,11 @@ TEST(Random, TheSameSeedGivesTheSameSequenceEverywhere) {
     for (int i = 0; i < 4; ++i) first.push_back(a.NextUInt());
     for (uint32_t v : first) EXPECT_EQ(b.NextUInt(), v);
     EXPECT_NE(c.NextUInt(), first[0]);
-    // The fixed sequence of seed 42: a change of generator or seeding would change every level order.
+    // The fixed sequence of seed 42 from the generator the engine names: xoshiro128** (Blackman and Vigna,
+    // 2018) over a state filled by two SplitMix64 outputs, each split low word first. A change of generator
+    // or of seeding changes every seeded run: the replays of --seed, the recorded viewer run, and the level
+    // order of the modes that shuffle it. (This build's level order is not among them: it is read from the
+    // "levels-order" resource.)
     EXPECT_EQ(first, (std::vector<uint32_t>{1776835114u, 4165204688u, 17111135u, 2317295270u}));
 
     Random::InitState(7);

@@ -1,5 +1,6 @@
 // The Physics calls: gravity, and ray casts as the level's tap handling uses them.
 
+#include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -110,12 +111,28 @@ TEST_F(RaycastTest, RayFromInsideHitsAtDistanceZero) {
     EXPECT_EQ(Names(Physics::RaycastAll(Vector3(0.f), Vector3(0, 0, 1), 5.f)), (Lines{"Trigger"}));
 }
 
-TEST(PhysicsWithoutSimulation, HitsNothingAndWarnsOnce) {
-    Engine engine;
-    GameObject::Create("Box")->AddComponent<BoxCollider>();
-    engine.RunFrames(1);
-    EXPECT_TRUE(Physics::RaycastAll(Vector3(0, 5, 0), Vector3(0, -1, 0)).empty());
-    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+// The warning is given once per engine: every engine's first call warns, whatever ran before it.
+TEST(PhysicsWithoutSimulation, HitsNothingAndWarnsOncePerEngine) {
+    std::vector<std::string> warnings;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("engine " + std::to_string(run + 1));
+        warnings.clear();
+        Engine engine;
+        GameObject::Create("Box")->AddComponent<BoxCollider>();
+        engine.RunFrames(1);
+        EXPECT_TRUE(Physics::RaycastAll(Vector3(0, 5, 0), Vector3(0, -1, 0)).empty());
+        Physics::SetGravity({0, -1, 0});
+        Physics::SetQueriesHitTriggers(false);
+        EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0)) << "nothing to set";
+        EXPECT_TRUE(Physics::queriesHitTriggers());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("Physics.RaycastAll"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("no physics simulation"), std::string::npos) << warnings[0];
+    }
+    Log::SetCapture({});
 }
 
 }  // namespace

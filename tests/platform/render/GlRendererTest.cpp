@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -301,6 +302,87 @@ TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
     image = Draw(frame);
     EXPECT_TRUE(Near(image.At(kSize - 10, 10), Color32{255, 255, 0, 255}));
     EXPECT_TRUE(Near(image.At(10, 10), Color32{255, 0, 0, 255}));
+    EXPECT_EQ(sRenderer->Stats().overlayUploads, 0) << "the same triangles are not uploaded again";
+    frame.overlays[1].scissor = PixelRect{0, 0, 16, 16};
+    EXPECT_EQ((Draw(frame), sRenderer->Stats().overlayUploads), 0) << "only a scissor changed";
+    frame.overlays[1].vertices[0].color = Color32{0, 0, 0, 128};
+    EXPECT_EQ((Draw(frame), sRenderer->Stats().overlayUploads), 1);
+}
+
+// The built-in shaders are kept compiled in the data folder: a later renderer takes them from there and draws
+// the same picture; a damaged file counts for nothing and is written anew.
+TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "brittle-program-cache";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "shaders.cache";
+    auto drawWith = [&](Renderer& renderer) {
+        auto box = renderer.CreateMesh(test::CubeMesh());
+        auto floor = renderer.CreateMesh(test::GroundMesh(8.0f));
+        FrameDesc frame = Scene();
+        frame.light.shadows = ShadowMode::Soft;
+        frame.items[0].mesh = floor.get();
+        frame.items[1].mesh = box.get();
+        renderer.Render(frame);
+        Image image;
+        std::string error;
+        EXPECT_TRUE(renderer.ReadPixels(image, &error)) << error;
+        return image;
+    };
+    std::string error;
+    const Image compiled = drawWith(*CreateGlRenderer(&error, {dir.string()}));
+    ASSERT_TRUE(fs::exists(file)) << "this driver offers program binaries (Mesa does)";
+    const auto written = fs::last_write_time(file);
+    std::unique_ptr<Renderer> cached = CreateGlRenderer(&error, {dir.string()});
+    ASSERT_TRUE(cached) << error;
+    EXPECT_EQ(fs::last_write_time(file), written) << "nothing compiled, nothing written";
+    EXPECT_EQ(drawWith(*cached).pixels, compiled.pixels);
+    cached.reset();
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "BRSHADE1 and then nothing that makes sense";
+    std::unique_ptr<Renderer> rebuilt = CreateGlRenderer(&error, {dir.string()});
+    ASSERT_TRUE(rebuilt) << error;
+    EXPECT_EQ(drawWith(*rebuilt).pixels, compiled.pixels);
+    EXPECT_GT(fs::file_size(file), 1000u) << "written anew";
+    rebuilt.reset();
+    fs::remove_all(dir);
+}
+
+// The pieces of an object: small meshes of one material in a row, drawn one by one the first frame and then
+// in one call from a merged copy, pixel for pixel the same, with each piece's transform of that frame.
+TEST_F(GlRenderTest, PiecesOfOneMaterialDrawInOneCallAndLookTheSame) {
+    std::vector<std::shared_ptr<Mesh>> pieces;
+    FrameDesc frame = Scene();
+    frame.light.shadows = ShadowMode::Soft;
+    for (int i = 0; i < 4; ++i) {
+        pieces.push_back(sRenderer->CreateMesh(test::CubeMesh()));
+        const Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(-1.5f + float(i), 0.25f, 0)) *
+                              glm::scale(Matrix4(1.0f), Vector3(0.5f));
+        frame.items.push_back({pieces.back().get(), &red, model, 0, true});
+    }
+    const Image one = Draw(frame);
+    const RenderStats first = sRenderer->Stats();
+    const Image merged = Draw(frame);
+    const RenderStats second = sRenderer->Stats();
+    EXPECT_EQ(merged.pixels, one.pixels);
+    EXPECT_EQ(second.itemsDrawn, first.itemsDrawn);
+    EXPECT_EQ(second.shadowCasters, first.shadowCasters);
+    EXPECT_LE(second.drawCalls, first.drawCalls - 6) << "five red items a pass, in one call each";
+
+    // A piece that moves is drawn where it is now.
+    const CameraDesc& camera = frame.cameras[0];
+    const Vector3 from(1.5f, 0.25f, 0), to(1.5f, 1.75f, 0);
+    frame.items.back().model = glm::translate(Matrix4(1.0f), to) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    const Image moved = Draw(frame);
+    EXPECT_LT(sRenderer->Stats().drawCalls, first.drawCalls);
+    EXPECT_GT(PixelAt(moved, camera, to).r, PixelAt(moved, camera, to).g + 40) << "red where it went";
+    EXPECT_FALSE(Near(PixelAt(moved, camera, from), PixelAt(one, camera, from), 20)) << "gone from where it was";
+
+    // What the camera cannot see is not drawn.
+    frame.items.push_back({cube.get(), &groundMaterial, glm::translate(Matrix4(1.0f), Vector3(0, 0, -40)), 0, true});
+    Draw(frame);
+    EXPECT_EQ(sRenderer->Stats().itemsCulled, 1);
 }
 
 TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/platform/core/EngineFixture.h"
 
@@ -41,14 +42,36 @@ protected:
     std::vector<std::string> errors;
 };
 
+// Text resources by name: the file <root>/resources/<name>.json (or .txt), folders with "/"; a name that is
+// missing or would leave the resources folder gives nothing and one error line naming it.
 TEST_F(ResourcesTest, TextResourcesByName) {
-    EXPECT_EQ(Resources::LoadText("levels").value_or(""), R"({"levels":[]})");
-    EXPECT_EQ(Resources::LoadText("notes").value_or(""), "plain");
-    EXPECT_EQ(Resources::LoadText("sub/deep").value_or(""), "[1]");
-    EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(Resources::LoadText("missing"));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("missing"), std::string::npos);
+    fs::create_directory_symlink(base, base / "content/resources/link");
+    const std::string withNul("levels\0x", 8);
+    struct Case {
+        std::string name;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"levels", R"({"levels":[]})"},
+        {"notes", "plain"},
+        {"sub/deep", "[1]"},
+        {"missing", std::nullopt},
+        {"../../outside/secret", std::nullopt},
+        {"sub/../levels", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"..\\outside\\secret", std::nullopt},
+        {"sub\\deep", std::nullopt},
+        {withNul, std::nullopt},
+        {"", std::nullopt},
+        {"link/outside/secret", std::nullopt},  // a link that leads out of the content root
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        EXPECT_EQ(Resources::LoadText(c.name), c.text) << c.name;
+        ASSERT_EQ(errors.size(), c.text ? 0u : 1u) << c.name << " gives one clear line";
+        if (!c.text && c.name == "missing") {
+            EXPECT_NE(errors[0].find("missing"), std::string::npos) << errors[0];
+        }
+    }
 }
 
 TEST_F(ResourcesTest, PathsAreConfinedToTheContentRoot) {

@@ -11,7 +11,7 @@ namespace {
 
 std::unique_ptr<Font> LoadNoto() {
     std::string error;
-    auto font = Font::Load("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", &error);
+    auto font = Font::Load(BRITTLE_CONTENT_DIR "/fonts/NotoSans-Regular.ttf", &error);
     EXPECT_TRUE(font) << error;
     return font;
 }

@@ -11,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto";
+// The fonts the build copies into the content folder: the same files on every machine that builds the game.
+constexpr const char* kNotoDir = BRITTLE_CONTENT_DIR "/fonts";
 
 class TextLayoutTest : public testing::Test {
 protected:
@@ -184,28 +185,40 @@ TEST_F(TextLayoutTest, InvalidUtf8IsDrawnAsReplacementCharacter) {
 }
 
 TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
+    // The content's two faces alone, without their glyph runs: what each face draws by itself.
+    FontSet bare;
+    std::string error;
+    for (const char* file : {"/NotoSans-Regular.ttf", "/NotoSansDevanagari-Regular.ttf"}) {
+        std::shared_ptr<Font> font = Font::Load(std::string(kNotoDir) + file, &error);
+        ASSERT_TRUE(font) << error;
+        bare.Add(font);
+    }
     struct Case { char32_t codePoint; int font; bool missing; } cases[] = {
         {'A', 0, false}, {0x044F, 0, false} /* я */, {0x0416, 0, false} /* Ж */, {'7', 0, false},
         {0x0915, 1, false} /* क */, {0x094D, 1, false} /* virama */, {0x0964, 1, false} /* danda */,
         {0xF000, 0, true},  {0xF633, 0, true},
     };
     for (const auto& c : cases) {
-        const GlyphRef ref = sFonts->Lookup(c.codePoint);
+        const GlyphRef ref = bare.Lookup(c.codePoint);
         EXPECT_EQ(ref.font, c.font) << std::hex << uint32_t(c.codePoint);
         EXPECT_EQ(ref.missing, c.missing) << std::hex << uint32_t(c.codePoint);
     }
-    EXPECT_EQ(sFonts->font(1).name(), "Noto Sans Devanagari");
+    EXPECT_EQ(bare.font(1).name(), "Noto Sans Devanagari");
 
-    auto hindi = Layout("स्तर 5", Style());  // "Level 5"
+    auto hindi = TextLayout::Layout(bare, mAtlas, "स्तर 5", Style());  // "Level 5"
     EXPECT_EQ(hindi.missingGlyphs, 0);
     EXPECT_EQ(hindi.quads.size(), 5u);
     auto russian = Layout("Уровень 5", Style());
     EXPECT_EQ(russian.quads.size(), 8u);
     EXPECT_EQ(russian.missingGlyphs, 0);
-    // A private-use code point no face carries yet is a missing-glyph box, still laid out.
-    auto corrected = Layout("\uF306\uF000", Style());
+    // A private-use code point no face carries is a missing-glyph box, still laid out...
+    auto corrected = TextLayout::Layout(bare, mAtlas, "\uF306\uF000", Style());
     EXPECT_EQ(corrected.missingGlyphs, 2);
     EXPECT_GT(corrected.width, 0);
+    // ...while the game's set, with the glyph runs beside its faces, draws the corrected code.
+    auto drawn = Layout("\uF306", Style());
+    EXPECT_EQ(drawn.missingGlyphs, 0);
+    EXPECT_FALSE(drawn.quads.empty());
 }
 
 TEST_F(TextLayoutTest, AFaceForARangeTakesItFirst) {

@@ -1,5 +1,7 @@
-// The start-up sequence of every launch: the strings, the catalogue and the profile (with its level order)
-// read from the shipped content, the profile from a file-backed store. Target: under 20 ms.
+// The game's own share of every launch with warm caches: the strings, the catalogue and the profile (with its
+// level order) read from the shipped content, the profile from a file-backed store, again and again in one
+// process, so the files, the store and the allocator are warm. Target: under 20 ms. It is not the start-up
+// figure: scripts/bench.sh times the real program from process start to its first presented frame.
 
 #include "game/core/Info.h"
 #include "game/localization/Localizing.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-void BM_StartupSequence(benchmark::State& state) {
+void BM_WarmCacheStartupSequence(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("brittle-bench-startup-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -37,6 +39,6 @@ void BM_StartupSequence(benchmark::State& state) {
     engine::SetStore(nullptr);
     fs::remove_all(dir);
 }
-BENCHMARK(BM_StartupSequence)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmCacheStartupSequence)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,219 @@
+// A frame of the level screen while the catalogue's largest object gives way, with the HUD shown: the real
+// level scene (cameras, light, ground, hammer and treasure holders, the HUD canvases with the title, the
+// coins, the progress indicator and the task text) of a level of that object, the object exploded by
+// BreakableObject::Explode between two frames, which wins the level: the win panel, its coin show, the
+// treasure's rise and win effect and the hammer's retreat run on top of the falling pieces. Headless: the
+// null renderer (the canvases still lay out and batch), real physics, headless audio. Frames of 0.02 s, so
+// each frame is one physics step plus everything else of the frame, until every piece sleeps or 30 s of
+// game time have passed.
+//
+//   LevelExplodesBullet   the same bodies (each piece's hull, the same push, drawn torques, the ground's box)
+//                         straight against a btDiscreteDynamicsWorld set up as the engine's (BareBullet.h)
+//   LevelExplodesWithHud  the engine's frame; reports mean_frame_ms, p99_frame_ms and vs_bullet: the mean
+//                         frame over the mean step of LevelExplodesBullet
+// Target on the development machine: vs_bullet under 1.3. Frames and steps are timed in the thread's CPU
+// time, not on the wall clock, so that a machine busy with other work does not tilt the ratio.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "bench/BareBullet.h"
+#include "content/layouts/Scenes.h"
+#include "content/models/ObjectModel.h"
+#include "game/level/BreakableObject.h"
+#include "game/level/BreakablePart.h"
+#include "game/level/Level.h"
+#include "game/profile/LevelsRandomizer.h"
+#include "game/profile/Profile.h"
+#include "game/scenes/ScenesManager.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputManager.h"
+#include "platform/physics/PhysicsSimulation.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderSystem.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float kStep = 0.02f;
+constexpr int kMaxFrames = 1500;
+
+std::string LargestObject() {
+    std::string largest;
+    size_t most = 0;
+    for (const std::string& id : brittle::ObjectModelIds()) {
+        const size_t n = brittle::GetObjectModel(id).pieces.size();
+        if (n > most) most = n, largest = id;
+    }
+    return largest;
+}
+
+struct Times {
+    std::vector<double> seconds;
+    double Mean() const {
+        double total = 0;
+        for (double s : seconds) total += s;
+        return seconds.empty() ? 0 : total / double(seconds.size());
+    }
+    double P99() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    }
+};
+
+double gBulletMeanStep = 0;  // filled by LevelExplodesBullet, which runs first
+
+// Seconds of CPU time this thread has used.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Runs frames until the level screen of the current level is up: its controller started, the fade gone.
+bool UntilLevelShown(engine::Engine& engine, const engine::Ref<brittle::Level>& previous) {
+    for (int i = 0; i < 600; ++i) {
+        engine.RunFrame(kStep);
+        const auto level = brittle::Level::instance;
+        if (level && level != previous && level->started && level->breakableObject &&
+            !brittle::ScenesManager::isFadeShown())
+            return true;
+    }
+    return false;
+}
+
+void LevelExplodesWithHud(benchmark::State& state) {
+    const std::string id = LargestObject();
+    engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
+    engine::SetStore(std::make_unique<engine::MemoryStore>());
+    Times times;
+    double asleep = 0;
+    {
+        engine::Engine engine;
+        engine.SetRenderer(std::make_unique<engine::SceneRenderSystem>(engine::CreateNullRenderer()));
+        engine.SetInput(std::make_unique<engine::InputManager>());
+        engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
+        engine::AudioDevices::InstallForRun(true);
+        engine::Random::InitState(11);
+        engine::ui::RegisterSpriteLoader();
+        brittle::RegisterContent();
+        engine::SceneManager::LoadFirstScene(brittle::kFirstScene);
+        if (!UntilLevelShown(engine, {})) {
+            state.SkipWithError("the level screen did not come up");
+            return;
+        }
+        // The first level of the order that shows the largest object; not a Time level, whose countdown
+        // would only delay the start.
+        int position = -1;
+        for (size_t i = 0; i < brittle::LevelsRandomizer::indexes.size() && position < 0; ++i) {
+            const auto& info = brittle::Profile::levels[size_t(brittle::LevelsRandomizer::indexes[i])]->info;
+            if (info.objectId == id && info.kind != brittle::LevelKind::Time) position = int(i);
+        }
+        if (position < 0) {
+            state.SkipWithError("no level shows the largest object");
+            return;
+        }
+        for (auto _ : state) {
+            state.PauseTiming();
+            while (brittle::Profile::currentLevelIndex() != position)
+                brittle::Profile::IncreaseCurrentLevelIndex();
+            brittle::Profile::SwitchToNextLevel();
+            const engine::Ref<brittle::Level> previous = brittle::Level::instance;
+            brittle::ScenesManager::LoadScene(brittle::ScenesManager::kLevelScene);
+            if (!UntilLevelShown(engine, previous)) {
+                state.SkipWithError("the level screen did not come up again");
+                return;
+            }
+            const auto level = brittle::Level::instance;
+            std::vector<engine::Ref<engine::Rigidbody>> bodies;
+            for (const auto& part : level->breakableObject->parts) bodies.push_back(part->rigidbody);
+            level->breakableObject->Explode();
+            state.ResumeTiming();
+
+            double total = 0;
+            int sleeping = 0;
+            for (int i = 0; i < kMaxFrames && sleeping < int(bodies.size()); ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                engine.RunFrame(kStep);
+                const double s =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                times.seconds.push_back(s);
+                total += s;
+                sleeping = int(std::count_if(bodies.begin(), bodies.end(),
+                                             [](const auto& b) { return b && b->IsSleeping(); }));
+            }
+            asleep = double(sleeping) / double(bodies.size());
+            state.SetIterationTime(total);
+        }
+        brittle::ScenesManager::ResetForTests();
+    }
+    engine::SetStore(nullptr);
+    state.SetLabel(id + ", " + std::to_string(brittle::GetObjectModel(id).pieces.size()) + " pieces");
+    state.counters["frames"] = double(times.seconds.size()) / double(state.iterations());
+    state.counters["asleep"] = asleep;
+    state.counters["mean_frame_ms"] = 1e3 * times.Mean();
+    state.counters["p99_frame_ms"] = 1e3 * times.P99();
+    if (gBulletMeanStep > 0) state.counters["vs_bullet"] = times.Mean() / gBulletMeanStep;
+}
+
+void LevelExplodesBullet(benchmark::State& state) {
+    const std::string id = LargestObject();
+    const brittle::ObjectModel& model = brittle::GetObjectModel(id);
+    const Vector3 groundSize = brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
+    engine::RandomGenerator random(11);
+    Times times;
+    for (auto _ : state) {
+        bench::BareBulletScene scene(Vector3(0, -4.905f, 0));
+        btDiscreteDynamicsWorld& world = scene.world();
+        scene.AddGround(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2), btVector3(0, -0.1f, 0));
+        std::vector<btRigidBody*> pieces;
+        for (const brittle::PieceModel& piece : model.pieces) {
+            std::vector<Vector3> points;
+            for (const Vector3& p : piece.mesh.positions) points.push_back(p + piece.position);
+            pieces.push_back(scene.AddPiece(points));
+        }
+        world.stepSimulation(kStep, 0, kStep);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            scene.MakeDynamic(pieces[i]);
+            const Vector3 v = glm::normalize(model.pieces[i].position) * 2.f;
+            const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f),
+                        r3 = random.Range(-1.f, 1.f);
+            pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+            pieces[i]->applyTorque(btVector3(r1, r2, r3));
+        }
+        double total = 0;
+        int sleeping = 0;
+        for (int i = 0; i < kMaxFrames && sleeping < int(pieces.size()); ++i) {
+            const double start = ThreadSeconds();
+            world.stepSimulation(kStep, 0, kStep);
+            const double s = ThreadSeconds() - start;
+            times.seconds.push_back(s);
+            total += s;
+            sleeping = int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) {
+                return b->getActivationState() == ISLAND_SLEEPING;
+            }));
+        }
+        state.SetIterationTime(total);
+    }
+    gBulletMeanStep = times.Mean();
+    state.SetLabel(id);
+    state.counters["steps"] = double(times.seconds.size()) / double(state.iterations());
+    state.counters["mean_step_ms"] = 1e3 * times.Mean();
+    state.counters["p99_step_ms"] = 1e3 * times.P99();
+}
+
+}  // namespace
+
+BENCHMARK(LevelExplodesBullet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(LevelExplodesWithHud)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

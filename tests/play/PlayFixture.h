@@ -1,0 +1,135 @@
+#pragma once
+// The whole game played by the autoplay bot, headless and in process: the first scene with its managers,
+// the shipped content, real physics, the headless audio and haptics, the null renderer, scripted input
+// (which the bot fills), the SQLite store in a temporary data folder, a recording analytics client and a
+// fixed seed. Frames last the engine's default 1/60 s, as a headless run of the program.
+//
+// Play(levels) launches the game and runs frames until the bot has reported that many decided levels
+// (or stalled, or a frame limit passed); the bot's reports are kept, and every piece that breaks is
+// recorded with its level, its frame since that level began and its position among the object's pieces.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "content/layouts/Scenes.h"
+#include "game/level/BreakableObject.h"
+#include "game/level/BreakablePart.h"
+#include "game/level/Level.h"
+#include "game/level/WinPanel.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/physics/PhysicsSimulation.h"
+#include "platform/services/Analytics.h"
+#include "platform/store/SqliteStore.h"
+#include "tests/game/ui/GameUiFixture.h"
+
+namespace brittle::test {
+
+class PlayTest : public testing::Test {
+protected:
+    struct Break {
+        int level;  // the bot's count of decided levels when it broke (0 for the first level)
+        int frame;  // frames since that level's controller appeared
+        int part;   // position among the object's parts
+    };
+
+    PlayTest() { Open(); }
+    ~PlayTest() override { Close(); }
+
+    // Everything a run needs, fresh: also what a second run in the same process starts from.
+    void Open() {
+        ResetGameStatics();
+        WinPanel::prevState = LevelState::Uncompleted;
+        engine::Screen::Reset();
+        engine::Screen::PretendSize(540, 960);
+        mPreviousRoot = engine::Resources::contentRoot();
+        engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
+        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-play-XXXXXX").string();
+        dataDir = mkdtemp(pattern.data());
+        engine::SetStore(std::make_unique<engine::SqliteStore>(
+            (std::filesystem::path(dataDir) / "store.sqlite").string()));
+        auto recording = std::make_unique<engine::RecordingAnalytics>();
+        analytics = recording.get();
+        engine::SetAnalytics(std::move(recording));
+        mEngine = std::make_unique<engine::Engine>();
+        mEngine->SetRenderer(std::make_unique<engine::SceneRenderSystem>(engine::CreateNullRenderer()));
+        auto input = std::make_unique<engine::InputManager>();
+        input_ = input.get();
+        mEngine->SetInput(std::move(input));
+        mEngine->SetPhysics(std::make_unique<engine::PhysicsSimulation>());
+        engine::AudioDevices::InstallForRun(true);
+        engine::Random::InitState(kSeed);
+        engine::ui::RegisterSpriteLoader();
+        RegisterContent();
+        reports.clear();
+        breaks.clear();
+        mLevel = {};
+    }
+    void Close() {
+        mEngine.reset();
+        engine::ui::CanvasDrawing::ResetContexts();
+        engine::SetAnalytics(nullptr);
+        engine::SetStore(nullptr);
+        engine::Screen::Reset();
+        engine::Resources::SetContentRoot(mPreviousRoot);
+        ResetGameStatics();
+        WinPanel::prevState = LevelState::Uncompleted;
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // Launches the game and lets the bot play until it has decided `levels` levels. Fails the test when
+    // the bot stalls or the run takes longer than `frameLimit` frames.
+    void Play(int64_t levels, std::set<LevelKind> loseOnceIn = {}, int frameLimit = 400 * 60) {
+        AutoplayBot bot(*input_, levels);
+        bot.LoseOnceIn(std::move(loseOnceIn));
+        bot.onReport = [this](const AutoplayBot::Report& report) { reports.push_back(report); };
+        ASSERT_TRUE(engine::SceneManager::LoadFirstScene(kFirstScene));
+        for (int frame = 0; frame < frameLimit && !bot.finished(); ++frame) {
+            mEngine->RunFrame(engine::Engine::kDefaultFrameTime);
+            FollowBreaks();
+            bot.AfterFrame();
+            ASSERT_EQ(bot.stalled(), "");
+        }
+        ASSERT_TRUE(bot.finished()) << "the bot decided " << reports.size() << " of " << levels
+                                    << " levels in " << frameLimit << " frames";
+    }
+
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) mEngine->RunFrame(engine::Engine::kDefaultFrameTime);
+    }
+
+    static constexpr uint64_t kSeed = 20241224;
+
+    std::string dataDir;
+    engine::RecordingAnalytics* analytics = nullptr;
+    engine::InputManager* input_ = nullptr;
+    std::vector<AutoplayBot::Report> reports;
+    std::vector<Break> breaks;
+
+private:
+    void FollowBreaks() {
+        const engine::Ref<Level> level = Level::instance;
+        if (!level || level == mLevel || !level->breakableObject) return;
+        mLevel = level;
+        const int decided = int(reports.size());
+        const int begun = engine::Time::frameCount();
+        const engine::Ref<BreakableObject> object = level->breakableObject;
+        object->OnPartBreak.Add(object, [this, decided, begun, object](engine::Ref<BreakablePart> part) {
+            int index = -1;
+            for (size_t i = 0; i < object->parts.size(); ++i)
+                if (object->parts[i] == part) index = int(i);
+            breaks.push_back({decided, engine::Time::frameCount() - begun, index});
+        });
+    }
+
+    std::unique_ptr<engine::Engine> mEngine;
+    engine::Ref<Level> mLevel;
+    std::filesystem::path mPreviousRoot;
+};
+
+}  // namespace brittle::test
