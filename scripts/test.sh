@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets everything up (first time only), builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole test suite, a short run (30 s) of every fuzz target (scripts/fuzz.sh), then checks the
-# Debian package and plays the browser build in headless Chromium.
+# runs the whole test suite and a short run (30 s) of every fuzz target (scripts/fuzz.sh), then checks the
+# Debian package and plays the browser build in headless Chromium (scripts/web-test.sh; from a clean clone
+# its first run builds the WebAssembly libraries once, some minutes more).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh" test
 cd "$root"
-ctest --preset test
+ctest --preset test -j 4  # the four groups (unit, gl, play, reloads) side by side
 "$root/scripts/fuzz.sh" 30
 # The Debian package, unpacked into a scratch root, plays from there.
 "$root/scripts/test-package.sh"

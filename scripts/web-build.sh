@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's tools find Debian's acorn there
-jobs=${BRITTLE_JOBS:-4}
+jobs=${BRITTLE_JOBS:-$(nproc)}  # as the set-up builds; BRITTLE_JOBS=4 on a shared machine
 "$root/scripts/setup.sh" release >/dev/null  # packages, and the content the native tools make
 "$root/scripts/web-libs.sh"
 cd "$root"

@@ -10,7 +10,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's tools find Debi
 libs=$root/build/web-libs
 src=$libs/src
 prefix=$libs/prefix
-jobs=${BRITTLE_JOBS:-4}
+jobs=${BRITTLE_JOBS:-$(nproc)}  # as the set-up builds; BRITTLE_JOBS=4 on a shared machine
 mkdir -p "$src" "$prefix/include" "$prefix/lib"
 # Flags every library is built with; a change rebuilds them all.
 cflags="-O2"

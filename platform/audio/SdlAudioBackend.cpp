@@ -86,12 +86,17 @@ void SdlAudioBackend::BeginOpen() {
         return;
     }
     o.initialized = true;
-    o.worker = std::thread([&o] {
+    auto open = [&o] {
         const mixer::Library* mix = mixer::Load(&o.error);
         if (!mix) return;
         o.status = mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
         if (o.status != 0) o.error = SDL_GetError();
-    });
+    };
+#if defined(__EMSCRIPTEN__)
+    open();  // a page has no threads to spare, and its audio context opens at once
+#else
+    o.worker = std::thread(open);
+#endif
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Create(std::string* error) {

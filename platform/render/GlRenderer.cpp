@@ -578,12 +578,15 @@ void GlRenderer::Render(const FrameDesc& frame) {
     mBatches.EndFrame(frames);
     // Frames are queued no deeper than kFramesInFlight: a software driver that draws slower than frames
     // are sent would otherwise hold every queued frame's commands (an offscreen run's memory would grow).
+    // A page never waits: the browser paces its frames itself, and WebGL refuses any wait longer than none.
+#if !defined(__EMSCRIPTEN__)
     mInFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     while (mInFlight.size() > kFramesInFlight) {
         glClientWaitSync(mInFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(2'000'000'000));
         glDeleteSync(mInFlight.front());
         mInFlight.pop_front();
     }
+#endif
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) WarnOnce("glerror", fmt::format("OpenGL error 0x{:x} during a frame", error));
 }

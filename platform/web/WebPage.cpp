@@ -18,7 +18,10 @@ EM_JS(void, brittle_page_ended, (int status), {
 EM_JS(int, brittle_page_can_vibrate, (), {
     return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
 });
+// A browser takes vibrations only once the player has touched the page; before that (a bot's scripted taps)
+// a call is refused with a console error, so none is made.
 EM_JS(void, brittle_page_vibrate, (int ms), {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     try { navigator.vibrate(ms); } catch (e) {}
 });
 // clang-format on

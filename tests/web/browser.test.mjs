@@ -114,7 +114,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
   const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: false, args: CHROMIUM_FLAGS });
   try {
     blank = {};
-    for (const shape of SHAPES) {
+    for (const shape of [...SHAPES, { name: "small", viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 }]) {
       const { context, page } = await openPage(browser, shape);
       await page.setContent("<!DOCTYPE html><html><body></body></html>");
       await page.waitForTimeout(500);
@@ -175,6 +175,40 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         }
       });
     }
+
+    await t.test("the autoplay bot wins or loses a level in the page, and the progress outlives a reload", async () => {
+      // The bot taps in game frames; software GL draws small frames fastest.
+      const shape = { name: "autoplay", viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 };
+      blank[shape.name] = blank.small;
+      const { context, page, errors } = await openPage(browser, shape);
+      const reports = [];
+      page.on("console", (m) => {
+        if (m.type() === "log" && m.text().startsWith("{")) reports.push(JSON.parse(m.text()));
+      });
+      // One level per load: the bot's line says which level it played and how it ended.
+      async function playOne() {
+        const before = reports.length;
+        await page.goto(server.url + "?autoplay=1");
+        const deadline = Date.now() + 180000;
+        while (reports.length === before) {
+          assert.ok(Date.now() < deadline, "the bot reported no level within three minutes");
+          assert.deepEqual(errors, [], "console errors while the bot played");
+          await page.waitForTimeout(250);
+        }
+        return reports[reports.length - 1];
+      }
+      try {
+        const first = await playOne();
+        assert.equal(first.level, 1);
+        assert.ok(["won", "lost"].includes(first.result), JSON.stringify(first));
+        await shot(page, shape, "6-autoplay");
+        const second = await playOne();  // the page loaded again: level 1's result was kept
+        assert.equal(second.level, first.result === "won" ? 2 : 1, JSON.stringify(second));
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
 
     await t.test("the device language is the browser's", async () => {
       const shape = SHAPES[0];
