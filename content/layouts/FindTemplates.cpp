@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "content/layouts/LevelTemplates.h"
+#include "content/layouts/PieceMaterials.h"
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
@@ -27,28 +28,10 @@ using engine::ParticleBurst;
 using engine::Ref;
 using engine::Vector3;
 
-// Parts of one colour share one material within a template, so the rim colour is set once per colour.
-class MaterialSet {
-public:
-    std::shared_ptr<Material> For(const PieceModel& part) {
-        const auto key =
-            std::make_tuple(part.material, part.color.r, part.color.g, part.color.b, part.color.a);
-        auto it = mMaterials.find(key);
-        if (it != mMaterials.end()) return it->second;
-        auto material = std::make_shared<Material>(part.material);
-        material->SetColor("_Color", part.color);
-        material->SetColor("_RimColor", Color(0, 0, 0, 1));  // until a level gives its own
-        return mMaterials.emplace(key, std::move(material)).first->second;
-    }
-
-private:
-    std::map<std::tuple<std::string, float, float, float, float>, std::shared_ptr<Material>> mMaterials;
-};
-
 // Every part of a model as a shown child of parent, tinted by the level's rim.
 void AddShownParts(const PropModel& model, const Ref<engine::Transform>& parent,
                    const std::string& meshPrefix) {
-    MaterialSet materials;
+    PieceMaterials materials;
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const PieceModel& part = model.parts[i];
         const std::string name = "Part " + std::to_string(i);

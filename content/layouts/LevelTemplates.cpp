@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "content/layouts/PieceMaterials.h"
 #include "content/materials/Materials.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
@@ -36,27 +37,9 @@ std::map<std::string, std::string, std::less<>>& BuildProblems() {
     return problems;
 }
 
-// Pieces of one colour share one material, so the level's rim colour is set once per colour.
-class MaterialSet {
-public:
-    std::shared_ptr<Material> For(const PieceModel& piece) {
-        const auto key = std::make_tuple(piece.material, piece.color.r, piece.color.g, piece.color.b,
-                                         piece.color.a);
-        auto it = mMaterials.find(key);
-        if (it != mMaterials.end()) return it->second;
-        auto material = std::make_shared<Material>(piece.material);
-        material->SetColor("_Color", piece.color);
-        material->SetColor("_RimColor", Color(0, 0, 0, 1));  // until a level gives its own
-        return mMaterials.emplace(key, std::move(material)).first->second;
-    }
-
-private:
-    std::map<std::tuple<std::string, float, float, float, float>, std::shared_ptr<Material>> mMaterials;
-};
-
 // A child showing a mesh (a part of a prop) with a material of its own colour.
 Ref<GameObject> AddShownPart(const std::string& name, const PieceModel& part, const Ref<engine::Transform>& parent,
-                             MaterialSet& materials, const std::string& meshName) {
+                             PieceMaterials& materials, const std::string& meshName) {
     auto go = GameObject::Create(name, parent);
     go->transform().SetLocalPosition(part.position);
     go->AddComponent<engine::MeshFilter>(engine::MakeMeshAsset(part.mesh, meshName));
@@ -121,7 +104,7 @@ void AddExplosion(const Ref<GameObject>& fx) {
 Ref<GameObject> BuildBomb() {
     const PropModel& model = GetBombModel();
     auto root = GameObject::Create("Bomb");
-    MaterialSet materials;
+    PieceMaterials materials;
     for (size_t i = 0; i < model.parts.size(); ++i)
         AddShownPart("Part " + std::to_string(i), model.parts[i], root->transform(), materials,
                      "Bomb/Part " + std::to_string(i));
@@ -179,7 +162,7 @@ Ref<GameObject> BuildObjectTemplate(const ObjectModel& model, std::string& error
     root->AddComponent<LevelRimColor>();
     object->hitSound = model.hitSound;
 
-    MaterialSet materials;
+    PieceMaterials materials;
     std::vector<Ref<BreakablePart>> pieces;
     for (size_t i = 0; i < model.pieces.size(); ++i) {
         const PieceModel& piece = model.pieces[i];
