@@ -42,8 +42,13 @@ int64_t NumberOf(const std::string& value) {
 
 // Integrity check of the file by a connection of its own, and the saved numbers of each key.
 std::string CheckFile(const std::string& path, int64_t (&saved)[3]) {
+    // A child killed before it opened the store leaves no file: nothing was saved, and nothing returned.
+    if (!fs::exists(path)) return "ok";
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open";
+    }
     std::string verdict;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
@@ -102,7 +107,7 @@ TEST(StoreKillTest, EveryReturnedSetSurvivesAKill) {
                 << "run " << run << ": a returned save of " << kKeys[k] << " is lost";
         next = std::max({next, saved[0], saved[1], saved[2]}) + 1;
     }
-    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(path) || next == 0) << "saves returned, yet no store is left";
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos);
     fs::remove_all(dir);
