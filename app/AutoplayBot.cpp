@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "game/core/GameSettings.h"
@@ -80,21 +81,26 @@ public:
     };
 
     // What a tap at a screen point would strike; none off screen, on the interface, at nothing, or when a
-    // falling piece is about to cross the way to the aimed depth.
-    std::optional<engine::RaycastHit> Struck(const Sight& sight) const {
+    // falling piece is about to cross the way to the aimed depth (`why`, when given, then says which).
+    std::optional<engine::RaycastHit> Struck(const Sight& sight, std::string* why = nullptr) const {
+        auto none = [why](const char* reason) -> std::optional<engine::RaycastHit> {
+            if (why) *why = reason;
+            return std::nullopt;
+        };
         const Vector2 point = sight.point;
         if (point.x < 1 || point.y < 1 || point.x > float(engine::Screen::width()) - 1 ||
             point.y > float(engine::Screen::height()) - 1)
-            return std::nullopt;
+            return none("off screen");
         const engine::Ray ray = mLevel->levelCamera->ScreenPointToRay(Vector3(point, 0));
-        if (FallingAcross(ray, sight.depth)) return std::nullopt;  // cheap: before the ray cast
+        if (FallingAcross(ray, sight.depth)) return none("a falling piece across");  // cheap: before the cast
         auto struck =
             ChooseTapTarget(engine::Physics::RaycastAll(ray, Level::kTapDistance), mKind, mLevel->completed);
-        if (!struck || !struck->collider || FallingAcross(ray, struck->distance)) return std::nullopt;
+        if (!struck || !struck->collider) return none("nothing within reach");
+        if (FallingAcross(ray, struck->distance)) return none("a falling piece across");
         // Last, as it walks the whole interface: a press there would be the interface's, not the field's.
         if (auto events = engine::ui::EventSystem::current();
             events && events->IsPointerOverGameObject(point))
-            return std::nullopt;
+            return none("under the interface");
         return struck;
     }
 
@@ -194,6 +200,26 @@ public:
             if (!dig && UnbrokenPiece(*s)) dig = p.point;
         }
         return dig;
+    }
+
+    // Why no tap strikes this piece: what each aimed point meets instead, each answer once.
+    std::string WhyNot(const BreakablePart& piece) const {
+        std::vector<std::string> reasons;
+        for (const Sight& p : PointsOver(piece.gameObject())) {
+            std::string reason;
+            if (auto s = Struck(p, &reason)) {
+                const engine::GameObject& hit = s->collider->gameObject();
+                auto part = hit.GetComponent<BreakablePart>();
+                reason = &hit == &piece.gameObject()
+                             ? "struck"
+                             : (part && part->broken() ? "fallen " : "") + hit.name + " in front";
+            }
+            if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+        }
+        if (reasons.empty()) return "behind the camera";
+        std::string text;
+        for (const auto& r : reasons) text += (text.empty() ? "" : ", ") + r;
+        return text;
     }
 
     // A point that strikes a fallen piece (a tap that breaks nothing new), or none.
@@ -323,6 +349,17 @@ void AutoplayBot::Play() {
                    "): nothing a tap could strike for " + std::to_string(int(kStallSeconds)) + " s, " +
                    std::to_string(mSeenBroken) + " of " +
                    std::to_string(mLevel->breakableObject->parts.size()) + " pieces broken";
+        // What stands in the way, for the few pieces left.
+        const Aim aim(mLevel);
+        int named = 0;
+        for (const auto& part : mLevel->breakableObject->parts) {
+            if (!part || part->broken()) continue;
+            if (++named > 3) break;
+            const Vector3 at = part->transform().position();
+            char where[64];
+            std::snprintf(where, sizeof where, " at (%.2f, %.2f, %.2f): ", at.x, at.y, at.z);
+            mStalled += "; " + part->gameObject().name + where + aim.WhyNot(*part);
+        }
         return;
     }
     if (now < mNextTap || mInput.pendingActions() > 0) return;

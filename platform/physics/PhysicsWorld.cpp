@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <tuple>
 
 namespace engine {
@@ -415,6 +416,41 @@ struct PhysicsWorld::Impl {
         c.shape = desc.shape;
         c.shapeLocal = ToBt(offset) * btTransform(btQuaternion::getIdentity(), ToBt(centre));
         return {};
+    }
+
+    // Where a ray first enters a convex hull collider, from its face planes: the distance along the
+    // (unit) direction and the world normal of the face entered; none when it misses within maxDistance or
+    // starts inside. Exact for hulls of any size, where Bullet's iterative ray test can miss a hull of a
+    // few centimetres seen from a few units away.
+    std::optional<std::pair<float, btVector3>> RayIntoHull(const Collider& c, const btVector3& worldOrigin,
+                                                           const btVector3& worldDirection, float maxDistance) const {
+        if (c.planes.empty()) return std::nullopt;
+        const btTransform shape = ShapeWorld(c);
+        const Vector3 o = FromBt(shape.invXform(worldOrigin));
+        const Vector3 u = FromBt(shape.getBasis().transpose() * worldDirection);
+        float enter = 0, leave = maxDistance;
+        const HullPlane* entered = nullptr;
+        for (const HullPlane& plane : c.planes) {
+            const float along = glm::dot(plane.normal, u);
+            const float ahead = plane.distance - glm::dot(plane.normal, o);  // >= 0: on the inner side
+            if (along == 0) {
+                if (ahead < 0) return std::nullopt;  // parallel, outside this face
+                continue;
+            }
+            const float t = ahead / along;
+            if (along < 0) {  // going in through this face
+                if (!entered || t > enter) {
+                    enter = std::max(enter, t);
+                    entered = &plane;
+                }
+            } else {
+                leave = std::min(leave, t);
+            }
+            if (enter > leave) return std::nullopt;
+        }
+        // On the inner side of every face it goes in through, the ray starts inside: reported apart.
+        if (!entered || !(enter > 0) || enter > maxDistance) return std::nullopt;
+        return std::make_pair(enter, shape.getBasis() * ToBt(entered->normal));
     }
 
     bool Contains(const Collider& c, const btVector3& worldPoint) const {
@@ -912,15 +948,36 @@ std::vector<RayHit> PhysicsWorld::RayCastAll(Vector3 origin, Vector3 direction, 
         const Impl* impl = nullptr;
         const decltype(wanted)* accept = nullptr;
         const std::vector<const Collider*>* skip = nullptr;
-        std::vector<std::pair<const Collider*, std::pair<float, btVector3>>> found;
+        mutable std::vector<std::pair<const Collider*, std::pair<float, btVector3>>> found;
+        btVector3 from, direction;
+        float maxDistance = 0;
         uint32_t layerMask = 0;
         bool includeTriggers = true;
 
+        // Convex hulls are met here, exactly, among the bounds Bullet's broad phase finds along the ray;
+        // Bullet's own narrow phase runs for bodies with other shapes.
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object->getUserIndex2() == kTriggerObject) return (*accept)(impl->colliders[object->getUserIndex()]);
+            if (object->getUserIndex2() == kTriggerObject) {
+                const Collider& c = impl->colliders[object->getUserIndex()];
+                if (!(*accept)(c)) return false;
+                if (c.shape != ColliderShape::ConvexHull) return true;
+                Exact(c);
+                return false;
+            }
             if (object->getUserIndex2() != kBodyObject) return false;
-            return (impl->bodies[object->getUserIndex()].layerBits & layerMask) != 0;
+            const auto& body = impl->bodies[object->getUserIndex()];
+            if ((body.layerBits & layerMask) == 0) return false;
+            for (uint32_t slot : body.solids)
+                if (impl->colliders[slot].shape != ColliderShape::ConvexHull) return true;
+            for (uint32_t slot : body.solids)
+                if ((*accept)(impl->colliders[slot])) Exact(impl->colliders[slot]);
+            return false;
+        }
+        void Exact(const Collider& c) const {
+            if (std::find(skip->begin(), skip->end(), &c) != skip->end()) return;
+            if (auto hit = impl->RayIntoHull(c, from, direction, maxDistance))
+                found.push_back({&c, {hit->first / maxDistance, hit->second}});
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
             const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -939,6 +996,9 @@ std::vector<RayHit> PhysicsWorld::RayCastAll(Vector3 origin, Vector3 direction, 
         collector.accept = &wanted;
         collector.skip = &inside;
         collector.layerMask = layerMask;
+        collector.from = from;
+        collector.direction = ToBt(direction);
+        collector.maxDistance = maxDistance;
         collector.includeTriggers = includeTriggers;
         collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         m.world.rayTest(from, ToBt(origin + direction * maxDistance), collector);

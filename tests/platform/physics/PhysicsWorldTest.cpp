@@ -371,6 +371,57 @@ TEST_F(PhysicsWorldTest, RayNamesEachColliderOfACompound) {
     }
 }
 
+// A piece of a few centimetres (an eye, a thin snout plate), turned, seen from where the level camera
+// stands, from straight above and from the side: every ray aimed inside it strikes it, on its surface, as
+// a tap on it must.
+TEST_F(PhysicsWorldTest, SmallTurnedHullsAreStruckOnTheirSurfaceFromAfar) {
+    struct Case {
+        const char* name;
+        Vector3 half;
+    } cases[] = {{"eye", {0.017f, 0.02f, 0.015f}}, {"plate", {0.016f, 0.025f, 0.002f}}};
+    int shape = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyDesc desc;
+        desc.type = BodyType::Kinematic;
+        desc.pose.position = Vector3(0.14f + 0.3f * float(shape), 0.6f, -0.3f);
+        desc.pose.rotation = glm::normalize(Quaternion(0.9f, 0.2f, 0.35f, 0.1f));
+        const BodyId body = world.CreateBody(desc).id;
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back(c.half * Vector3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+        const ColliderId hull = Collider(body, ColliderDesc::Hull(corners), uint64_t(++shape));
+        const glm::mat3 basis = glm::mat3_cast(desc.pose.rotation);
+        int struck = 0, aimed = 0;
+        for (float x = -0.8f; x <= 0.81f; x += 0.4f)
+            for (float y = -0.8f; y <= 0.81f; y += 0.4f)
+                for (float z = -0.8f; z <= 0.81f; z += 0.8f)
+                    for (const Vector3 from :
+                         {Vector3(0, 1.1f, -2.05f), Vector3(0, 2, 0), Vector3(2, 0, 0)}) {
+                        const Vector3 target = desc.pose.position + basis * (c.half * Vector3(x, y, z));
+                        // The camera, or a point 2 units straight above or beside the target.
+                        const Vector3 eye = from.z != 0 ? from : target + from;
+                        const Vector3 direction = glm::normalize(target - eye);
+                        // Where the ray enters the box, in the box's own frame.
+                        const Vector3 o = glm::transpose(basis) * (eye - desc.pose.position);
+                        const Vector3 u = glm::transpose(basis) * direction;
+                        float enter = 0;
+                        for (int a = 0; a < 3; ++a)
+                            enter = std::max(enter,
+                                             std::min((-c.half[a] - o[a]) / u[a], (c.half[a] - o[a]) / u[a]));
+                        ++aimed;
+                        const std::vector<RayHit> hits = world.RayCastAll(eye, direction, 3);
+                        for (const RayHit& h : hits)
+                            if (h.collider == hull) {
+                                ++struck;
+                                EXPECT_NEAR(h.distance, enter, 1e-4f);
+                                EXPECT_NEAR(glm::length(h.point - (eye + direction * enter)), 0, 1e-4f);
+                            }
+                    }
+        EXPECT_EQ(struck, aimed);
+    }
+}
+
 TEST_F(PhysicsWorldTest, ConvexHullFromPointsOrAClearError) {
     const BodyId body = Body(BodyType::Static, Vector3(0.f));
     const std::vector<Vector3> tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
