@@ -13,8 +13,10 @@ endif()
 # The compile flags every object shares: C++ exceptions are caught (the game catches format errors).
 # Coroutines come from <experimental/coroutine> here (platform/web/include/coroutine), which this clang warns
 # about; a routine handing over to the next one is a tail call, which WebAssembly has as a feature of its own
-# (every browser of the last years has it).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -mtail-call)
+# (every browser of the last years has it). Only those required tail calls are made: this clang's optional
+# ones free the caller's stack before the callee has read the copies of arguments passed by value (a tap's
+# ray arrived with its origin overwritten), so they are turned off.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fexceptions -mtail-call)
 
 function(brittle_web_library name)

@@ -176,12 +176,9 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
       });
     }
 
-    // Known defect, kept visible: in some runs the bot finds no tap that strikes the last unbroken piece (one
-    // of 94 pieces of the piggy bank, shielded by the fallen ones) and stops after 60 s; the seed comes from
-    // the clock, so the run differs each time. Reported as TODO until the bot (or the level) handles it.
-    await t.test("the autoplay bot wins or loses a level in the page, and the progress outlives a reload", {
-      todo: "the bot can stall on a last piece shielded by fallen pieces",
-    }, async () => {
+    // The bot aims through the page's own taps: a miscompiled ray (its origin overwritten in a tail call)
+    // once made it take minutes over the piggy bank, or give up on its last pieces.
+    await t.test("the autoplay bot wins the first level in the page, and the progress outlives a reload", async () => {
       // The bot taps in game frames; software GL draws small frames fastest.
       const shape = { name: "autoplay", viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 };
       blank[shape.name] = blank.small;
@@ -205,10 +202,12 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
       try {
         const first = await playOne();
         assert.equal(first.level, 1);
-        assert.ok(["won", "lost"].includes(first.result), JSON.stringify(first));
+        // Level 1 is a Regular level: won, in a few seconds of play as on the computer.
+        assert.equal(first.result, "won", JSON.stringify(first));
+        assert.ok(first.seconds <= 20, "the bot's taps missed what it aimed at: " + JSON.stringify(first));
         await shot(page, shape, "6-autoplay");
         const second = await playOne();  // the page loaded again: level 1's result was kept
-        assert.equal(second.level, first.result === "won" ? 2 : 1, JSON.stringify(second));
+        assert.equal(second.level, 2, JSON.stringify(second));
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
