@@ -93,6 +93,15 @@ struct SpriteVertex {
     Color32 color;
 };
 
+// Attributes 0 (position, of `positionSize` floats), 2 (uv) and 3 (colour) of the bound vertex array read
+// from Vertex records (SpriteVertex, OverlayVertex) in the bound array buffer.
+template <class Vertex>
+void SetStreamAttributes(GLint positionSize) {
+    SetVertexAttribute(0, positionSize, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    SetVertexAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+    SetVertexAttribute(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
+}
+
 struct Temporary {
     std::shared_ptr<GlRenderTexture> texture;
     bool depth = false;
@@ -290,25 +299,9 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     };
     makeStream(mSpriteVao, mSpriteVbo, mSpriteIbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    SetStreamAttributes<SpriteVertex>(3);
     makeStream(mOverlayVao, mOverlayVbo, mOverlayIbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    SetStreamAttributes<OverlayVertex>(2);
     glBindVertexArray(0);
     EnsureShadowMap(kMinShadowMap);  // bound while shadows are off; grown when they are drawn
     GLenum glError = glGetError();
