@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 
 namespace engine {
 namespace {
@@ -85,6 +86,30 @@ bool Batchable(const Material& a, const Material& b) {
 // The "_Color" a piece of a merged run is drawn with.
 Color SlotColor(const Program& p, const Material& m) {
     return m.HasColor("_Color") ? m.GetColor("_Color") : p.defaults.GetColor("_Color");
+}
+
+// What a candidate run of items is asked for with: their meshes, transforms and colours, in order. Kept from
+// run to run, so the lists keep their storage.
+struct RunLists {
+    std::vector<const GlMesh*> meshes;
+    std::vector<const Matrix4*> models;
+    std::vector<Color> colors;
+};
+
+// The merged run of these items (each with a `mesh` and the `item` it draws), drawn with colorOf(material)
+// each; null when it is not merged (yet): see GlBatches::Find.
+template <class Item, class ColorOf>
+const MergedRun* FindMergedRun(GlBatches& batches, RunLists& lists, std::span<const Item> items, ColorOf colorOf,
+                               long long frame) {
+    lists.meshes.clear();
+    lists.models.clear();
+    lists.colors.clear();
+    for (const Item& item : items) {
+        lists.meshes.push_back(item.mesh);
+        lists.models.push_back(&item.item->model);
+        lists.colors.push_back(colorOf(*item.item->material));
+    }
+    return batches.Find(lists.meshes, lists.models, lists.colors, frame);
 }
 
 struct SpriteVertex {
@@ -641,9 +666,7 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
         if (!item.castShadows || !item.material) continue;
         if (auto* mesh = dynamic_cast<const GlMesh*>(item.mesh)) casters.push_back({mesh, &item});
     }
-    std::vector<const GlMesh*> runMeshes;
-    std::vector<const Matrix4*> runModels;
-    std::vector<Color> runColors;
+    RunLists runLists;
     const Program* using_ = &p;
     for (size_t i = 0; i < casters.size();) {
         size_t j = i + 1;
@@ -652,16 +675,10 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
             ++j;
         const MergedRun* run = nullptr;
         if (j - i >= GlBatches::kMinRun) {
-            runMeshes.clear();
-            runModels.clear();
-            runColors.clear();
             const Program* lit = FindProgram(casters[i].item->material->Shader());
-            for (size_t k = i; k < j; ++k) {
-                runMeshes.push_back(casters[k].mesh);
-                runModels.push_back(&casters[k].item->model);
-                runColors.push_back(lit ? SlotColor(*lit, *casters[k].item->material) : Color(1, 1, 1, 1));
-            }
-            run = mBatches.Find(runMeshes, runModels, runColors, mStats.frames);
+            run = FindMergedRun(
+                mBatches, runLists, std::span<const Caster>(casters).subspan(i, j - i),
+                [lit](const Material& m) { return lit ? SlotColor(*lit, m) : Color(1, 1, 1, 1); }, mStats.frames);
         }
         if (run) {
             if (using_ != &batched) glUseProgram(batched.id);
@@ -828,9 +845,7 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
         DrawWithTransform(*e.program, *e.mesh, e.item->model);
         ++mStats.itemsDrawn;
     };
-    std::vector<const GlMesh*> runMeshes;
-    std::vector<const Matrix4*> runModels;
-    std::vector<Color> runColors;
+    RunLists runLists;
     for (size_t i = 0; i < opaque.size();) {
         const Entry& e = opaque[i];
         size_t j = i + 1;
@@ -840,15 +855,9 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
                 ++j;
         const MergedRun* run = nullptr;
         if (j - i >= GlBatches::kMinRun) {
-            runMeshes.clear();
-            runModels.clear();
-            runColors.clear();
-            for (size_t k = i; k < j; ++k) {
-                runMeshes.push_back(opaque[k].mesh);
-                runModels.push_back(&opaque[k].item->model);
-                runColors.push_back(SlotColor(*e.program, *opaque[k].item->material));
-            }
-            run = mBatches.Find(runMeshes, runModels, runColors, mStats.frames);
+            run = FindMergedRun(
+                mBatches, runLists, std::span<const Entry>(opaque).subspan(i, j - i),
+                [&e](const Material& m) { return SlotColor(*e.program, m); }, mStats.frames);
             boundMaterial = nullptr;  // an upload of transforms may have bound another texture
         }
         if (!run) {
