@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/BareBullet.h"
+#include "bench/ExplodingObject.h"
 #include "content/layouts/Scenes.h"
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
@@ -45,32 +46,9 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kStep = 0.02f;
-constexpr int kMaxFrames = 1500;
-
-std::string LargestObject() {
-    std::string largest;
-    size_t most = 0;
-    for (const std::string& id : brittle::ObjectModelIds()) {
-        const size_t n = brittle::GetObjectModel(id).pieces.size();
-        if (n > most) most = n, largest = id;
-    }
-    return largest;
-}
-
-struct Times {
-    std::vector<double> seconds;
-    double Mean() const {
-        double total = 0;
-        for (double s : seconds) total += s;
-        return seconds.empty() ? 0 : total / double(seconds.size());
-    }
-    double P99() const {
-        std::vector<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    }
-};
+using bench::kExplosionStep;
+using bench::LargestObject;
+using bench::Times;
 
 double gBulletMeanStep = 0;  // filled by LevelExplodesBullet, which runs first
 
@@ -84,7 +62,7 @@ double ThreadSeconds() {
 // Runs frames until the level screen of the current level is up: its controller started, the fade gone.
 bool UntilLevelShown(engine::Engine& engine, const engine::Ref<brittle::Level>& previous) {
     for (int i = 0; i < 600; ++i) {
-        engine.RunFrame(kStep);
+        engine.RunFrame(kExplosionStep);
         const auto level = brittle::Level::instance;
         if (level && level != previous && level->started && level->breakableObject &&
             !brittle::ScenesManager::isFadeShown())
@@ -141,18 +119,8 @@ void LevelExplodesWithHud(benchmark::State& state) {
             level->breakableObject->Explode();
             state.ResumeTiming();
 
-            double total = 0;
             int sleeping = 0;
-            for (int i = 0; i < kMaxFrames && sleeping < int(bodies.size()); ++i) {
-                const auto start = std::chrono::steady_clock::now();
-                engine.RunFrame(kStep);
-                const double s =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                times.seconds.push_back(s);
-                total += s;
-                sleeping = int(std::count_if(bodies.begin(), bodies.end(),
-                                             [](const auto& b) { return b && b->IsSleeping(); }));
-            }
+            const double total = bench::FramesUntilAsleep(engine, bodies, times, &sleeping);
             asleep = double(sleeping) / double(bodies.size());
             state.SetIterationTime(total);
         }
@@ -170,41 +138,18 @@ void LevelExplodesWithHud(benchmark::State& state) {
 void LevelExplodesBullet(benchmark::State& state) {
     const std::string id = LargestObject();
     const brittle::ObjectModel& model = brittle::GetObjectModel(id);
-    const Vector3 groundSize = brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
-    engine::RandomGenerator random(11);
+    engine::RandomGenerator random(11);  // drawn on from run to run
     Times times;
     for (auto _ : state) {
         bench::BareBulletScene scene(Vector3(0, -4.905f, 0));
-        btDiscreteDynamicsWorld& world = scene.world();
-        scene.AddGround(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2), btVector3(0, -0.1f, 0));
-        std::vector<btRigidBody*> pieces;
-        for (const brittle::PieceModel& piece : model.pieces) {
-            std::vector<Vector3> points;
-            for (const Vector3& p : piece.mesh.positions) points.push_back(p + piece.position);
-            pieces.push_back(scene.AddPiece(points));
-        }
-        world.stepSimulation(kStep, 0, kStep);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            scene.MakeDynamic(pieces[i]);
-            const Vector3 v = glm::normalize(model.pieces[i].position) * 2.f;
+        const std::vector<btRigidBody*> pieces = bench::ExplodeInBareBullet(scene, model, [&random](size_t) {
             const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f),
                         r3 = random.Range(-1.f, 1.f);
-            pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
-            pieces[i]->applyTorque(btVector3(r1, r2, r3));
-        }
-        double total = 0;
+            return Vector3(r1, r2, r3);
+        });
         int sleeping = 0;
-        for (int i = 0; i < kMaxFrames && sleeping < int(pieces.size()); ++i) {
-            const double start = ThreadSeconds();
-            world.stepSimulation(kStep, 0, kStep);
-            const double s = ThreadSeconds() - start;
-            times.seconds.push_back(s);
-            total += s;
-            sleeping = int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) {
-                return b->getActivationState() == ISLAND_SLEEPING;
-            }));
-        }
-        state.SetIterationTime(total);
+        state.SetIterationTime(
+            bench::StepUntilAsleep(scene.world(), pieces, times, ThreadSeconds, &sleeping));
     }
     gBulletMeanStep = times.Mean();
     state.SetLabel(id);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare/BareGlWindow.h"
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "platform/audio/AudioDevices.h"
@@ -162,32 +163,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bare_frame: %s\n", SDL_GetError());
-        return 2;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (offscreen) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* window =
-        SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "bare_frame: %s\n", SDL_GetError());
-        return 2;
-    }
-    SDL_GL_SetSwapInterval(0);
+    const bare::GlWindow opened = bare::OpenGlWindow("bare_frame", kWidth, kHeight, offscreen);
+    if (!opened.context) return 2;
+    SDL_Window* window = opened.window;
 
     GLuint program = glCreateProgram();
     glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
@@ -250,7 +228,7 @@ int main(int argc, char** argv) {
     }
     for (GLsync fence : inFlight) glDeleteSync(fence);
     std::printf("{\"object\":\"%s\",\"triangles\":%zu}\n", objectId.c_str(), scene.indices.size() / 3);
-    SDL_GL_DeleteContext(context);
+    SDL_GL_DeleteContext(opened.context);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -16,18 +16,17 @@
 // Targets on the development machine: under 2 ms mean frame, and vs_bullet under 1.3. The stress object of
 // 1,000 pieces is PhysicsBench's EngineFrame/1000 beside its BareBullet/1000 (under 16 ms mean).
 
-#include "bench/BareBullet.h"
-
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
-#include <chrono>
-#include <memory>
 #include <vector>
 
+#include "bench/BareBullet.h"
+#include "bench/ExplodingObject.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/materials/Materials.h"
 #include "content/models/ObjectModel.h"
@@ -44,33 +43,11 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kStep = 0.02f;
-constexpr int kMaxFrames = 1500;
+using bench::kExplosionStep;
+using bench::LargestObject;
+using bench::Times;
+
 const Vector3 kGravity(0, -4.905f, 0);
-
-std::string LargestObject() {
-    std::string largest;
-    size_t most = 0;
-    for (const std::string& id : brittle::ObjectModelIds()) {
-        const size_t n = brittle::GetObjectModel(id).pieces.size();
-        if (n > most) most = n, largest = id;
-    }
-    return largest;
-}
-
-struct Times {
-    std::vector<double> seconds;
-    double Mean() const {
-        double total = 0;
-        for (double s : seconds) total += s;
-        return seconds.empty() ? 0 : total / double(seconds.size());
-    }
-    double P99() const {
-        std::vector<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    }
-};
 
 // What a bare Bullet run did, for the engine's run to put beside its ratio (the Bullet runs go first).
 struct BulletRun {
@@ -126,20 +103,12 @@ void ObjectExplodesEngine(benchmark::State& state) {
                           ->GetComponent<brittle::BreakableObject>();
         auto detonator = engine::GameObject::Create("Detonator")->AddComponent<Detonator>();
         detonator->object = object;
-        e.RunFrames(2, kStep);  // the pieces are in the world, started and resting
+        e.RunFrames(2, kExplosionStep);  // the pieces are in the world, started and resting
         detonator->armed = true;
         std::vector<engine::Ref<engine::Rigidbody>> bodies;
         for (const auto& part : object->parts) bodies.push_back(part->rigidbody);
-        double total = 0;
         int sleeping = 0;
-        for (int i = 0; i < kMaxFrames && sleeping < int(bodies.size()); ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            e.RunFrame(kStep);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            times.seconds.push_back(s);
-            total += s;
-            sleeping = int(std::count_if(bodies.begin(), bodies.end(), [](const auto& b) { return b->IsSleeping(); }));
-        }
+        const double total = bench::FramesUntilAsleep(e, bodies, times, &sleeping);
         asleep = double(sleeping) / double(bodies.size());
         state.SetIterationTime(total);
     }
@@ -160,37 +129,15 @@ void ObjectExplodesEngine(benchmark::State& state) {
 void ExplodeInBullet(benchmark::State& state, bench::BulletSettings settings, BulletRun& run) {
     const std::string id = LargestObject();
     const brittle::ObjectModel& model = brittle::GetObjectModel(id);
-    const Vector3 groundSize = brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
     Times times;
     double asleep = 0;
     for (auto _ : state) {
         bench::BareBulletScene scene(kGravity, settings);
-        btDiscreteDynamicsWorld& world = scene.world();
-        scene.AddGround(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2), btVector3(0, -0.1f, 0));
-        std::vector<btRigidBody*> pieces;
-        for (const brittle::PieceModel& piece : model.pieces) {
-            std::vector<Vector3> points;
-            for (const Vector3& p : piece.mesh.positions) points.push_back(p + piece.position);
-            pieces.push_back(scene.AddPiece(points));
-        }
-        world.stepSimulation(kStep, 0, kStep);  // resting, as the engine's two frames before
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            scene.MakeDynamic(pieces[i]);
-            const Vector3 v = glm::normalize(model.pieces[i].position) * 2.f, t = Torques(pieces.size())[i];
-            pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
-            pieces[i]->applyTorque(btVector3(t.x, t.y, t.z));
-        }
-        double total = 0;
+        const std::vector<btRigidBody*> pieces = bench::ExplodeInBareBullet(
+            scene, model, [count = model.pieces.size()](size_t i) { return Torques(count)[i]; });
         int sleeping = 0;
-        for (int i = 0; i < kMaxFrames && sleeping < int(pieces.size()); ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            world.stepSimulation(kStep, 0, kStep);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            times.seconds.push_back(s);
-            total += s;
-            sleeping = int(std::count_if(pieces.begin(), pieces.end(),
-                                         [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; }));
-        }
+        const double total =
+            bench::StepUntilAsleep(scene.world(), pieces, times, bench::SteadySeconds, &sleeping);
         asleep = double(sleeping) / double(pieces.size());
         state.SetIterationTime(total);
     }

@@ -25,9 +25,6 @@ using engine::TextAlignment;
 using engine::Vector2;
 using namespace layout;
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-
 // The collections' backdrop: a warm brown under the cream panels.
 constexpr engine::Color kBackdrop{0.42f, 0.27f, 0.17f, 1};
 

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "content/layouts/LevelTemplates.h"
-#include "content/layouts/PieceMaterials.h"
+#include "content/layouts/ShownParts.h"
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
@@ -28,19 +28,9 @@ using engine::ParticleBurst;
 using engine::Ref;
 using engine::Vector3;
 
-// Every part of a model as a shown child of parent, tinted by the level's rim.
-void AddShownParts(const PropModel& model, const Ref<engine::Transform>& parent,
-                   const std::string& meshPrefix) {
-    PieceMaterials materials;
-    for (size_t i = 0; i < model.parts.size(); ++i) {
-        const PieceModel& part = model.parts[i];
-        const std::string name = "Part " + std::to_string(i);
-        auto go = GameObject::Create(name, parent);
-        go->transform().SetLocalPosition(part.position);
-        go->AddComponent<engine::MeshFilter>(engine::MakeMeshAsset(part.mesh, meshPrefix + "/" + name));
-        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials.For(part));
-        go->AddComponent<RimColorizer>();
-    }
+// A find's parts take the level's rim colour.
+void Tinted(const Ref<GameObject>& part) {
+    part->AddComponent<RimColorizer>();
 }
 
 // ---- Effects
@@ -177,7 +167,7 @@ Ref<GameObject> BuildWinFX() {
 Ref<GameObject> BuildHammer(const std::string& id) {
     const PropModel& model = GetHammerModel(id);
     auto root = GameObject::Create(id);
-    AddShownParts(model, root->transform(), std::string(kHammersPath) + id);
+    AddShownParts(model, root->transform(), std::string(kHammersPath) + id, Tinted);
     root->AddComponent<HammerModel>()->hitFX = engine::Resources::Load(kHitFXPath + id);
     return root;
 }
@@ -186,7 +176,7 @@ Ref<GameObject> BuildHammer(const std::string& id) {
 Ref<GameObject> BuildWholeFind(const std::string& path, const PropModel& model) {
     auto root = GameObject::Create(model.id);
     auto full = GameObject::Create("Full", root->transform());
-    AddShownParts(model, full->transform(), path);
+    AddShownParts(model, full->transform(), path, Tinted);
     auto find = root->AddComponent<TreasureModel>();
     find->winFX = engine::Resources::Load(kWinFXPath);
     find->fullObject = full;

@@ -32,10 +32,6 @@ using engine::Transform;
 using engine::Vector2;
 using namespace layout;
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr engine::Color kGold{1.0f, 0.86f, 0.35f, 1.0f};
 
 // Decoration that must not take the pointer: the taps go to the field or to the element behind.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <tuple>
 
-#include "content/layouts/PieceMaterials.h"
+#include "content/layouts/ShownParts.h"
 #include "content/materials/Materials.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
@@ -35,16 +35,6 @@ using engine::Vector3;
 std::map<std::string, std::string, std::less<>>& BuildProblems() {
     static std::map<std::string, std::string, std::less<>> problems;
     return problems;
-}
-
-// A child showing a mesh (a part of a prop) with a material of its own colour.
-Ref<GameObject> AddShownPart(const std::string& name, const PieceModel& part, const Ref<engine::Transform>& parent,
-                             PieceMaterials& materials, const std::string& meshName) {
-    auto go = GameObject::Create(name, parent);
-    go->transform().SetLocalPosition(part.position);
-    go->AddComponent<engine::MeshFilter>(engine::MakeMeshAsset(part.mesh, meshName));
-    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(materials.For(part));
-    return go;
 }
 
 Ref<GameObject> BuildObjectFor(const std::string& path, const ObjectModel& model) {
@@ -104,10 +94,7 @@ void AddExplosion(const Ref<GameObject>& fx) {
 Ref<GameObject> BuildBomb() {
     const PropModel& model = GetBombModel();
     auto root = GameObject::Create("Bomb");
-    PieceMaterials materials;
-    for (size_t i = 0; i < model.parts.size(); ++i)
-        AddShownPart("Part " + std::to_string(i), model.parts[i], root->transform(), materials,
-                     "Bomb/Part " + std::to_string(i));
+    AddShownParts(model, root->transform(), "Bomb");
     root->tag = "Bomb";
     auto collider = root->AddComponent<engine::SphereCollider>();
     collider->radius = 0.08f;

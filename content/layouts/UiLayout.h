@@ -20,6 +20,13 @@ inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kInk{0.35f, 0.22f, 0.12f, 1};  // text on the cream panels
 inline constexpr engine::Color kDim{0, 0, 0, 0.6f};           // behind a dialog's box
 
+// Anchors and pivots the layouts name, as fractions of the parent's (or the element's) rect from its
+// bottom-left corner.
+inline constexpr engine::Vector2 kCenter{0.5f, 0.5f};
+inline constexpr engine::Vector2 kTop{0.5f, 1.0f};
+inline constexpr engine::Vector2 kBottom{0.5f, 0.0f};
+inline constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
+
 // Where an element sits in its parent: anchors, pivot, anchored position and size delta (RectTransform.h).
 struct Place {
     engine::Vector2 anchorMin{0.5f, 0.5f};

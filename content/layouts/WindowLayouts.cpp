@@ -18,10 +18,6 @@ using engine::TextAlignment;
 using engine::Vector2;
 using namespace layout;
 
-constexpr Vector2 kCenter{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
-
 // The dimmed full-screen layer behind a dialog's box; a tap on it is the cancel gesture.
 engine::Ref<engine::ui::CanvasGroup> DimmedBackground(const engine::Ref<engine::Transform>& window) {
     auto background = Element("Background", window, Fill());
@@ -78,32 +74,34 @@ engine::Ref<engine::GameObject> WindowRoot(std::string name) {
     return Element(std::move(name), {}, Fill());
 }
 
-engine::Ref<engine::GameObject> BuildMessageDialog() {
-    auto root = WindowRoot("MessageDialog");
-    auto dialog = root->AddComponent<MessageDialog>();
+// A generic dialog (MessageDialog, ConfirmDialog) on its window root: the dimmed background and the box,
+// wired into the dialog's fields. Its buttons go into the box (the dialog's container).
+template <class Dialog>
+engine::Ref<Dialog> AddDialog(const engine::Ref<engine::GameObject>& root) {
+    auto dialog = root->AddComponent<Dialog>();
     dialog->background = DimmedBackground(root->transform());
     DialogBox box = BuildDialogBox(root->transform());
     dialog->container = box.container;
     dialog->icon = box.icon;
     dialog->title = box.title;
     dialog->message = box.message;
-    dialog->okButton = LabelButton("OkButton", box.container->transform(), At(kBottom, {0, 70}, {480, 160}),
-                                   "button_primary", "Button_OK");
+    return dialog;
+}
+
+engine::Ref<engine::GameObject> BuildMessageDialog() {
+    auto root = WindowRoot("MessageDialog");
+    auto dialog = AddDialog<MessageDialog>(root);
+    dialog->okButton = LabelButton("OkButton", dialog->container->transform(),
+                                   At(kBottom, {0, 70}, {480, 160}), "button_primary", "Button_OK");
     return root;
 }
 
 engine::Ref<engine::GameObject> BuildConfirmDialog() {
     auto root = WindowRoot("ConfirmDialog");
-    auto dialog = root->AddComponent<ConfirmDialog>();
-    dialog->background = DimmedBackground(root->transform());
-    DialogBox box = BuildDialogBox(root->transform());
-    dialog->container = box.container;
-    dialog->icon = box.icon;
-    dialog->title = box.title;
-    dialog->message = box.message;
-    dialog->noButton = LabelButton("NoButton", box.container->transform(),
+    auto dialog = AddDialog<ConfirmDialog>(root);
+    dialog->noButton = LabelButton("NoButton", dialog->container->transform(),
                                    At(kBottom, {-205, 70}, {380, 150}), "button_secondary", "Button_No");
-    dialog->yesButton = LabelButton("YesButton", box.container->transform(),
+    dialog->yesButton = LabelButton("YesButton", dialog->container->transform(),
                                     At(kBottom, {205, 70}, {380, 150}), "button_primary", "Button_Yes");
     return root;
 }

@@ -1,6 +1,6 @@
 #include "game/ui/CenterWindow.h"
 
-#include "game/ui/WindowTweens.h"
+#include "game/ui/WindowGroups.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -17,42 +17,14 @@ void CenterWindow::Awake() {
 void CenterWindow::ShowWindow(bool immediate) {
     DispatchOnShowStart();
     KillAnimation();
-    background->gameObject().SetActive(true);
-    container->gameObject().SetActive(true);
-    if (immediate) {
-        background->alpha = 1;
-        container->transform().SetLocalScale(engine::Vector3(1));
-        container->alpha = 1;
-        ShowWindowComplete();
-        return;
-    }
-    engine::Ref<Window> self(this);
-    mAnimation.push_back(window_tweens::FadeGroup(background, 1, showDuration));
-    mAnimation.push_back(window_tweens::ScaleTo(container->transform(), 1, showDuration));
-    mAnimation.push_back(window_tweens::FadeGroup(container, 1, showDuration).OnComplete([self] {
-        if (self) self->ShowWindowComplete();
-    }));
+    WindowGroups{background, container, minScale}.Show(*this, mAnimation, showDuration, immediate);
 }
 
 void CenterWindow::HideWindow(bool immediate) {
     showComplete = false;
     DispatchOnHideStart();
     KillAnimation();
-    if (immediate) {
-        background->alpha = 0;
-        background->gameObject().SetActive(false);
-        container->transform().SetLocalScale(engine::Vector3(minScale));
-        container->alpha = 0;
-        container->gameObject().SetActive(false);
-        HideWindowComplete();
-        return;
-    }
-    engine::Ref<Window> self(this);
-    mAnimation.push_back(window_tweens::FadeGroup(background, 0, hideDuration));
-    mAnimation.push_back(window_tweens::ScaleTo(container->transform(), minScale, hideDuration));
-    mAnimation.push_back(window_tweens::FadeGroup(container, 0, hideDuration).OnComplete([self] {
-        if (self) self->HideWindowComplete();
-    }));
+    WindowGroups{background, container, minScale}.Hide(*this, mAnimation, hideDuration, immediate);
 }
 
 }  // namespace brittle

@@ -1,7 +1,7 @@
 #include "game/ui/FullscreenWindow.h"
 
 #include "game/profile/Profile.h"
-#include "game/ui/WindowTweens.h"
+#include "game/ui/WindowGroups.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -20,38 +20,14 @@ void FullscreenWindow::Awake() {
 void FullscreenWindow::ShowWindow(bool immediate) {
     DispatchOnShowStart();
     KillAnimation();
-    background->gameObject().SetActive(true);
-    container->gameObject().SetActive(true);
-    if (immediate) {
-        background->alpha = 1;
-        container->alpha = 1;
-        ShowWindowComplete();
-        return;
-    }
-    engine::Ref<Window> self(this);
-    mAnimation.push_back(window_tweens::FadeGroup(background, 1, showDuration));
-    mAnimation.push_back(window_tweens::FadeGroup(container, 1, showDuration).OnComplete([self] {
-        if (self) self->ShowWindowComplete();
-    }));
+    WindowGroups{background, container, std::nullopt}.Show(*this, mAnimation, showDuration, immediate);
 }
 
 void FullscreenWindow::HideWindow(bool immediate) {
     showComplete = false;
     DispatchOnHideStart();
     KillAnimation();
-    if (immediate) {
-        background->alpha = 0;
-        background->gameObject().SetActive(false);
-        container->alpha = 0;
-        container->gameObject().SetActive(false);
-        HideWindowComplete();
-        return;
-    }
-    engine::Ref<Window> self(this);
-    mAnimation.push_back(window_tweens::FadeGroup(background, 0, hideDuration));
-    mAnimation.push_back(window_tweens::FadeGroup(container, 0, hideDuration).OnComplete([self] {
-        if (self) self->HideWindowComplete();
-    }));
+    WindowGroups{background, container, std::nullopt}.Hide(*this, mAnimation, hideDuration, immediate);
 }
 
 }  // namespace brittle

@@ -1,7 +1,8 @@
 #pragma once
 // FullscreenWindow: a full-screen page that fades in over a backdrop in the current level's background
 // colour. Like CenterWindow, but nothing scales: background and container only fade (showDuration,
-// hideDuration; out-cubic, real time), and the container's fade completes the show or the hide.
+// hideDuration; out-cubic, real time), and the container's fade completes the show or the hide
+// (WindowGroups.h, without a scale).
 //
 //   created  background and container inactive, alpha 0; an image on the background takes the current
 //            level's background colour (Profile::currentLevel), when there is a current level

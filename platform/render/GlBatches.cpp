@@ -105,24 +105,11 @@ bool GlBatches::Build(MergedRun& run, std::span<const GlMesh* const> meshes) {
     glGenBuffers(1, &run.indices);
     glBindVertexArray(run.vao);
     glBindBuffer(GL_ARRAY_BUFFER, run.vertices);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    SetMeshVertexAttributes();
     glBindBuffer(GL_ARRAY_BUFFER, run.slots);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slots.size() * sizeof(float)), slots.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    SetVertexAttribute(4, 1, GL_FLOAT, sizeof(float), 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, run.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -132,10 +119,7 @@ bool GlBatches::Build(MergedRun& run, std::span<const GlMesh* const> meshes) {
 
     glGenTextures(1, &run.transforms);
     glBindTexture(GL_TEXTURE_2D, run.transforms);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ApplySampling(TextureFilter::Point, TextureWrap::Clamp);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTexelsPerSlot, static_cast<GLsizei>(meshes.size()), 0, GL_RGBA,
                  GL_FLOAT, nullptr);
     run.built = true;

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 
 namespace engine {
 namespace {
@@ -87,11 +88,44 @@ Color SlotColor(const Program& p, const Material& m) {
     return m.HasColor("_Color") ? m.GetColor("_Color") : p.defaults.GetColor("_Color");
 }
 
+// What a candidate run of items is asked for with: their meshes, transforms and colours, in order. Kept from
+// run to run, so the lists keep their storage.
+struct RunLists {
+    std::vector<const GlMesh*> meshes;
+    std::vector<const Matrix4*> models;
+    std::vector<Color> colors;
+};
+
+// The merged run of these items (each with a `mesh` and the `item` it draws), drawn with colorOf(material)
+// each; null when it is not merged (yet): see GlBatches::Find.
+template <class Item, class ColorOf>
+const MergedRun* FindMergedRun(GlBatches& batches, RunLists& lists, std::span<const Item> items, ColorOf colorOf,
+                               long long frame) {
+    lists.meshes.clear();
+    lists.models.clear();
+    lists.colors.clear();
+    for (const Item& item : items) {
+        lists.meshes.push_back(item.mesh);
+        lists.models.push_back(&item.item->model);
+        lists.colors.push_back(colorOf(*item.item->material));
+    }
+    return batches.Find(lists.meshes, lists.models, lists.colors, frame);
+}
+
 struct SpriteVertex {
     float position[3];
     float uv[2];
     Color32 color;
 };
+
+// Attributes 0 (position, of `positionSize` floats), 2 (uv) and 3 (colour) of the bound vertex array read
+// from Vertex records (SpriteVertex, OverlayVertex) in the bound array buffer.
+template <class Vertex>
+void SetStreamAttributes(GLint positionSize) {
+    SetVertexAttribute(0, positionSize, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    SetVertexAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+    SetVertexAttribute(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
+}
 
 struct Temporary {
     std::shared_ptr<GlRenderTexture> texture;
@@ -290,25 +324,9 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     };
     makeStream(mSpriteVao, mSpriteVbo, mSpriteIbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    SetStreamAttributes<SpriteVertex>(3);
     makeStream(mOverlayVao, mOverlayVbo, mOverlayIbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    SetStreamAttributes<OverlayVertex>(2);
     glBindVertexArray(0);
     EnsureShadowMap(kMinShadowMap);  // bound while shadows are off; grown when they are drawn
     GLenum glError = glGetError();
@@ -648,9 +666,7 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
         if (!item.castShadows || !item.material) continue;
         if (auto* mesh = dynamic_cast<const GlMesh*>(item.mesh)) casters.push_back({mesh, &item});
     }
-    std::vector<const GlMesh*> runMeshes;
-    std::vector<const Matrix4*> runModels;
-    std::vector<Color> runColors;
+    RunLists runLists;
     const Program* using_ = &p;
     for (size_t i = 0; i < casters.size();) {
         size_t j = i + 1;
@@ -659,16 +675,10 @@ void GlRenderer::RenderShadowMap(const FrameDesc& frame) {
             ++j;
         const MergedRun* run = nullptr;
         if (j - i >= GlBatches::kMinRun) {
-            runMeshes.clear();
-            runModels.clear();
-            runColors.clear();
             const Program* lit = FindProgram(casters[i].item->material->Shader());
-            for (size_t k = i; k < j; ++k) {
-                runMeshes.push_back(casters[k].mesh);
-                runModels.push_back(&casters[k].item->model);
-                runColors.push_back(lit ? SlotColor(*lit, *casters[k].item->material) : Color(1, 1, 1, 1));
-            }
-            run = mBatches.Find(runMeshes, runModels, runColors, mStats.frames);
+            run = FindMergedRun(
+                mBatches, runLists, std::span<const Caster>(casters).subspan(i, j - i),
+                [lit](const Material& m) { return lit ? SlotColor(*lit, m) : Color(1, 1, 1, 1); }, mStats.frames);
         }
         if (run) {
             if (using_ != &batched) glUseProgram(batched.id);
@@ -835,9 +845,7 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
         DrawWithTransform(*e.program, *e.mesh, e.item->model);
         ++mStats.itemsDrawn;
     };
-    std::vector<const GlMesh*> runMeshes;
-    std::vector<const Matrix4*> runModels;
-    std::vector<Color> runColors;
+    RunLists runLists;
     for (size_t i = 0; i < opaque.size();) {
         const Entry& e = opaque[i];
         size_t j = i + 1;
@@ -847,15 +855,9 @@ void GlRenderer::DrawScene(const FrameDesc& frame, const CameraDesc& camera, con
                 ++j;
         const MergedRun* run = nullptr;
         if (j - i >= GlBatches::kMinRun) {
-            runMeshes.clear();
-            runModels.clear();
-            runColors.clear();
-            for (size_t k = i; k < j; ++k) {
-                runMeshes.push_back(opaque[k].mesh);
-                runModels.push_back(&opaque[k].item->model);
-                runColors.push_back(SlotColor(*e.program, *opaque[k].item->material));
-            }
-            run = mBatches.Find(runMeshes, runModels, runColors, mStats.frames);
+            run = FindMergedRun(
+                mBatches, runLists, std::span<const Entry>(opaque).subspan(i, j - i),
+                [&e](const Material& m) { return SlotColor(*e.program, m); }, mStats.frames);
             boundMaterial = nullptr;  // an upload of transforms may have bound another texture
         }
         if (!run) {

@@ -28,6 +28,20 @@ void ApplySampling(TextureFilter filter, TextureWrap wrap) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
 }
 
+void SetVertexAttribute(GLuint index, GLint count, GLenum type, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset));
+}
+
+void SetMeshVertexAttributes() {
+    const GLsizei stride = sizeof(MeshVertex);
+    SetVertexAttribute(0, 3, GL_FLOAT, stride, offsetof(MeshVertex, position));
+    SetVertexAttribute(1, 3, GL_FLOAT, stride, offsetof(MeshVertex, normal));
+    SetVertexAttribute(2, 2, GL_FLOAT, stride, offsetof(MeshVertex, uv));
+    SetVertexAttribute(3, 4, GL_UNSIGNED_BYTE, stride, offsetof(MeshVertex, color));
+}
+
 GlMesh::GlMesh(const MeshData& data, const Bounds& bounds, ContextToken context)
     : Mesh(static_cast<int>(data.positions.size()), static_cast<int>(data.indices.size()), bounds),
       mContext(std::move(context)) {
@@ -57,19 +71,7 @@ GlMesh::GlMesh(const MeshData& data, const Bounds& bounds, ContextToken context)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    SetMeshVertexAttributes();
     glBindVertexArray(0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace engine::gl {
@@ -66,5 +67,12 @@ private:
 
 // Sets filter and wrap of the bound 2D texture.
 void ApplySampling(TextureFilter filter, TextureWrap wrap);
+
+// Enables attribute `index` of the bound vertex array and reads it from the bound array buffer: `count`
+// components of `type` at `offset` bytes into records of `stride` bytes; bytes are normalized (colours).
+void SetVertexAttribute(GLuint index, GLint count, GLenum type, GLsizei stride, size_t offset);
+// Attributes 0 to 3 of the bound vertex array (MeshVertex's position, normal, uv and colour) read from
+// MeshVertex records in the bound array buffer.
+void SetMeshVertexAttributes();
 
 }  // namespace engine::gl

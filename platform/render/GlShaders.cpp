@@ -8,41 +8,13 @@
 namespace engine::gl {
 namespace {
 
-const char* kMeshVertex = R"(
+// The attributes of a mesh (MeshVertex) and the outputs of every mesh vertex shader, with the step that sets
+// them from the vertex's model matrix and normal matrix.
+const char* kMeshVertexChunk = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
-uniform mat4 u_viewProj;
-uniform mat3 u_normalMatrix;
-uniform mat4 u_shadowMatrix;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_shadowPos;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
-    v_uv = a_uv;
-    v_color = a_color;
-    v_shadowPos = u_shadowMatrix * world;
-    gl_Position = u_viewProj * world;
-}
-)";
-
-// The same for a merged run of pieces (GlBatches.h): each vertex names its piece, whose transform is a row of
-// the transforms texture (the model matrix's four columns, the normal matrix's three, then the piece's
-// "_Color", which the fragment shader takes in place of the uniform).
-const char* kMeshVertexBatched = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in float a_slot;
-uniform highp sampler2D u_transforms;
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 out vec3 v_worldPos;
@@ -50,15 +22,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
-flat out vec4 v_slotColor;
-void main() {
-    int s = int(a_slot + 0.5);
-    mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
-                      texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
-    v_slotColor = texelFetch(u_transforms, ivec2(7, s), 0);
-    mat3 normalMatrix = mat3(texelFetch(u_transforms, ivec2(4, s), 0).xyz,
-                             texelFetch(u_transforms, ivec2(5, s), 0).xyz,
-                             texelFetch(u_transforms, ivec2(6, s), 0).xyz);
+void EmitMeshVertex(mat4 model, mat3 normalMatrix) {
     vec4 world = model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_normal = normalMatrix * a_normal;
@@ -69,16 +33,42 @@ void main() {
 }
 )";
 
-const char* kShadowVertexBatched = R"(
-layout(location = 0) in vec3 a_position;
+const char* kMeshVertexMain = R"(
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+void main() {
+    EmitMeshVertex(u_model, u_normalMatrix);
+}
+)";
+
+// A vertex of a merged run of pieces (GlBatches.h) names its piece, whose transform is a row of the
+// transforms texture: the model matrix's four columns, the normal matrix's three, then the piece's "_Color".
+const char* kSlotChunk = R"(
 layout(location = 4) in float a_slot;
 uniform highp sampler2D u_transforms;
+vec4 SlotTexel(int column) {
+    return texelFetch(u_transforms, ivec2(column, int(a_slot + 0.5)), 0);
+}
+mat4 SlotModel() {
+    return mat4(SlotTexel(0), SlotTexel(1), SlotTexel(2), SlotTexel(3));
+}
+)";
+
+// The mesh vertex shader for a merged run: the piece's "_Color", which the fragment shader takes in place of
+// the uniform, passed on unchanged.
+const char* kMeshVertexBatchedMain = R"(
+flat out vec4 v_slotColor;
+void main() {
+    v_slotColor = SlotTexel(7);
+    EmitMeshVertex(SlotModel(), mat3(SlotTexel(4).xyz, SlotTexel(5).xyz, SlotTexel(6).xyz));
+}
+)";
+
+const char* kShadowVertexBatchedMain = R"(
+layout(location = 0) in vec3 a_position;
 uniform mat4 u_viewProj;
 void main() {
-    int s = int(a_slot + 0.5);
-    mat4 model = mat4(texelFetch(u_transforms, ivec2(0, s), 0), texelFetch(u_transforms, ivec2(1, s), 0),
-                      texelFetch(u_transforms, ivec2(2, s), 0), texelFetch(u_transforms, ivec2(3, s), 0));
-    gl_Position = u_viewProj * model * vec4(a_position, 1.0);
+    gl_Position = u_viewProj * SlotModel() * vec4(a_position, 1.0);
 }
 )";
 
@@ -435,23 +425,29 @@ void DestroyProgram(Program& program) {
 std::string BatchedFragment(std::string fragment);
 
 const std::vector<BuiltInSource>& BuiltInSources() {
-    static const std::vector<BuiltInSource> sources = {
-        {"Lit", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kLitFragment},
-        {"Ground", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kGroundFragment},
-        {"Blinking", ProgramKind::Mesh, kMeshVertex, std::string(kLightingChunk) + kBlinkingFragment},
-        {"Unlit", ProgramKind::Mesh, kMeshVertex, kUnlitFragment},
-        {"@Sprite", ProgramKind::Internal, kSpriteVertex, kSpriteFragment},
-        {"@Overlay", ProgramKind::Internal, kOverlayVertex, kOverlayFragment},
-        {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
-        {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
-        {"Lit", ProgramKind::Mesh, kMeshVertexBatched, BatchedFragment(std::string(kLightingChunk) + kLitFragment),
-         true},
-        {"Ground", ProgramKind::Mesh, kMeshVertexBatched,
-         BatchedFragment(std::string(kLightingChunk) + kGroundFragment), true},
-        {"Blinking", ProgramKind::Mesh, kMeshVertexBatched,
-         BatchedFragment(std::string(kLightingChunk) + kBlinkingFragment), true},
-        {"@ShadowDepth", ProgramKind::Internal, kShadowVertexBatched, kShadowFragment, true},
-    };
+    static const std::vector<BuiltInSource> sources = [] {
+        const std::string meshVertex = std::string(kMeshVertexChunk) + kMeshVertexMain;
+        const std::string batchedMeshVertex =
+            std::string(kMeshVertexChunk) + kSlotChunk + kMeshVertexBatchedMain;
+        const std::string batchedShadowVertex = std::string(kSlotChunk) + kShadowVertexBatchedMain;
+        const std::string lit = std::string(kLightingChunk) + kLitFragment;
+        const std::string ground = std::string(kLightingChunk) + kGroundFragment;
+        const std::string blinking = std::string(kLightingChunk) + kBlinkingFragment;
+        return std::vector<BuiltInSource>{
+            {"Lit", ProgramKind::Mesh, meshVertex, lit},
+            {"Ground", ProgramKind::Mesh, meshVertex, ground},
+            {"Blinking", ProgramKind::Mesh, meshVertex, blinking},
+            {"Unlit", ProgramKind::Mesh, meshVertex, kUnlitFragment},
+            {"@Sprite", ProgramKind::Internal, kSpriteVertex, kSpriteFragment},
+            {"@Overlay", ProgramKind::Internal, kOverlayVertex, kOverlayFragment},
+            {"@ShadowDepth", ProgramKind::Internal, kShadowVertex, kShadowFragment},
+            {"@Copy", ProgramKind::FullScreen, kFullScreenVertex, kCopyFragment},
+            {"Lit", ProgramKind::Mesh, batchedMeshVertex, BatchedFragment(lit), true},
+            {"Ground", ProgramKind::Mesh, batchedMeshVertex, BatchedFragment(ground), true},
+            {"Blinking", ProgramKind::Mesh, batchedMeshVertex, BatchedFragment(blinking), true},
+            {"@ShadowDepth", ProgramKind::Internal, batchedShadowVertex, kShadowFragment, true},
+        };
+    }();
     return sources;
 }
 

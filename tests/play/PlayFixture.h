@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/game/HeadlessGame.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 namespace brittle::test {
@@ -42,44 +43,20 @@ protected:
 
     // Everything a run needs, fresh: also what a second run in the same process starts from.
     void Open() {
-        ResetGameStatics();
-        WinPanel::prevState = LevelState::Uncompleted;
-        engine::Screen::Reset();
-        engine::Screen::PretendSize(540, 960);
-        mPreviousRoot = engine::Resources::contentRoot();
-        engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
-        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-play-XXXXXX").string();
-        dataDir = mkdtemp(pattern.data());
-        engine::SetStore(std::make_unique<engine::SqliteStore>(
-            (std::filesystem::path(dataDir) / "store.sqlite").string()));
-        auto recording = std::make_unique<engine::RecordingAnalytics>();
-        analytics = recording.get();
-        engine::SetAnalytics(std::move(recording));
+        Close();  // a run still open ends first
+        mRun = std::make_unique<HeadlessGame>("brittle-play-");
+        dataDir = mRun->dataDir;
+        analytics = mRun->analytics;
         mEngine = std::make_unique<engine::Engine>();
-        mEngine->SetRenderer(std::make_unique<engine::SceneRenderSystem>(engine::CreateNullRenderer()));
-        auto input = std::make_unique<engine::InputManager>();
-        input_ = input.get();
-        mEngine->SetInput(std::move(input));
-        mEngine->SetPhysics(std::make_unique<engine::PhysicsSimulation>());
-        engine::AudioDevices::InstallForRun(true);
-        engine::Random::InitState(kSeed);
-        engine::ui::RegisterSpriteLoader();
-        RegisterContent();
+        input_ = &mRun->SetUpEngine(*mEngine, kSeed);
         reports.clear();
         breaks.clear();
         mLevel = {};
     }
+    // The engine first, while the services it ran on are still there.
     void Close() {
         mEngine.reset();
-        engine::ui::CanvasDrawing::ResetContexts();
-        engine::SetAnalytics(nullptr);
-        engine::SetStore(nullptr);
-        engine::Screen::Reset();
-        engine::Resources::SetContentRoot(mPreviousRoot);
-        ResetGameStatics();
-        WinPanel::prevState = LevelState::Uncompleted;
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
+        mRun.reset();
     }
 
     // Launches the game and lets the bot play until it has decided `levels` levels. Fails the test when
@@ -127,9 +104,9 @@ private:
         });
     }
 
+    std::unique_ptr<HeadlessGame> mRun;
     std::unique_ptr<engine::Engine> mEngine;
     engine::Ref<Level> mLevel;
-    std::filesystem::path mPreviousRoot;
 };
 
 }  // namespace brittle::test

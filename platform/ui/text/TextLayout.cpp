@@ -274,6 +274,20 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
         out.x = std::round(column == 0 ? 0 : (column == 1 ? (boxWidth - line.width) / 2 : boxWidth - line.width));
         out.baseline = top + pass.ascender + pass.lineAdvance * float(l);
         out.firstQuad = int(result.quads.size());
+        // The quad of an atlas glyph whose origin is at (x, y) on this line; none for a glyph with no pixels.
+        auto addQuad = [&](const AtlasGlyph& g, const Item& item, float x, float y) {
+            if (g.rect.empty()) return;
+            GlyphQuad q;
+            q.x = x + float(g.left);
+            q.y = y - float(g.top);
+            q.width = float(g.rect.width);
+            q.height = float(g.rect.height);
+            q.page = g.page;
+            q.codePoint = item.codePoint;
+            q.line = int(l);
+            result.quads.push_back(q);
+            pending.push_back({&g});
+        };
         if (atlas) {
             float pen = 0;
             int prev = -1;
@@ -285,19 +299,9 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
                     Font& font = fonts.font(item.ref.font);
                     float runPen = out.x + pen + UnitsToPixels(font, item.run->lead, size);
                     for (const RunGlyph& rg : item.run->glyphs) {
-                        const AtlasGlyph& g = atlas->Get(font, rg.glyph, size);
-                        if (!g.rect.empty()) {
-                            GlyphQuad q;
-                            q.x = std::round(runPen + UnitsToPixels(font, rg.dx, size)) + float(g.left);
-                            q.y = out.baseline - UnitsToPixels(font, rg.dy, size) - float(g.top);
-                            q.width = float(g.rect.width);
-                            q.height = float(g.rect.height);
-                            q.page = g.page;
-                            q.codePoint = item.codePoint;
-                            q.line = int(l);
-                            result.quads.push_back(q);
-                            pending.push_back({&g});
-                        }
+                        addQuad(atlas->Get(font, rg.glyph, size), item,
+                                std::round(runPen + UnitsToPixels(font, rg.dx, size)),
+                                out.baseline - UnitsToPixels(font, rg.dy, size));
                         runPen += RunGlyphAdvance(font, rg, size);
                     }
                     pen += advance;
@@ -307,19 +311,8 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
                 // Kerning moves this glyph; the advance of the glyph itself comes after it.
                 const float kern = advance - fonts.font(item.ref.font).Advance(item.ref.glyph, size);
                 if (item.kind == ItemKind::Glyph) {
-                    const AtlasGlyph& g = atlas->Get(fonts.font(item.ref.font), item.ref.glyph, size);
-                    if (!g.rect.empty()) {
-                        GlyphQuad q;
-                        q.x = std::round(out.x + pen + kern) + float(g.left);
-                        q.y = out.baseline - float(g.top);
-                        q.width = float(g.rect.width);
-                        q.height = float(g.rect.height);
-                        q.page = g.page;
-                        q.codePoint = item.codePoint;
-                        q.line = int(l);
-                        result.quads.push_back(q);
-                        pending.push_back({&g});
-                    }
+                    addQuad(atlas->Get(fonts.font(item.ref.font), item.ref.glyph, size), item,
+                            std::round(out.x + pen + kern), out.baseline);
                 }
                 pen += advance;
                 prev = i;

@@ -32,11 +32,8 @@ protected:
         engine::Screen::Reset();
         engine::Screen::SetWindowSize(sWindow->DrawableWidth(), sWindow->DrawableHeight());
         std::string error;
-        auto renderer = engine::CreateGlRenderer(&error);
-        ASSERT_TRUE(renderer) << error;
-        auto system = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
-        render = system.get();
-        engine.SetRenderer(std::move(system));
+        render = InstallGlRenderer(engine, &error);
+        ASSERT_TRUE(render) << error;
         ASSERT_TRUE(scene.Open(engine, "PiggyBank"));
     }
     void TearDown() override { engine::Screen::Reset(); }

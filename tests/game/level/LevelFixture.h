@@ -37,6 +37,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RecordingHaptics.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/game/HeadlessGame.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 namespace brittle::test {
@@ -45,40 +46,10 @@ class LevelPlayTest : public testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 64.0;
 
-    LevelPlayTest() {
-        ResetGameStatics();
-        engine::Screen::Reset();
-        engine::Screen::PretendSize(540, 960);
-        mPreviousRoot = engine::Resources::contentRoot();
-        engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
-        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-level-XXXXXX").string();
-        dataDir = mkdtemp(pattern.data());
-        engine::SetStore(std::make_unique<engine::SqliteStore>(
-            (std::filesystem::path(dataDir) / "store.sqlite").string()));
-        auto recording = std::make_unique<engine::RecordingAnalytics>();
-        analytics = recording.get();
-        engine::SetAnalytics(std::move(recording));
-
-        engine.SetRenderer(std::make_unique<engine::SceneRenderSystem>(engine::CreateNullRenderer()));
-        auto input = std::make_unique<engine::InputManager>();
-        input_ = input.get();
-        engine.SetInput(std::move(input));
-        engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
-        engine::AudioDevices::InstallForRun(true);
-        engine::Random::InitState(20241224);
-        engine::ui::RegisterSpriteLoader();
-        RegisterContent();
-    }
-    ~LevelPlayTest() override {
-        engine::ui::CanvasDrawing::ResetContexts();
-        engine::SetAnalytics(nullptr);
-        engine::SetStore(nullptr);
-        engine::Screen::Reset();
-        engine::Resources::SetContentRoot(mPreviousRoot);
-        ResetGameStatics();
-        WinPanel::prevState = LevelState::Uncompleted;
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
+    LevelPlayTest() : mRun("brittle-level-") {
+        dataDir = mRun.dataDir;
+        analytics = mRun.analytics;
+        input_ = &mRun.SetUpEngine(engine, 20241224);
     }
 
     // ---- frames
@@ -250,8 +221,9 @@ private:
             if (source && source->isPlaying() && source->clip()) mHeard.insert(source->clip()->Name());
     }
 
+    // Declared after `engine`: set up once the engine is made, put back before the engine goes.
+    HeadlessGame mRun;
     std::set<std::string> mHeard;
-    std::filesystem::path mPreviousRoot;
 };
 
 }  // namespace brittle::test

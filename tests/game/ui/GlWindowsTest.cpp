@@ -42,11 +42,8 @@ protected:
         ASSERT_TRUE(sWindow) << "no offscreen OpenGL 3.3 context: " << sError;
         ASSERT_EQ(sWindow->DrawableWidth(), kWidth);
         std::string error;
-        auto renderer = engine::CreateGlRenderer(&error);
-        ASSERT_TRUE(renderer) << error;
-        auto system = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
-        render = system.get();
-        engine.SetRenderer(std::move(system));
+        render = InstallGlRenderer(engine, &error);
+        ASSERT_TRUE(render) << error;
         Start();
     }
 

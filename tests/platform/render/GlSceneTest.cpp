@@ -32,11 +32,8 @@ protected:
         Screen::Reset();
         Screen::SetWindowSize(sWindow->DrawableWidth(), sWindow->DrawableHeight());
         std::string error;
-        auto renderer = CreateGlRenderer(&error);
-        ASSERT_TRUE(renderer) << error;
-        auto system = std::make_unique<SceneRenderSystem>(std::move(renderer));
-        render = system.get();
-        engine.SetRenderer(std::move(system));
+        render = InstallGlRenderer(engine, &error);
+        ASSERT_TRUE(render) << error;
 
         auto cameraObject = GameObject::Create("Camera");
         cameraObject->tag = "MainCamera";

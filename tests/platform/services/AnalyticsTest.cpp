@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
 #include "platform/services/Analytics.h"
+#include "tests/platform/KilledChild.h"
 
 namespace engine {
 namespace {
@@ -105,28 +104,13 @@ TEST_F(AnalyticsQueue, EventsThatCannotBeWrittenAreKeptForTheNextWrite) {
 // "None is lost when the game is killed": every event is in the file when its call returns, with nothing
 // left for a destructor or an exit handler to flush.
 TEST_F(AnalyticsQueue, EveryEventIsInTheFileWhenTheGameIsKilledRightAfter) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(test::RunKilled([&](const test::KillPoint& killHere) {
         QueueFileAnalytics analytics(dir.string(), FixedTime);
         analytics.GameStarted("7");
         analytics.GameFinished("7", true, 90);
         analytics.GameStarted("8");
-        // Tell the parent the calls have returned, then wait to be killed without any clean-up.
-        char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ::close(ready[0]);
-    ::close(ready[1]);
+        killHere();
+    }));
 
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);

@@ -1,12 +1,11 @@
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/platform/KilledChild.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,26 +49,11 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopening) {
 }
 
 TEST_F(SqliteStoreTest, ValueSetRightBeforeSigkillIsKept) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(engine::test::RunKilled([&](const engine::test::KillPoint& killHere) {
         SqliteStore store(path);
         store.SetText("Profile.Levels", R"({"lvs":[{"s":1,"t":12}]})");
-        char byte = 1;
-        // Tell the parent the set has returned, then wait to be killed without any clean-up.
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ::close(ready[0]);
-    ::close(ready[1]);
+        killHere();
+    }));
 
     SqliteStore store(path);
     EXPECT_EQ(store.GetText("Profile.Levels"), R"({"lvs":[{"s":1,"t":12}]})");

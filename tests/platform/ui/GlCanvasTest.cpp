@@ -43,12 +43,9 @@ protected:
         mPreviousRoot = Resources::contentRoot();
         Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
         std::string error;
-        auto renderer = CreateGlRenderer(&error);
-        ASSERT_TRUE(renderer) << error;
-        auto system = std::make_unique<SceneRenderSystem>(std::move(renderer));
-        render = system.get();
         engine = std::make_unique<Engine>();
-        engine->SetRenderer(std::move(system));
+        render = InstallGlRenderer(*engine, &error);
+        ASSERT_TRUE(render) << error;
         RegisterSpriteLoader();
     }
     void TearDown() override {
