@@ -1,7 +1,8 @@
 // The browser build played in Debian's headless Chromium at phone shapes, by touch, as a player would: the
 // game reaches its level screen with no console error, a touch on the gear opens the settings, touches on
-// both switches turn them over, and after a reload the settings are as they were left. Every step leaves a
-// screenshot under build/web-test/shots/, checked to differ from a blank page.
+// both switches turn them over, and after a reload the settings are as they were left; a touch on the object
+// vibrates the phone; the autoplay bot wins the first level. Every step leaves a screenshot under
+// build/web-test/shots/, checked to differ from a blank page.
 //
 // Run by scripts/web-test.sh (which builds the page and installs playwright-core from the lock file):
 //   BRITTLE_WEB_DIR=build/web node --test tests/web/browser.test.mjs
@@ -208,6 +209,34 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         await shot(page, shape, "6-autoplay");
         const second = await playOne();  // the page loaded again: level 1's result was kept
         assert.equal(second.level, 2, JSON.stringify(second));
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await t.test("a touch on the object strikes it, and the phone vibrates", async () => {
+      const shape = SHAPES[0];
+      const { context, page, errors } = await openPage(browser, shape);
+      try {
+        // The phone's vibrator, as an Android browser has it: every call is kept.
+        await page.addInitScript(() => {
+          window.vibrations = [];
+          navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+        });
+        await page.goto(server.url);
+        await firstFrame(page);
+        await waitForRect(page, "SettingsButton");
+        await page.waitForTimeout(1500);  // the first fade uncovers the level screen
+        // The level camera looks at the middle of the object, in the middle of the screen.
+        const { width, height } = shape.viewport;
+        for (let i = 0; i < 10 && (await page.evaluate(() => window.vibrations.length)) === 0; ++i) {
+          await page.touchscreen.tap(width / 2, height / 2);
+          await page.waitForTimeout(500);
+        }
+        const vibrations = await page.evaluate(() => window.vibrations);
+        assert.ok(vibrations.length > 0, "a touch on the object did not vibrate");
+        assert.ok(vibrations.every((v) => v > 0), `vibrations: ${JSON.stringify(vibrations)}`);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
