@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/core/GameSettings.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
@@ -297,13 +296,7 @@ void AutoplayBot::AfterFrame() {
 void AutoplayBot::Begin(const Ref<Level>& level) {
     mLevel = level;
     // The number the title shows (the order has not moved on yet: it moves at a win).
-    if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized) {
-        mLevelNumber = Profile::currentLevelIndex() + 1;
-    } else {
-        mLevelNumber = 0;
-        for (size_t i = 0; i < Profile::levels.size(); ++i)
-            if (Profile::levels[i].get() == Profile::currentLevel) mLevelNumber = int32_t(i) + 1;
-    }
+    mLevelNumber = level->LevelNumber();
     const LevelKind kind = Profile::currentLevel->info.kind;
     mBadly = kind != LevelKind::Regular && mLoseOnce.count(kind) > 0;
     mDecided = false;

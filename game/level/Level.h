@@ -66,6 +66,9 @@ public:
     int32_t hitsCount = 0;   // accepted taps in this level
     float startTime = 0;     // game time at which play started, seconds
 
+    // The number the player sees in the title.
+    int32_t LevelNumber() const;
+
     // How far a tap's ray reaches, in units.
     static constexpr float kTapDistance = 3.0f;
 
@@ -98,8 +101,7 @@ private:
     void Win(int32_t seconds);
     void Lose(int32_t seconds);
     void ShowCollectionWindow(std::string_view name);
-    // The number the player sees in the title; the level's text for the analytics client.
-    int32_t LevelNumber() const;
+    // The level's text for the analytics client.
     std::string LevelText() const;
 
     engine::RoutineHandle mPendingCheck;
