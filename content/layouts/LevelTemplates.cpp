@@ -148,6 +148,7 @@ Ref<GameObject> BuildObjectTemplate(const ObjectModel& model, std::string& error
     auto object = root->AddComponent<BreakableObject>();
     root->AddComponent<LevelRimColor>();
     object->hitSound = model.hitSound;
+    object->radius = model.boundingRadius;
 
     PieceMaterials materials;
     std::vector<Ref<BreakablePart>> pieces;

@@ -38,6 +38,7 @@ public:
     std::vector<engine::Ref<BreakablePart>> parts;       // every piece; gathered when the object starts
     engine::Ref<BreakablePart> chainPart;                // the blinking chain piece, or none
     bool contactGraph = false;  // the pieces carry their contacts: pieces left hanging fall
+    float radius = 0;           // of the object's bounding sphere as built, units
 
     // Breaks every piece with an explosion about the root's world position; pieces broken already are
     // thrown again but not reported again.

@@ -14,7 +14,9 @@
 #include "game/ui/CanvasAdjuster.h"
 #include "game/ui/SafeArea.h"
 #include "platform/device/Device.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -224,6 +226,27 @@ TEST_F(LevelSceneTest, TheWonFindFacesTheCameraAsTheViewCircles) {
         Frame(32);  // the view turns 30 degrees
     }
     EXPECT_TRUE(level->winPanel->activeInHierarchy());
+}
+
+// A broken piece nearer the camera than its near distance plus the object's radius is not drawn while it
+// is there; farther off it shows again.
+TEST_F(LevelSceneTest, APieceNearTheCameraIsNotDrawnWhileItIsThere) {
+    PlayLevel(LevelKind::Regular);
+    ASSERT_GT(object->radius, 0.3f);
+    const Ref<BreakablePart> piece = object->parts.front();
+    BreakNow({piece});
+    piece->rigidbody->SetIsKinematic(true);  // held where the test puts it
+    const Ref<engine::MeshRenderer> renderer = piece->GetComponent<engine::MeshRenderer>();
+    const engine::Transform& eye = level->levelCamera->transform();
+    const float nearest = level->levelCamera->nearClipPlane + object->radius;
+    const Ref<BreakablePart> other = object->parts.back();
+    for (float distance : {nearest - 0.05f, nearest + 0.05f, 0.1f, 1.2f}) {
+        SCOPED_TRACE(distance);
+        piece->transform().SetPosition(eye.position() + eye.forward() * distance);
+        Frame();
+        EXPECT_EQ(renderer->enabled(), distance >= nearest);
+    }
+    EXPECT_TRUE(other->GetComponent<engine::MeshRenderer>()->enabled()) << "the rest is drawn";
 }
 
 TEST_F(LevelSceneTest, ABombLevelsGemWaitsUnseenAndGrowsAtTheWin) {
