@@ -32,6 +32,8 @@ void SoundManager::Awake() {
 
 void SoundManager::Init() {
     Load();
+    engine::RandomGenerator game = engine::Random::generator();  // a copy: the game's stream stays put
+    musicRandom.Seed(uint64_t(game.NextUInt()) ^ 0x6d75736963ull);
     _soundVolume = kStartVolume;
     _musicVolume = kStartVolume;
     if (SoundManager* m = Live()) {
@@ -119,6 +121,7 @@ void SoundManager::ResetForTests() {
     _musicVolume = 0.5f;
     _soundVolume = 1.f;
     _currentMusicIndex = 0;
+    musicRandom.Seed(0);
 }
 
 // ---- static music operations
@@ -149,6 +152,9 @@ void SoundManager::PauseMusic() {
 }
 void SoundManager::UnpauseMusic() {
     if (SoundManager* m = Live()) m->DoUnpauseMusic();
+}
+void SoundManager::DuckMusic(float seconds) {
+    if (SoundManager* m = Live()) m->DoDuckMusic(seconds);
 }
 void SoundManager::MuteMusic() {
     if (musicMuted) return;
@@ -196,7 +202,7 @@ void SoundManager::DoPlayLevelMusic() {
     mode = Mode::Level;
     FadeMusicTo(0.f, [this] {
         const int levelTracks = LevelTrackCount();
-        DoPlayMusic(levelTracks > 0 ? engine::Random::Range(1, levelTracks + 1) : 0);
+        DoPlayMusic(levelTracks > 0 ? musicRandom.Range(1, levelTracks + 1) : 0);
     });
 }
 
@@ -307,6 +313,27 @@ void SoundManager::DoUnpauseMusic() {
         musicAudioSource->UnPause();
         paused = false;
     }
+}
+
+void SoundManager::DoDuckMusic(float seconds) {
+    if (!_musicEnabled || paused || volumeTween.IsActive() || !musicAudioSource ||
+        !musicAudioSource->isPlaying())
+        return;
+    const engine::Ref<engine::Object> self(this);
+    const auto apply = [this](const float& v) {
+        volume = v;
+        ApplyMusicVolume();
+    };
+    const float hold = std::max(0.f, seconds - kDuckSeconds);  // down until the effect ends
+    volumeTween = engine::Tweens::To<float>(self, [this] { return volume; }, apply, kDuckVolume, kDuckSeconds)
+                      .SetRealTime()
+                      .OnComplete([this, self, apply, hold] {
+                          volumeTween = engine::Tweens::To<float>(self, [this] { return volume; }, apply, 1.f,
+                                                                  kUnduckSeconds)
+                                            .SetDelay(hold)
+                                            .SetRealTime()
+                                            .OnComplete([this] { volumeTween = {}; });
+                      });
 }
 
 engine::Ref<SoundManager> CreateSoundManager() {

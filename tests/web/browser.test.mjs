@@ -150,12 +150,14 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
           assert.ok(differingShare(settings, level) > 0.05, "the settings window is not on the screen");
 
           const sounds = await switchState(page, "SoundsRow"), vibration = await switchState(page, "VibrationRow");
-          for (const row of ["SoundsRow", "VibrationRow"]) {
+          const music = await switchState(page, "MusicRow");
+          for (const row of ["SoundsRow", "MusicRow", "VibrationRow"]) {
             await page.touchscreen.tap(...Object.values(centre(await rect(page, `${row}/Switch`))));
             await page.waitForTimeout(400);
           }
           assert.equal(await switchState(page, "SoundsRow"), !sounds, "the sound switch did not turn over");
           assert.equal(await switchState(page, "VibrationRow"), !vibration, "the vibration switch did not turn over");
+          assert.equal(await switchState(page, "MusicRow"), !music, "the music switch did not turn over");
           const switched = await shot(page, shape, "3-switched");
           assert.ok(differingShare(switched, settings) > 0.001, "the switches look the same as before");
 
@@ -165,6 +167,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
           await touchUntil(page, "SettingsButton", "SoundsRow/Switch");
           assert.equal(await switchState(page, "SoundsRow"), !sounds, "the sound setting was lost on reload");
           assert.equal(await switchState(page, "VibrationRow"), !vibration, "the vibration setting was lost on reload");
+          assert.equal(await switchState(page, "MusicRow"), !music, "the music setting was lost on reload");
           await page.waitForTimeout(800);
           await shot(page, shape, "4-reloaded");
           // Escape is the back key: it closes the window.
