@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -115,11 +116,19 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Create(std::string* error) {
     backend->mMix->QuerySpec(&backend->mFrequency, &format, &backend->mDeviceChannels);
     backend->mSampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
     backend->mMix->AllocateChannels(0);  // the pool allocates as channels are opened
+    const char* driver = SDL_GetCurrentAudioDriver();
+    backend->mRecording = driver && std::string_view(driver) == "disk";
+    if (backend->mRecording) {
+        backend->mMix->SetPostMix(
+            [](void* self, Uint8*, int bytes) { static_cast<SdlAudioBackend*>(self)->mBytesOut += bytes; },
+            backend.get());
+    }
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     ShutdownLoads();
+    if (mRecording) mMix->SetPostMix(nullptr, nullptr);
     mMix->HaltChannel(-1);
     mChannels.clear();  // frees the chunks nothing else holds, while the mixer is still open
     mMix->CloseAudio();
@@ -141,6 +150,10 @@ void SdlAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, b
     auto* chunk = static_cast<Mix_Chunk*>(c.clip->BackendData());
     if (mMix->PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("Audio: cannot play \"{}\": {}", c.clip->Name(), SDL_GetError());
+    } else if (mRecording) {
+        const double bytesPerSecond = double(mFrequency) * mDeviceChannels * mSampleBytes;
+        Log::Debug("Audio: \"{}\" starts at {:.3f} s of the recording", c.clip->Name(),
+                   bytesPerSecond > 0 ? double(mBytesOut.load()) / bytesPerSecond : 0.0);
     }
 }
 
