@@ -48,8 +48,29 @@ sed -n 's/^debug: Audio: "\([^"]*\)" starts at \([0-9.]*\) s of the recording$/\
 logged=$(awk '$1 == "menu" { print $2; exit }' "$out/clips.txt")
 heard=$(sox "$out/left.wav" -t dat - 2>/dev/null | awk 'NR > 2 && $2 != 0 { print $1; exit }') || true
 [ -n "$logged" ] && [ -n "$heard" ] || { echo "record-audio: no menu track in the recording" >&2; exit 1; }
-lag=$(awk -v a="$heard" -v b="$logged" 'BEGIN { printf "%.5f", a - b }')
-awk -v lag="$lag" '{ printf "%s %.5f\n", $1, $2 + lag }' "$out/clips.txt" >"$out/clips.tmp"
+lag=$(awk -v a="$heard" -v b="$logged" 'BEGIN { printf "%.6f", a - b }')
+# That lag places the music (the track and its reference both converted to the device's rate); the effects,
+# played at the device's rate unconverted, come out some samples apart from it (the converters' delays
+# differ): their lag is the sample where the fanfare (taken out of the recording at its volume of 0.75)
+# cancels best.
+length=$(soxi -D "$out/run.wav")
+fanfareAt=$(awk '$1 == "win" { print $2; exit }' "$out/clips.txt")
+if [ -n "$fanfareAt" ]; then
+    best=""
+    for d in $(seq -40 40); do
+        at=$(awk -v w="$fanfareAt" -v l="$lag" -v d="$d" 'BEGIN { printf "%.6f", w + l + d / 44100 }')
+        sox "$content/sounds/win.wav" "$out/fanfare.wav" pad "$at"
+        sox -m -v 1 "$out/left.wav" -v -0.75 "$out/fanfare.wav" "$out/nofanfare.wav" trim 0 "$length"
+        left=$(sox "$out/nofanfare.wav" -n trim "$(awk -v a="$at" 'BEGIN { print a + 0.05 }')" 0.5 stat 2>&1 |
+            awk '/^RMS +amplitude/ { print $3 }')
+        best=$(printf "%s\n%s %s\n" "$best" "$left" "$d" | sed '/^$/d' | sort -g | head -1)
+    done
+    effectsLag=$(awk -v l="$lag" -v d="${best#* }" 'BEGIN { printf "%.6f", l + d / 44100 }')
+else
+    effectsLag=$lag
+fi
+awk -v lag="$lag" -v fx="$effectsLag" '{ printf "%s %.6f\n", $1, $2 + ($1 == "menu" || $1 ~ /^level_/ ? lag : fx) }' \
+    "$out/clips.txt" >"$out/clips.tmp"
 mv "$out/clips.tmp" "$out/clips.txt"
 first() { awk -v n="$1" '$1 == n { print $2; exit }' "$out/clips.txt"; }
 menu=$(first menu)
@@ -61,7 +82,6 @@ hits=$(awk -v w="$win" '$1 ~ /^hit_/ && $2 < w { print $2 }' "$out/clips.txt")
     cat "$out/clips.txt" >&2
     exit 1
 }
-length=$(soxi -D "$out/run.wav")
 
 # RMS (linear) of FILE from START for LEN seconds.
 rms() { sox "$1" -n trim "$2" "$3" stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'; }
@@ -70,7 +90,7 @@ db() { awk -v x="$1" 'BEGIN { if (x <= 0) print "-inf"; else printf "%.1f", 20 *
 # SOURCE (default the recording).
 gain() {
     local track=$1 at=$2 start=$3 len=$4 source=${5:-$out/left.wav}
-    sox "$content/music/$track.wav" "$out/ref.wav" pad "$at"
+    sox "$content/music/$track.wav" -r 44100 "$out/ref.wav" pad "$at"  # as the mixer converts it
     sox -m -v 0.5 "$source" -v -0.5 "$out/ref.wav" "$out/diff.wav" trim 0 "$length"
     local r m d
     r=$(rms "$source" "$start" "$len")
@@ -84,7 +104,7 @@ sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 
 firstHit=$(echo "$hits" | head -1)
 echo "recording: $out/run.wav, $(printf %.1f "$length") s; clips started: $(wc -l <"$out/clips.txt");" \
-    "the file lags the mixer by $lag s"
+    "the file lags the mixer by $lag s (music), $effectsLag s (effects)"
 echo "bot: $(tr '\n' ' ' <"$out/bot.jsonl")"
 echo "before the music (0 - $menu s): RMS $(db "$(rms "$out/left.wav" 0 "$(sub "$menu" 0.02)")") dBFS"
 alone=$(rms "$out/left.wav" "$(add "$menu" 0.02)" "$(sub "$(sub "$firstHit" "$menu")" 0.04)")

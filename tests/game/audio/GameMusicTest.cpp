@@ -63,7 +63,7 @@ TEST_F(GameMusicTest, TheFirstScreenPlaysTheMenuTrackAndLeavingItStartsTheLevelT
     EXPECT_EQ(music().mode, SoundManager::Mode::Level);
 
     // When it ends, the other level track follows (in turn: 1, 2, 1, ...).
-    ASSERT_GT(FramesUntil([&] { return changes.size() == 2; }, 60 * 30), 0);
+    ASSERT_GT(FramesUntil([&] { return changes.size() == 2; }, 60 * 45), 0);
     EXPECT_EQ(changes[1], changes[0] == 1 ? 2 : 1);
     Frame(5);
     EXPECT_TRUE(music().musicAudioSource->isPlaying());
@@ -78,7 +78,7 @@ TEST_F(GameMusicTest, MusicPausesWhileTheAppIsOutOfSight) {
     EXPECT_TRUE(music().paused);
     EXPECT_TRUE(music().musicAudioSource->isPaused());
     const double at = Position();
-    Frame(60 * 15);  // longer than the track: no automatic advance while paused
+    Frame(60 * 42);  // longer than the track: no automatic advance while paused
     EXPECT_DOUBLE_EQ(Position(), at);
     EXPECT_EQ(Track(), "menu");
     engine::Application::inBackground = false;
