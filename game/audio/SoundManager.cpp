@@ -13,7 +13,6 @@
 namespace brittle {
 
 namespace {
-constexpr float kMusicFadeSeconds = 0.3f;
 constexpr float kStartVolume = 0.75f;
 }  // namespace
 
@@ -173,9 +172,9 @@ void SoundManager::ApplyMusicVolume() {
     if (musicAudioSource) musicAudioSource->SetVolume(musicMuted ? 0.f : volume * _musicVolume);
 }
 
-// Kills the running volume tween and starts one from the present fade factor to target, on real time,
-// applying the music volume rule on every update.
-void SoundManager::FadeMusicTo(float target, std::function<void()> onComplete) {
+// Kills the running volume tween and starts one from the present fade factor to target over `seconds`
+// (after `delay`), on real time, applying the music volume rule on every update.
+void SoundManager::FadeMusicTo(float target, std::function<void()> onComplete, float seconds, float delay) {
     volumeTween.Kill();
     volumeTween = engine::Tweens::To<float>(
                       engine::Ref<engine::Object>(this), [this] { return volume; },
@@ -183,7 +182,8 @@ void SoundManager::FadeMusicTo(float target, std::function<void()> onComplete) {
                           volume = v;
                           ApplyMusicVolume();
                       },
-                      target, kMusicFadeSeconds)
+                      target, seconds)
+                      .SetDelay(delay)
                       .SetRealTime()
                       .OnComplete(std::move(onComplete));
 }
@@ -319,21 +319,11 @@ void SoundManager::DoDuckMusic(float seconds) {
     if (!_musicEnabled || paused || volumeTween.IsActive() || !musicAudioSource ||
         !musicAudioSource->isPlaying())
         return;
-    const engine::Ref<engine::Object> self(this);
-    const auto apply = [this](const float& v) {
-        volume = v;
-        ApplyMusicVolume();
-    };
     const float hold = std::max(0.f, seconds - kDuckSeconds);  // down until the effect ends
-    volumeTween = engine::Tweens::To<float>(self, [this] { return volume; }, apply, kDuckVolume, kDuckSeconds)
-                      .SetRealTime()
-                      .OnComplete([this, self, apply, hold] {
-                          volumeTween = engine::Tweens::To<float>(self, [this] { return volume; }, apply, 1.f,
-                                                                  kUnduckSeconds)
-                                            .SetDelay(hold)
-                                            .SetRealTime()
-                                            .OnComplete([this] { volumeTween = {}; });
-                      });
+    FadeMusicTo(
+        kDuckVolume,
+        [this, hold] { FadeMusicTo(1.f, [this] { volumeTween = {}; }, kUnduckSeconds, hold); },
+        kDuckSeconds);
 }
 
 engine::Ref<SoundManager> CreateSoundManager() {

@@ -127,7 +127,8 @@ public:
     // ends a fade. Only music that plays and is not fading is ducked: a fade already running (a track
     // change, a stop) owns the volume and goes on.
     static void DuckMusic(float seconds);
-    static constexpr float kDuckVolume = 0.3f;  // about -10 dB
+    static constexpr float kMusicFadeSeconds = 0.3f;  // every fade of a play, stop or mode switch
+    static constexpr float kDuckVolume = 0.3f;        // about -10 dB
     static constexpr float kDuckSeconds = 0.15f;
     static constexpr float kUnduckSeconds = 0.6f;
 
@@ -191,7 +192,8 @@ private:
 
     // music
     void ApplyMusicVolume();
-    void FadeMusicTo(float target, std::function<void()> onComplete);
+    void FadeMusicTo(float target, std::function<void()> onComplete, float seconds = kMusicFadeSeconds,
+                     float delay = 0.f);
     void DoPlayMenuMusic();
     void DoPlayLevelMusic();
     void DoPlayPrevMusic();
