@@ -10,8 +10,14 @@ void GameMusic::Awake() {
     ScenesManager::OnFadeOutComplete.Add(engine::Ref<engine::Object>(this), [this] { OnFadeOutComplete(); });
 }
 
+// Menu mode is where the player starts: the menu track plays at once, with no fade-out of nothing before it.
 void GameMusic::Start() {
-    SoundManager::PlayMenuMusic();
+    SoundManager* manager = SoundManager::instance.Get();
+    if (manager && manager->mode == SoundManager::Mode::Menu) {
+        SoundManager::PlayMusic(0);
+    } else {
+        SoundManager::PlayMenuMusic();
+    }
 }
 
 // The overlay has just covered the screen: when the screen it covers was a level screen and the menu track

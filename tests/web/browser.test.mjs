@@ -251,8 +251,17 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
       const shape = SHAPES[0];
       const { context, page, errors } = await openPage(browser, shape);
       try {
-        // The node through which the game's mixer feeds the page's sound, kept so its output can be heard.
+        // As a phone's browser has it (this headless one lets a page sound at once): the page's sound is
+        // held until the player touches it. And the node through which the game's mixer feeds the page's
+        // sound is kept, so its output can be heard.
         await page.addInitScript(() => {
+          const Held = class extends AudioContext {
+            constructor(...args) {
+              super(...args);
+              this.suspend();
+            }
+          };
+          window.AudioContext = Held;
           window.soundNodes = [];
           const create = AudioContext.prototype.createScriptProcessor;
           AudioContext.prototype.createScriptProcessor = function (...args) {
@@ -265,11 +274,11 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         await firstFrame(page);
         await waitForRect(page, "SettingsButton");
         await page.waitForTimeout(1500);
-        const before = await page.evaluate(() => Module.brittle.audioState());
+        assert.equal(await page.evaluate(() => Module.brittle.audioState()), "suspended", "sound before any touch");
         // A touch beside the object: no effect plays, so what sounds after it is the music.
         await page.touchscreen.tap(8, shape.viewport.height / 2);
         await page.waitForTimeout(1000);
-        assert.equal(await page.evaluate(() => Module.brittle.audioState()), "running", `sound was ${before} before the touch and did not start`);
+        assert.equal(await page.evaluate(() => Module.brittle.audioState()), "running", "the first touch did not start the sound");
         const rms = await page.evaluate(async () => {
           const audio = Module.SDL2.audioContext;
           const analyser = audio.createAnalyser();
@@ -281,7 +290,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
           return Math.sqrt(samples.reduce((sum, x) => sum + x * x, 0) / samples.length);
         });
         // The menu track plays at about -26 dBFS (RMS 0.05); silence would be 0.
-        st.diagnostic(`sound ${before} before the first touch; after it the page sounds at RMS ${rms.toFixed(4)}`);
+        st.diagnostic(`after the first touch the page sounds at RMS ${rms.toFixed(4)}`);
         assert.ok(rms > 0.01, `the page sounds at RMS ${rms} after the first touch: no music`);
         assert.deepEqual(errors, []);
       } finally {
