@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
-
 #include "game/audio/SoundNames.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioTween.h"

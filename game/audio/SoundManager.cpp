@@ -322,7 +322,10 @@ void SoundManager::DoDuckMusic(float seconds) {
     const float hold = std::max(0.f, seconds - kDuckSeconds);  // down until the effect ends
     FadeMusicTo(
         kDuckVolume,
-        [this, hold] { FadeMusicTo(1.f, [this] { volumeTween = {}; }, kUnduckSeconds, hold); },
+        [this, hold] {
+            FadeMusicTo(
+                1.f, [this] { volumeTween = {}; }, kUnduckSeconds, hold);
+        },
         kDuckSeconds);
 }
 

@@ -21,6 +21,10 @@
 // volume is always 0 while musicMuted, else volume x musicVolume (the music volume rule). While music is
 // enabled and was started, a track that has ended is followed by the next one at the next physics step:
 // in level mode the next level track (after the last comes track 1), in menu mode the menu track again.
+// Under an effect that must be heard over the music (SoundNames::DucksMusic: the win fanfare) the fade
+// factor ducks to 0.3 while it sounds and comes back after it (DuckMusic), through the same volume tween.
+// The first level track is drawn from a random stream of the music's own, so music never moves the game's
+// random numbers.
 // Track lists too short for a mode do not break anything:
 //   no track at all           every music operation does nothing
 //   level mode, one track     the level operations stay on the menu track (track 0)

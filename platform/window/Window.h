@@ -62,7 +62,8 @@ public:
     const std::string& GlDescription() const { return mGlDescription; }
 
     // Drains SDL's event queue. The window itself follows size changes, a quit request and whether the app is
-    // out of sight (Application::inBackground); every event, those included, is then passed to the handler (the input layer), which may be empty.
+    // out of sight (Application::inBackground); every event, those included, is then passed to the handler
+    // (the input layer), which may be empty.
     using EventHandler = std::function<void(const SDL_Event&)>;
     void PollEvents(const EventHandler& handler);
     // A quit was requested (window closed, or the system asked the app to end).

@@ -27,8 +27,8 @@ protected:
     void ChangeScene() {
         ScenesManager::LoadScene(ScenesManager::kLevelScene);
         Frame();
-        ASSERT_GT(FramesUntil([&] { return !ScenesManager::isFadeShown() && !music().volumeTween.IsActive(); }),
-                  0);
+        ASSERT_GT(
+            FramesUntil([&] { return !ScenesManager::isFadeShown() && !music().volumeTween.IsActive(); }), 0);
     }
 };
 
@@ -101,7 +101,8 @@ TEST_F(GameMusicTest, WithMusicSwitchedOffNothingPlaysButTheModeStillFollowsTheG
     Frame(2);
     EXPECT_TRUE(music().musicAudioSource->isPlaying());
     EXPECT_NE(Track(), "menu");
-    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""), "{\"se\":1,\"sv\":0.75,\"me\":1,\"mv\":0.75}");
+    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""),
+              "{\"se\":1,\"sv\":0.75,\"me\":1,\"mv\":0.75}");
 }
 
 }  // namespace

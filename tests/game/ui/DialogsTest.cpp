@@ -155,10 +155,12 @@ TEST_F(SettingsTest, TappingASwitchSlidesItsKnobAndStoresTheSettingOnce) {
     // The music switch stores "me" beside the effects' settings, and turning music on plays it.
     w->musicSwitch->GetComponent<engine::ui::Button>()->Press();
     EXPECT_TRUE(SoundManager::musicEnabled());
-    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""), "{\"se\":1,\"sv\":0.75,\"me\":1,\"mv\":0.75}");
+    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""),
+              "{\"se\":1,\"sv\":0.75,\"me\":1,\"mv\":0.75}");
     EXPECT_TRUE(SoundManager::instance->musicAudioSource->isPlaying() || SoundManager::instance->loading);
     w->musicSwitch->GetComponent<engine::ui::Button>()->Press();
-    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""), "{\"se\":1,\"sv\":0.75,\"me\":0,\"mv\":0.75}");
+    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""),
+              "{\"se\":1,\"sv\":0.75,\"me\":0,\"mv\":0.75}");
     EXPECT_EQ(store->setCount, writes + 3);
 
     w->vibrationSwitch->GetComponent<engine::ui::Button>()->Press();

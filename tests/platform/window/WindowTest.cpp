@@ -1,9 +1,8 @@
-#include "platform/window/Window.h"
-
-#include "platform/core/Application.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/core/Application.h"
+#include "platform/window/Window.h"
 
 namespace engine {
 namespace {
@@ -61,10 +60,10 @@ TEST(Window, FollowsWhetherTheAppIsOutOfSight) {
         SDL_Event event;
         bool away;  // Application::inBackground after it
     } steps[] = {
-        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), true},  {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
-        {windowEvent(SDL_WINDOWEVENT_RESTORED), false},  {windowEvent(SDL_WINDOWEVENT_HIDDEN), true},
-        {windowEvent(SDL_WINDOWEVENT_SHOWN), false},     {appEvent(SDL_APP_DIDENTERBACKGROUND), true},
-        {appEvent(SDL_APP_WILLENTERFOREGROUND), false},  {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), true}, {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), false}, {windowEvent(SDL_WINDOWEVENT_HIDDEN), true},
+        {windowEvent(SDL_WINDOWEVENT_SHOWN), false},    {appEvent(SDL_APP_DIDENTERBACKGROUND), true},
+        {appEvent(SDL_APP_WILLENTERFOREGROUND), false}, {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false},
     };
     window->PollEvents({});
     Application::inBackground = false;
