@@ -43,35 +43,16 @@ sox "$out/run.wav" "$out/left.wav" remix 1  # every clip is mono, played on both
 
 sed -n 's/^debug: Audio: "\([^"]*\)" starts at \([0-9.]*\) s of the recording$/\1 \2/p' \
     "$out/data/brittle.log" >"$out/clips.txt"
-# The log counts what the mixer has put out; the file lags it by the driver's buffering, a fixed delay found
-# where the first clip (the menu track, started into silence) begins: every logged moment is moved by it.
+# The log counts what the mixer had put out when it first mixed each clip; the file lags that by the driver's
+# buffering, a whole number of the mixer's buffers (1024 frames), found where the first clip (the menu track,
+# started into silence) begins. Every logged moment is moved by it.
 logged=$(awk '$1 == "menu" { print $2; exit }' "$out/clips.txt")
 heard=$(sox "$out/left.wav" -t dat - 2>/dev/null | awk 'NR > 2 && $2 != 0 { print $1; exit }') || true
 [ -n "$logged" ] && [ -n "$heard" ] || { echo "record-audio: no menu track in the recording" >&2; exit 1; }
-lag=$(awk -v a="$heard" -v b="$logged" 'BEGIN { printf "%.6f", a - b }')
-# That lag places the music (the track and its reference both converted to the device's rate); the effects,
-# played at the device's rate unconverted, come out some samples apart from it (the converters' delays
-# differ): their lag is the sample where the fanfare (taken out of the recording at its volume of 0.75)
-# cancels best.
-length=$(soxi -D "$out/run.wav")
-fanfareAt=$(awk '$1 == "win" { print $2; exit }' "$out/clips.txt")
-if [ -n "$fanfareAt" ]; then
-    best=""
-    for d in $(seq -40 40); do
-        at=$(awk -v w="$fanfareAt" -v l="$lag" -v d="$d" 'BEGIN { printf "%.6f", w + l + d / 44100 }')
-        sox "$content/sounds/win.wav" "$out/fanfare.wav" pad "$at"
-        sox -m -v 1 "$out/left.wav" -v -0.75 "$out/fanfare.wav" "$out/nofanfare.wav" trim 0 "$length"
-        left=$(sox "$out/nofanfare.wav" -n trim "$(awk -v a="$at" 'BEGIN { print a + 0.05 }')" 0.5 stat 2>&1 |
-            awk '/^RMS +amplitude/ { print $3 }')
-        best=$(printf "%s\n%s %s\n" "$best" "$left" "$d" | sed '/^$/d' | sort -g | head -1)
-    done
-    effectsLag=$(awk -v l="$lag" -v d="${best#* }" 'BEGIN { printf "%.6f", l + d / 44100 }')
-else
-    effectsLag=$lag
-fi
-awk -v lag="$lag" -v fx="$effectsLag" '{ printf "%s %.6f\n", $1, $2 + ($1 == "menu" || $1 ~ /^level_/ ? lag : fx) }' \
-    "$out/clips.txt" >"$out/clips.tmp"
+lag=$(awk -v a="$heard" -v b="$logged" 'BEGIN { printf "%.6f", int((a - b) * 44100 / 1024 + 0.5) * 1024 / 44100 }')
+awk -v lag="$lag" '{ printf "%s %.6f\n", $1, $2 + lag }' "$out/clips.txt" >"$out/clips.tmp"
 mv "$out/clips.tmp" "$out/clips.txt"
+length=$(soxi -D "$out/run.wav")
 first() { awk -v n="$1" '$1 == n { print $2; exit }' "$out/clips.txt"; }
 menu=$(first menu)
 win=$(first win)
@@ -104,7 +85,7 @@ sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 
 firstHit=$(echo "$hits" | head -1)
 echo "recording: $out/run.wav, $(printf %.1f "$length") s; clips started: $(wc -l <"$out/clips.txt");" \
-    "the file lags the mixer by $lag s (music), $effectsLag s (effects)"
+    "the file lags the mixer by $lag s"
 echo "bot: $(tr '\n' ' ' <"$out/bot.jsonl")"
 echo "before the music (0 - $menu s): RMS $(db "$(rms "$out/left.wav" 0 "$(sub "$menu" 0.02)")") dBFS"
 alone=$(rms "$out/left.wav" "$(add "$menu" 0.02)" "$(sub "$(sub "$firstHit" "$menu")" 0.04)")

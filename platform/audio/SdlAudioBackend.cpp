@@ -64,6 +64,25 @@ Opening& Pending() {
 
 }  // namespace
 
+// A clip's start in a recording, written once by the audio thread when the mixer first mixes it; owned by
+// the mixer's effect list until the channel stops (OnDone).
+struct SdlAudioBackend::StartTrace {
+    SdlAudioBackend* backend;
+    std::string name;
+    bool logged = false;
+
+    static void OnMix(int, void*, int, void* data) {
+        auto* trace = static_cast<StartTrace*>(data);
+        if (trace->logged) return;
+        trace->logged = true;
+        const SdlAudioBackend& b = *trace->backend;
+        const double bytesPerSecond = double(b.mFrequency) * b.mDeviceChannels * b.mSampleBytes;
+        Log::Debug("Audio: \"{}\" starts at {:.6f} s of the recording", trace->name,
+                   bytesPerSecond > 0 ? double(b.mBytesOut.load()) / bytesPerSecond : 0.0);
+    }
+    static void OnDone(int, void* data) { delete static_cast<StartTrace*>(data); }
+};
+
 void SdlAudioBackend::BeginOpen() {
     Opening& o = Pending();
     if (o.begun) return;
@@ -151,9 +170,9 @@ void SdlAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, b
     if (mMix->PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("Audio: cannot play \"{}\": {}", c.clip->Name(), SDL_GetError());
     } else if (mRecording) {
-        const double bytesPerSecond = double(mFrequency) * mDeviceChannels * mSampleBytes;
-        Log::Debug("Audio: \"{}\" starts at {:.3f} s of the recording", c.clip->Name(),
-                   bytesPerSecond > 0 ? double(mBytesOut.load()) / bytesPerSecond : 0.0);
+        // The mixer's first pass over the new chunk knows where it lands: the bytes put out before it.
+        auto* trace = new StartTrace{this, c.clip->Name()};
+        if (!mMix->RegisterEffect(channel, &StartTrace::OnMix, &StartTrace::OnDone, trace)) delete trace;
     }
 }
 

@@ -59,6 +59,7 @@ private:
     std::vector<Channel> mChannels;
     int mFrequency = 0, mDeviceChannels = 0, mSampleBytes = 0;
     // Recording (disk driver) only: bytes the mixer has put out so far, counted on the audio thread.
+    struct StartTrace;
     bool mRecording = false;
     std::atomic<int64_t> mBytesOut{0};
 };

@@ -27,6 +27,7 @@ struct Library {
     decltype(&::Mix_LoadWAV) LoadWAV;
     decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_SetPostMix) SetPostMix;
+    decltype(&::Mix_RegisterEffect) RegisterEffect;
 };
 
 // The mixer, loaded on the first call (any thread; later calls return the same); null with the reason when
