@@ -257,18 +257,26 @@ void SqliteStore::SetText(std::string_view key, std::string_view value) {
     else
         it->second.assign(value);
     mPending.insert_or_assign(std::string(key), std::string(value));
-    FlushNow();
+    if (mBatchDepth == 0) FlushNow();
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
     auto it = mValues.find(key);
     if (it != mValues.end()) mValues.erase(it);
     mPending.insert_or_assign(std::string(key), std::nullopt);
-    FlushNow();
+    if (mBatchDepth == 0) FlushNow();
+}
+
+void SqliteStore::BeginBatch() {
+    ++mBatchDepth;
+}
+
+void SqliteStore::EndBatch() {
+    if (mBatchDepth > 0 && --mBatchDepth == 0) FlushNow();
 }
 
 void SqliteStore::Flush() {
-    if (mPending.empty() || Clock::now() < mNextTry) return;
+    if (mPending.empty() || mBatchDepth > 0 || Clock::now() < mNextTry) return;
     FlushNow();
 }
 
