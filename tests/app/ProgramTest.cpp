@@ -121,6 +121,8 @@ TEST_F(ProgramTest, BadOptionsAndMissingContentEndWithStatusTwo) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("brittle: "), std::string::npos) << args;
     }
+    // A language the game does not offer is refused before anything is stored.
+    EXPECT_FALSE(fs::exists(dir / "data" / "store.sqlite"));
 }
 
 TEST_F(ProgramTest, OffscreenRunsWriteAPngOfTheFrameAsked) {
@@ -196,11 +198,51 @@ TEST_F(ProgramTest, ScreenAndScreenshotOptionsThatCannotWorkEndWithStatusTwo) {
         {"--headless --frames 1 --screen 100x200 --safe-area 0,0,100,300", "does not fit the 100x200 screen"},
     };
     for (const Case& c : cases) {
-        RunResult r = RunBrittle(c.args + data, dir);
+        RunResult r = RunBrittle(c.args + data, dir, "LANG=en_US.UTF-8");
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        // One fault, one line (whatever the machine adds: no sound device, the GL driver).
+        std::istringstream lines(r.err);
+        int saying = 0;
+        for (std::string line; std::getline(lines, line);) saying += line.find(c.message) != std::string::npos;
+        EXPECT_EQ(saying, 1) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+// SIGTERM, SIGINT and SIGHUP end a headless run as a window's close does: status 0, every decided level
+// saved, and the analytics queue holding whole lines, one started and one finished per decided level (and
+// the start of the level in play).
+TEST_F(ProgramTest, StopSignalsEndTheRunWithTheFinalSaveAndStatusZero) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        const fs::path data = dir / signal, out = dir / (std::string(signal) + ".txt");
+        const std::string command = "sh -c 'LANG=en_US.UTF-8 " + std::string(BRITTLE_APP_PATH) +
+                                    " --headless --autoplay --levels 40 --seed 3 --data-dir " + data.string() +
+                                    " >" + out.string() + " 2>" + (dir / "stderr.txt").string() +
+                                    " & p=$!; while [ ! -s " + out.string() + " ]; do sleep 0.05; done; kill -" +
+                                    signal + " $p; wait $p'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << "killed by the signal instead of ending";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        std::ifstream in(out);
+        int decided = 0, won = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++decided;
+            won += line.find("\"result\":\"won\"") != std::string::npos;
+        }
+        ASSERT_GE(decided, 1);
+        engine::SqliteStore store((data / "store.sqlite").string());
+        EXPECT_NE(store.GetText("Profile.Info").value_or("").find("\"li\":" + std::to_string(won) + "}"),
+                  std::string::npos)
+            << store.GetText("Profile.Info").value_or("(none)") << " after " << won << " won";
+        std::ifstream queue(data / "analytics-queue.jsonl");
+        int events = 0;
+        for (std::string line; std::getline(queue, line); ++events)
+            EXPECT_EQ(line.back(), '}') << line;
+        EXPECT_GE(events, 2 * decided);
+        EXPECT_LE(events, 2 * decided + 1);
+    }
 }
 
 TEST_F(ProgramTest, AWindowWithoutAnOpenGl33ContextSaysSoInOneLine) {
