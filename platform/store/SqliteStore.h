@@ -7,7 +7,8 @@
 //
 // The store never loses what the player has: it reads every stored value at open and serves reads from
 // them, so a disk that fails later cannot take values away from a running game.
-//   - A file proven damaged (not a database, or its integrity check fails) is renamed aside under a name
+//   - A file proven damaged (not a database, or its integrity check fails) or holding a kv table of another
+//     shape than the game's (another program's file) is renamed aside under a name
 //     that overwrites nothing, and a fresh database is started, with one log line naming both files.
 //   - Anything else that goes wrong (a full disk, an I/O error, a lock held by another program, a read-only
 //     folder) leaves the file as it is. Values that cannot be written are kept: the game plays on them, the
@@ -69,6 +70,7 @@ private:
     Fault Connect(bool readValues);
     Fault ConnectReadOnly();
     Fault CheckAndRead(bool readValues);
+    Fault CheckSchema();
     Fault PrepareWrites();
     Fault Write();
     void Close();
