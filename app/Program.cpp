@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/AssetCheck.h"
 #include "app/AutoplayBot.h"
 
 #include <chrono>
@@ -171,6 +172,10 @@ bool OffersLanguage(const std::string& code) {
 
 std::vector<std::string> CheckContent() {
     std::vector<std::string> problems = CheckStringResources();
+    if (problems.empty()) {
+        problems = CheckAskedStringKeys(engine::Resources::LoadText(kStringsResource),
+                                        engine::Resources::LoadText(kStringsGdprResource));
+    }
     std::vector<std::string> catalogue =
         CheckCatalogue([](std::string_view name) { return engine::Resources::LoadText(name); });
     problems.insert(problems.end(), catalogue.begin(), catalogue.end());
@@ -299,10 +304,13 @@ int RunProgram(const Options& options) {
         // before any scene object exists.
         problems = CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
                                        [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+        // Every file the game draws or plays, opened and checked before the first scene.
+        if (problems.empty()) problems = CheckAssets(renderSystem.renderer());
         if (!problems.empty()) {
             for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
             return 2;
         }
+        phases.Reached("assets checked");
         // Nothing is written to the data folder by a run that the content refuses.
         std::unique_ptr<engine::KeyValueStore> store =
             std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
