@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::Camera> groundCamera;       // its background becomes the level's backColor
     engine::Ref<engine::Camera> levelCamera;        // taps are cast through it
     engine::Ref<engine::Light> levelLight;          // switched by the shadow buttons
-    engine::Ref<engine::GameObject> ground;         // shown or hidden by the ground button
+    engine::Ref<engine::GameObject> ground;         // its picture shown or hidden by the ground button
     engine::Ref<engine::GameObject> sourceHitArea;  // template cloned at every struck point of a piece
     engine::Ref<Hammer> hammer;
     engine::Ref<Treasure> treasure;
@@ -67,6 +67,10 @@ public:
     // Game time at which play started, seconds; a double, so that elapsed times keep their precision however
     // long the game has run (a float clock moves in steps of 1/8 s after 10^6 s).
     double startTime = 0;
+
+    // Whether the ground's picture shows. Hiding the ground hides only what is drawn: its floor still
+    // holds the fallen pieces, which lie where they were when it shows again.
+    bool groundShown() const;
 
     // The number the player sees in the title.
     int32_t LevelNumber() const;
