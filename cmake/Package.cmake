@@ -8,26 +8,12 @@ install(TARGETS brittle RUNTIME DESTINATION games)
 install(DIRECTORY ${BRITTLE_CONTENT_OUT}/ DESTINATION share/games/brittle)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/brittle.desktop DESTINATION share/applications)
 
-# The icon: the game's white hammer on its round orange button, both from content/art, nested in one picture
-# (written at configure time) and rasterized at the sizes desktops look for.
-file(READ ${PROJECT_SOURCE_DIR}/content/art/button_round.svg BRITTLE_ICON_BUTTON)
-file(READ ${PROJECT_SOURCE_DIR}/content/art/icon_hammer.svg BRITTLE_ICON_HAMMER)
-string(REPLACE "<svg " "<svg x=\"24\" y=\"20\" " BRITTLE_ICON_HAMMER "${BRITTLE_ICON_HAMMER}")
-set(BRITTLE_ICON_SVG ${CMAKE_BINARY_DIR}/icons/brittle.svg)
-file(WRITE ${BRITTLE_ICON_SVG}.in
-  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"176\" height=\"176\" viewBox=\"0 0 176 176\">\n"
-  "${BRITTLE_ICON_BUTTON}${BRITTLE_ICON_HAMMER}</svg>\n")
-configure_file(${BRITTLE_ICON_SVG}.in ${BRITTLE_ICON_SVG} COPYONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/content/art/button_round.svg ${PROJECT_SOURCE_DIR}/content/art/icon_hammer.svg)
+# The icon (cmake/Icon.cmake) at the sizes desktops look for.
+include(cmake/Icon.cmake)
 set(BRITTLE_ICON_OUTPUTS)
 foreach(size 48 128 256)
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/brittle.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND ${RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${icon} ${BRITTLE_ICON_SVG}
-    DEPENDS ${BRITTLE_ICON_SVG}
-    COMMENT "Rasterizing the ${size}px icon" VERBATIM)
+  brittle_icon(${icon} ${size})
   list(APPEND BRITTLE_ICON_OUTPUTS ${icon})
   install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()

@@ -5,7 +5,7 @@
 // build/web-test/shots/, checked to differ from a blank page.
 //
 // Run by scripts/web-test.sh (which builds the page and installs playwright-core from the lock file):
-//   BRITTLE_WEB_DIR=build/web node --test tests/web/browser.test.mjs
+//   BRITTLE_WEB_DIR=build/web/site node --test tests/web/browser.test.mjs
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
@@ -15,13 +15,16 @@ import { serve } from "../../web/serve.mjs";
 import { decodePng, differingShare } from "./png.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
-const webDir = resolve(process.env.BRITTLE_WEB_DIR || join(root, "build/web"));
+const webDir = resolve(process.env.BRITTLE_WEB_DIR || join(root, "build/web/site"));
 const testDir = resolve(process.env.BRITTLE_WEB_TEST_DIR || join(root, "build/web-test"));
 const shotsDir = join(testDir, "shots");
 const { chromium } = createRequire(join(testDir, "package.json"))("playwright-core");
 
 // The flags that give WebGL 2 in headless Chromium on these machines (software GL).
 const CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
+
+// The most pixels per CSS pixel the page draws at (web/pre.js).
+const MAX_SCALE = 1.75;
 
 // The 9:21 phone has a notch and a home bar: the page reports them as its CSS safe-area insets would.
 const SHAPES = [
@@ -129,10 +132,12 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         try {
           await page.goto(server.url);
           await firstFrame(page);
-          // The canvas covers the viewport in real pixels (to the pixel: 412 x 2.625 is 1081.5).
+          // The canvas covers the viewport at the device's scale, capped at 1.75 pixels per CSS pixel (to the
+          // pixel: 412 x 1.75 is 721).
+          const scale = Math.min(shape.deviceScaleFactor, MAX_SCALE);
           const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
-          assert.ok(Math.abs(canvas.w - shape.viewport.width * shape.deviceScaleFactor) <= 1, `canvas width ${canvas.w}`);
-          assert.ok(Math.abs(canvas.h - shape.viewport.height * shape.deviceScaleFactor) <= 1, `canvas height ${canvas.h}`);
+          assert.ok(Math.abs(canvas.w - shape.viewport.width * scale) <= 1, `canvas width ${canvas.w}`);
+          assert.ok(Math.abs(canvas.h - shape.viewport.height * scale) <= 1, `canvas height ${canvas.h}`);
 
           await waitForRect(page, "SettingsButton");
           await page.waitForTimeout(1500);  // the first fade uncovers the level screen
