@@ -74,12 +74,12 @@ Module.brittle = Module.brittle || {};
     if (brittle.onFirstFrame) brittle.onFirstFrame();
   };
 
-  // The most pixels the canvas draws per CSS pixel. A phone's full scale (2.6 to 3.5) costs its GPU two to
-  // three times the pixels of 1.75 for a picture that looks the same at arm's length; text is laid out in
+  // The most pixels the canvas draws per CSS pixel. A phone's full scale (2.6 to 3.5) costs its GPU three to
+  // five times the pixels of 1.5 for a picture that looks the same at arm's length; text is laid out in
   // pixels and stays sharp. The page may say otherwise (Module.brittle.maxPixelRatio).
   brittle.pixelRatio = function () {
     var device = (typeof devicePixelRatio === "number" && devicePixelRatio) || 1;
-    return Math.min(device, brittle.maxPixelRatio || 1.75);
+    return Math.min(device, brittle.maxPixelRatio || 1.5);
   };
 
   // The browser's back button (and a phone's back gesture) closes the top window, as the back key does. The

@@ -9,7 +9,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { createHash } from "node:crypto";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serve } from "../../web/serve.mjs";
 import { decodePng, differingShare } from "./png.mjs";
@@ -24,7 +27,7 @@ const { chromium } = createRequire(join(testDir, "package.json"))("playwright-co
 const CHROMIUM_FLAGS = ["--headless=new", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
 
 // The most pixels per CSS pixel the page draws at (web/pre.js).
-const MAX_SCALE = 1.75;
+const MAX_SCALE = 1.5;
 
 // The 9:21 phone has a notch and a home bar: the page reports them as its CSS safe-area insets would.
 const SHAPES = [
@@ -51,13 +54,33 @@ async function openPage(browser, shape, locale = "en-US") {
       });
     }, shape.insets);
   }
+  return { context, page, ...watch(page) };
+}
+
+// Every console error and uncaught exception of a page, and its warnings.
+function watch(page) {
   const errors = [], warnings = [];
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
     if (m.type() === "warning") warnings.push(m.text());
   });
   page.on("pageerror", (e) => errors.push(String(e && e.stack || e)));
-  return { context, page, errors, warnings };
+  return { errors, warnings };
+}
+
+// Animation frames the page runs in `ms` milliseconds. The game draws in the page's animation frames, so in
+// its page this counts the game's frames.
+function animationFrames(page, ms) {
+  return page.evaluate((ms) => new Promise((done) => {
+    let frames = 0;
+    requestAnimationFrame(function first(start) {
+      requestAnimationFrame(function next(now) {
+        ++frames;
+        if (now - start < ms) requestAnimationFrame(next);
+        else done(frames);
+      });
+    });
+  }), ms);
 }
 
 async function firstFrame(page) {
@@ -102,6 +125,25 @@ async function switchState(page, row) {
   throw new Error(`the ${row} switch never came to rest`);
 }
 
+// One level per load of the page with ?autoplay=1: the bot's line says which level it played and how it ended.
+function botPlayer(page, errors, url) {
+  const reports = [];
+  page.on("console", (m) => {
+    if (m.type() === "log" && m.text().startsWith("{")) reports.push(JSON.parse(m.text()));
+  });
+  return async function playOne() {
+    const before = reports.length;
+    await page.goto(url + "?autoplay=1");
+    const deadline = Date.now() + 180000;
+    while (reports.length === before) {
+      assert.ok(Date.now() < deadline, "the bot reported no level within three minutes");
+      assert.deepEqual(errors, [], "console errors while the bot played");
+      await page.waitForTimeout(250);
+    }
+    return reports[reports.length - 1];
+  };
+}
+
 let blank = null;
 async function shot(page, shape, step) {
   const file = join(shotsDir, `${shape.name}-${step}.png`);
@@ -132,8 +174,8 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         try {
           await page.goto(server.url);
           await firstFrame(page);
-          // The canvas covers the viewport at the device's scale, capped at 1.75 pixels per CSS pixel (to the
-          // pixel: 412 x 1.75 is 721).
+          // The canvas covers the viewport at the device's scale, capped at 1.5 pixels per CSS pixel (to the
+          // pixel: 412 x 1.5 is 618).
           const scale = Math.min(shape.deviceScaleFactor, MAX_SCALE);
           const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
           assert.ok(Math.abs(canvas.w - shape.viewport.width * scale) <= 1, `canvas width ${canvas.w}`);
@@ -189,22 +231,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
       const shape = { name: "autoplay", viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 };
       blank[shape.name] = blank.small;
       const { context, page, errors } = await openPage(browser, shape);
-      const reports = [];
-      page.on("console", (m) => {
-        if (m.type() === "log" && m.text().startsWith("{")) reports.push(JSON.parse(m.text()));
-      });
-      // One level per load: the bot's line says which level it played and how it ended.
-      async function playOne() {
-        const before = reports.length;
-        await page.goto(server.url + "?autoplay=1");
-        const deadline = Date.now() + 180000;
-        while (reports.length === before) {
-          assert.ok(Date.now() < deadline, "the bot reported no level within three minutes");
-          assert.deepEqual(errors, [], "console errors while the bot played");
-          await page.waitForTimeout(250);
-        }
-        return reports[reports.length - 1];
-      }
+      const playOne = botPlayer(page, errors, server.url);
       try {
         const first = await playOne();
         assert.equal(first.level, 1);
@@ -312,8 +339,256 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         await context.close();
       }
     });
+
+    // Android's back button in a browser is the history's back: it closes the top window as Escape does,
+    // and a window closed otherwise takes its history entry with it.
+    await t.test("the browser's back closes the top window and leaves no stray entry", async () => {
+      const shape = SHAPES[0];
+      const { context, page, errors } = await openPage(browser, shape);
+      const windowEntry = () => page.evaluate(() => (history.state && history.state.brittleWindows) || 0);
+      const closed = () => page.waitForFunction(() => Module.brittle.uiRect("SoundsRow/Switch") === null, null,
+        { timeout: 5000 });
+      async function openSettings() {
+        await touchUntil(page, "SettingsButton", "SoundsRow/Switch");
+        await page.waitForFunction(() => history.state && history.state.brittleWindows === 1, null, { timeout: 5000 });
+        await page.waitForTimeout(800);  // a window closes once its opening has finished
+      }
+      try {
+        const before = server.url + "icon-192.png";  // the page the player came from
+        await page.goto(before);
+        await page.goto(server.url);
+        await firstFrame(page);
+        await waitForRect(page, "SettingsButton");
+        await page.waitForTimeout(1500);
+        assert.equal(await windowEntry(), 0);
+
+        await openSettings();
+        await page.goBack();
+        await closed();
+        assert.equal(page.url(), server.url, "back left the game instead of closing the window");
+        assert.equal(await windowEntry(), 0);
+
+        // Closed by Escape, then by its own button: each time the window's entry goes too.
+        await openSettings();
+        await page.keyboard.press("Escape");
+        await closed();
+        await page.waitForFunction(() => !(history.state && history.state.brittleWindows), null, { timeout: 5000 });
+        await openSettings();
+        await touchUntil(page, "CloseButton", "SettingsButton");
+        await closed();
+        await page.waitForFunction(() => !(history.state && history.state.brittleWindows), null, { timeout: 5000 });
+
+        // With no window open, back leaves the page as the browser would.
+        await page.goBack();
+        await page.waitForURL(before, { timeout: 5000 });
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    // The display's pace: the game's frames in 5 s against an empty page's in the same browser, at the
+    // phone's shape, while the view circles the largest object (the viewer's Barrel, 120 pieces) and while
+    // it explodes.
+    await t.test("the game keeps most of the display's pace", async () => {
+      const shape = SHAPES[0];
+      const { context, page, errors } = await openPage(browser, shape);
+      try {
+        await page.goto(server.url + "icon-192.png");
+        const empty = await animationFrames(page, 5000);
+        await page.goto(server.url + "?view=Barrel");
+        await firstFrame(page);
+        await page.waitForTimeout(2000);  // the start's work is done
+        // The machine is shared: a window of 5 s in which other work took the processors is tried again, up
+        // to three times; every window is reported.
+        const circling = [];
+        while (circling.length < 3 && !(Math.max(...circling) / empty >= 0.6))
+          circling.push(await animationFrames(page, 5000));
+        const exploding = [];
+        while (exploding.length < 3 && !(Math.max(...exploding) / empty >= 0.5)) {
+          if (exploding.length) {
+            await page.reload();
+            await firstFrame(page);
+            await page.waitForTimeout(2000);
+          }
+          await page.keyboard.press("b");  // the viewer's bomb
+          exploding.push(await animationFrames(page, 5000));
+        }
+        const report = { empty, circling, exploding, circlingRatio: +(Math.max(...circling) / empty).toFixed(2),
+                         explodingRatio: +(Math.max(...exploding) / empty).toFixed(2) };
+        console.log("display pace: " + JSON.stringify(report));
+        assert.ok(report.circlingRatio >= 0.6, `the circling view ran at ${JSON.stringify(report)}`);
+        assert.ok(report.explodingRatio >= 0.5, `the explosion ran at ${JSON.stringify(report)}`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
   } finally {
     await browser.close();
     await server.close();
   }
 });
+
+// The page as an installed web app, in a browser profile of its own (installing needs one that is not
+// incognito, as Playwright's contexts are): Chromium finds it installable, a first visit leaves it playable
+// with no network, a broken offline copy is mended from the server, and a new build takes over on the next
+// start, never mixed with the old one. Screenshots of the app's start in its standalone display go to
+// build/web-test/shots/app-*.png.
+test("the page is an installable app that starts and plays offline", { timeout: 300000 }, async (t) => {
+  mkdirSync(shotsDir, { recursive: true });
+  // A copy of the site, so the test can publish a new build of it.
+  const site = mkdtempSync(join(tmpdir(), "brittle-site-"));
+  cpSync(webDir, site, { recursive: true });
+  const server = await serve(site, 0);
+  const profile = mkdtempSync(join(tmpdir(), "brittle-profile-"));
+  const shape = SHAPES[0];
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: "/usr/bin/chromium", headless: false, args: CHROMIUM_FLAGS,
+    viewport: shape.viewport, deviceScaleFactor: shape.deviceScaleFactor, isMobile: true, hasTouch: true,
+  });
+  const cacheFiles = (page) => page.evaluate(async () => {
+    const out = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      out[name] = {};
+      for (const request of await cache.keys()) {
+        const response = await cache.match(request);
+        out[name][new URL(request.url).pathname.slice(1)] = response.headers.get("X-Brittle-Sha256");
+      }
+    }
+    return out;
+  });
+  const sha = (file) => createHash("sha256").update(readFileSync(join(site, file))).digest("hex");
+  try {
+    let page = context.pages()[0] || await context.newPage();
+    let { errors } = watch(page);
+    let playOne = botPlayer(page, errors, server.url);
+
+    await t.test("installable, with the manifest's name, icons and display", async () => {
+      await page.goto(server.url);
+      await firstFrame(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await context.newCDPSession(page);
+      const manifest = await cdp.send("Page.getAppManifest");
+      assert.deepEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+      const parsed = JSON.parse(manifest.data);
+      assert.equal(parsed.display, "standalone");
+      assert.equal(parsed.orientation, "portrait");
+      assert.ok(parsed.icons.some((i) => i.purpose === "maskable" && i.sizes === "512x512"));
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, [], JSON.stringify(installabilityErrors));
+      await cdp.detach();
+      assert.deepEqual(errors, []);
+    });
+
+    await t.test("offline: the game starts from its copy, plays level 1 and keeps the progress", async () => {
+      const files = await cacheFiles(page);
+      const names = Object.keys(files);
+      assert.equal(names.length, 1, `caches: ${names}`);
+      for (const f of ["index.html", "brittle.js", "brittle.wasm", "brittle.data", "manifest.webmanifest"])
+        assert.equal(files[names[0]][f], sha(f), `${f} is not kept as this build's`);
+      await context.setOffline(true);
+      const first = await playOne();
+      assert.equal(first.level, 1);
+      assert.equal(first.result, "won", JSON.stringify(first));
+      await shot(page, shape, "app-offline-won");
+      const second = await playOne();  // still offline: the progress kept in the browser's storage
+      assert.equal(second.level, 2, JSON.stringify(second));
+      assert.deepEqual(errors, []);
+      await context.setOffline(false);
+    });
+
+    await t.test("a broken copy is fetched again, never served mixed", async () => {
+      // One file gone, another of some other build.
+      await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        await cache.delete(new URL("brittle.js", location.href).href);
+        const data = new URL("brittle.data", location.href).href;
+        await cache.put(data, new Response("another build", { headers: { "X-Brittle-Sha256": "0".repeat(64) } }));
+      });
+      await page.goto(server.url);
+      await firstFrame(page);
+      const files = await cacheFiles(page);
+      const kept = files[Object.keys(files)[0]];
+      assert.equal(kept["brittle.js"], sha("brittle.js"));
+      assert.equal(kept["brittle.data"], sha("brittle.data"));
+      assert.deepEqual(errors, []);
+    });
+
+    await t.test("a new build takes over at the next start, whole", async () => {
+      const oldVersion = Object.keys(await cacheFiles(page))[0];
+      // The server gets a new build: another page and, with it, another worker.
+      writeFileSync(join(site, "index.html"), readFileSync(join(site, "index.html"), "utf8") + "<!-- next build -->\n");
+      for (const f of ["index.html.br", "index.html.gz"]) rmSync(join(site, f));
+      execFileSync(process.execPath, [join(root, "web/site.mjs"), site, join(root, "web/sw.js")]);
+      await page.reload();
+      await firstFrame(page);
+      await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null, null,
+        { timeout: 30000 });
+      // This start is still the old build's, every file of it.
+      assert.ok(!(await page.content()).includes("next build"), "the page changed build while it ran");
+      assert.deepEqual(errors, []);
+      // The next start: every page of the old build closed, the app opened again.
+      await page.close();
+      await new Promise((done) => setTimeout(done, 1000));  // the browser lets the old build's worker go
+      page = await context.newPage();
+      ({ errors } = watch(page));
+      await page.goto(server.url);
+      await firstFrame(page);
+      assert.ok((await page.content()).includes("next build"), "the next start is not the new build");
+      const files = await cacheFiles(page);
+      assert.deepEqual(Object.keys(files).filter((n) => n === oldVersion), [], "the old build's copy was kept");
+      assert.equal(files[Object.keys(files)[0]]["index.html"], sha("index.html"));
+      assert.deepEqual(errors, []);
+    });
+
+    await context.close();
+
+    // The installed app's start: Chromium's app window (as a home-screen start opens it), on the same profile,
+    // in the standalone display the manifest asks for.
+    await t.test("the installed app's start, in its standalone display", async () => {
+      const app = await openAppWindow(profile, server.url, shape);
+      try {
+        const page = app.page;
+        const { errors } = watch(page);
+        assert.deepEqual(await page.evaluate(() => matchMedia("(display-mode: standalone)").matches), true);
+        await page.screenshot({ path: join(shotsDir, "app-1-start.png") });
+        await firstFrame(page);
+        await waitForRect(page, "SettingsButton");
+        await page.waitForTimeout(1500);
+        await shot(page, shape, "app-2-level");
+        assert.deepEqual(errors, []);
+      } finally {
+        await app.close();
+      }
+    });
+  } finally {
+    await context.close();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+    rmSync(site, { recursive: true, force: true });
+  }
+});
+
+// Chromium started as an app window on `url` (its --app mode) with the browser profile `profile`, driven over
+// the DevTools protocol.
+async function openAppWindow(profile, url, shape) {
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const proc = spawn("/usr/bin/chromium", [...CHROMIUM_FLAGS, `--user-data-dir=${profile}`,
+    `--remote-debugging-port=${port}`, `--window-size=${shape.viewport.width},${shape.viewport.height}`,
+    `--force-device-scale-factor=${shape.deviceScaleFactor}`, `--app=${url}`], { stdio: "ignore" });
+  let browser = null;
+  for (let i = 0; i < 50 && !browser; ++i) {
+    await new Promise((done) => setTimeout(done, 200));
+    browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`).catch(() => null);
+  }
+  assert.ok(browser, "Chromium's app window did not start");
+  let page = null;
+  for (let i = 0; i < 50 && !page; ++i) {
+    page = browser.contexts()[0].pages().find((p) => p.url().startsWith(url)) || null;
+    if (!page) await new Promise((done) => setTimeout(done, 200));
+  }
+  assert.ok(page, "the app window shows no page of the app");
+  return { page, close: async () => { await browser.close(); proc.kill(); } };
+}
