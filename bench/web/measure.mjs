@@ -5,7 +5,8 @@
 //     2.625), each load with an empty cache: the median of fresh loads over this machine's loopback (goal
 //     1 s) and over Chromium's network emulation of a 10 Mbit/s link with 40 ms of latency (goal 4 s);
 //   - the display's pace: the game's animation frames in 5 s against an empty page's, while the view
-//     circles the largest object (the viewer's Barrel) and while it explodes (goals 0.6 and 0.5).
+//     circles the largest object (the viewer's Barrel) and while it explodes (goals 0.6 and 0.5); beside
+//     them a bare page clearing a WebGL 2 canvas of the game's size in every frame.
 // Exits 1 when a figure misses its goal.
 // Usage: scripts/web-measure.sh (builds first), or BRITTLE_WEB_DIR=build/web/site node bench/web/measure.mjs
 import { createRequire } from "node:module";
@@ -21,6 +22,7 @@ const { chromium } = createRequire(join(testDir, "package.json"))("playwright-co
 const MB = 1e6;
 const GOALS = { downloadMB: 3, loopbackMs: 1000, linkMs: 4000, circling: 0.6, exploding: 0.5 };
 const LINK = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+const SCALE = 1.5;  // the page's cap on pixels per CSS pixel (web/pre.js)
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
 const files = {};
@@ -65,6 +67,14 @@ try {
   const page = await context.newPage();
   await page.setContent("<!DOCTYPE html><html><body></body></html>");
   const empty = await animationFrames(page, 5000);
+  // The bare reference: a page whose WebGL 2 canvas of the game's size is cleared in every frame.
+  await page.setContent(`<!DOCTYPE html><html><body style="margin:0"><canvas id="c" width="${Math.floor(412 * SCALE)}"
+    height="${Math.floor(915 * SCALE)}" style="width:412px;height:915px"></canvas><script>
+    const gl = document.getElementById("c").getContext("webgl2");
+    (function frame(t) { gl.clearColor((t % 1000) / 1000, 0.5, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+                         requestAnimationFrame(frame); })(0);
+    </script></body></html>`);
+  const bare = await animationFrames(page, 5000);
   await page.goto(server.url + "?view=Barrel");
   await page.waitForFunction(() => window.Module && Module.brittle && Module.brittle.firstFrameAt > 0, null,
     { timeout: 60000 });
@@ -73,7 +83,7 @@ try {
   const circling = await animationFrames(page, 5000);
   await page.keyboard.press("b");
   const exploding = await animationFrames(page, 5000);
-  pace = { canvas, empty, circling, exploding, circlingRatio: +(circling / empty).toFixed(2),
+  pace = { canvas, empty, bareWebGlClear: bare, circling, exploding, circlingRatio: +(circling / empty).toFixed(2),
            explodingRatio: +(exploding / empty).toFixed(2) };
   await context.close();
 } finally {
