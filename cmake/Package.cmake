@@ -17,8 +17,10 @@ install(DIRECTORY ${BRITTLE_FONT_LINKS}/ DESTINATION share/games/brittle/fonts)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/brittle.desktop DESTINATION share/applications)
 
 # Who answers for the package: a setting (the Maintainer field, the changelog's and the copyright's
-# contact), by default Debian's DEBFULLNAME and DEBEMAIL, else the source tree's git author.
+# contact), by default Debian's DEBFULLNAME and DEBEMAIL, else the git identity of the source tree, else the
+# author of its last commit. With none of them, cpack stops and asks for BRITTLE_MAINTAINER.
 if(NOT BRITTLE_MAINTAINER)
+  set(maintainer "")
   if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
     set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
   else()
@@ -28,13 +30,16 @@ if(NOT BRITTLE_MAINTAINER)
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(name AND email)
       set(maintainer "${name} <${email}>")
+    else()
+      execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%an\ <%ae> OUTPUT_VARIABLE maintainer
+                      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
   endif()
-  if(NOT maintainer)
-    message(FATAL_ERROR "the Debian package needs a maintainer: set BRITTLE_MAINTAINER (\"Name <mail>\"), "
-                        "or DEBFULLNAME and DEBEMAIL")
+  if(maintainer)
+    set(BRITTLE_MAINTAINER "${maintainer}" CACHE STRING "the Debian package's maintainer, \"Name <mail>\"")
+  else()
+    message(STATUS "The Debian package has no maintainer yet: set BRITTLE_MAINTAINER (\"Name <mail>\")")
   endif()
-  set(BRITTLE_MAINTAINER "${maintainer}" CACHE STRING "the Debian package's maintainer, \"Name <mail>\"")
 endif()
 
 # What Debian asks of every package: the copyright file (machine-readable), the changelog and the manual
