@@ -4,6 +4,11 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
 #include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFonts.h"
@@ -12,8 +17,10 @@ namespace engine::ui {
 
 namespace {
 
+// A canvas size in whole pixels, kept within what a font draws (sizes are checked before, see SizeProblem).
 int ScaledSize(int size, float pixelsPerUnit) {
-    return std::max(1, int(std::lround(float(size) * pixelsPerUnit)));
+    const float pixels = std::clamp(float(size) * pixelsPerUnit, 1.0f, float(Font::kMaxPixelSize));
+    return int(std::lround(pixels));
 }
 
 }  // namespace
@@ -32,10 +39,31 @@ TextStyle Text::StyleAt(float pixelsPerUnit, float width, float height) const {
     return style;
 }
 
+bool Text::SizeIsDrawable(float pixelsPerUnit) {
+    // A scale of exactly 0 is where scale-in animations start: nothing to draw, nothing to say.
+    if (pixelsPerUnit == 0.0f) return false;
+    const int largest = resizeTextForBestFit ? std::max(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    const int smallest = resizeTextForBestFit ? std::min(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    const float pixels = float(largest) * pixelsPerUnit;
+    const char* problem = nullptr;
+    if (!std::isfinite(pixelsPerUnit) || !std::isfinite(pixels)) problem = "is not a number";
+    else if (pixelsPerUnit < 0 || smallest <= 0) problem = "is not positive";
+    if (problem || pixels > float(Font::kMaxPixelSize)) {
+        if (!mWarnedSize) {
+            Log::Warning("Text \"{}\" on {}: its size ({} x {} px per unit) {}", mText.substr(0, 40),
+                         gameObject().name, largest, pixelsPerUnit,
+                         problem ? fmt::format("{}; not drawn", problem)
+                                 : fmt::format("is larger than {} px; drawn at that size", Font::kMaxPixelSize));
+            mWarnedSize = true;
+        }
+    }
+    return problem == nullptr;
+}
+
 const TextLayoutResult& Text::LayoutAt(float pixelsPerUnit) {
     RectTransform* rt = rectTransform();
     const FontSet* fonts = UiFonts::Get(fontStyle);
-    if (!rt || !fonts || pixelsPerUnit <= 0) {
+    if (!rt || !fonts || !SizeIsDrawable(pixelsPerUnit)) {
         mLayout = {};
         mKey = {};
         return mLayout;
@@ -56,7 +84,10 @@ const TextLayoutResult& Text::LayoutAt(float pixelsPerUnit) {
     key.lineSpacing = lineSpacing;
     key.bestFit = resizeTextForBestFit;
     key.atlasGeneration = atlas.generation();
-    if (key == mKey) return mLayout;
+    if (key == mKey) {
+        atlas.MarkUsed(mLayout.pageMask);
+        return mLayout;
+    }
     mLayout = TextLayout::Layout(*fonts, atlas, mText,
                                  StyleAt(pixelsPerUnit, r.width * pixelsPerUnit, r.height * pixelsPerUnit));
     ++mLayoutCount;
@@ -98,12 +129,15 @@ void Text::PopulateMesh(UiDrawContext& context, std::vector<UiMesh>& out) {
     }
     const Color c = drawColor();
     std::map<int, size_t> meshOfPage;
+    // Quads scaled or rotated with the label still land on its pixels' grid only if axis-aligned; the field
+    // draws them smooth either way.
     for (const GlyphQuad& q : layout.quads) {
         if (q.width <= 0 || q.height <= 0) continue;
         auto it = meshOfPage.find(q.page);
         if (it == meshOfPage.end()) {
             UiMesh mesh;
             mesh.texture = context.AtlasTexture(q.page);
+            mesh.distanceFieldSpread = float(Font::kDistanceFieldSpread);
             out.push_back(std::move(mesh));
             it = meshOfPage.emplace(q.page, out.size() - 1).first;
         }

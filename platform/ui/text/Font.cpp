@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <atomic>
@@ -68,6 +69,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     impl->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (impl->data.empty()) return fail("is empty");
     if (FT_Init_FreeType(&impl->library) != 0) return fail("FreeType could not start");
+    FT_Int spread = kDistanceFieldSpread;
+    if (FT_Property_Set(impl->library, "sdf", "spread", &spread) != 0)
+        return fail("this FreeType has no distance-field renderer (2.11 or later is needed)");
     if (FT_New_Memory_Face(impl->library, impl->data.data(), FT_Long(impl->data.size()), 0, &impl->face) != 0)
         return fail("is not a font FreeType can read");
     if (!FT_IS_SCALABLE(impl->face)) return fail("has no scalable outlines");
@@ -142,15 +146,11 @@ float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
     return std::round(float(units) * float(ClampPixelSize(pixelSize)) / float(mImpl->face->units_per_EM));
 }
 
-GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelSize) {
+namespace {
+
+// Copies a rendered 8-bit bitmap out of the glyph slot, rows top to bottom.
+GlyphBitmap CopyBitmap(FT_GlyphSlot slot) {
     GlyphBitmap out;
-    pixelSize = ClampPixelSize(pixelSize);
-    if (!SetSize(pixelSize) || FT_Load_Glyph(mImpl->face, glyph, kLoadFlags) != 0) return out;
-    FT_GlyphSlot slot = mImpl->face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) {
-        Log::Warning("Font {}: glyph {} could not be rendered at {} px", mName, glyph, pixelSize);
-        return out;
-    }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return out;
     out.width = int(bitmap.width);
@@ -164,6 +164,30 @@ GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelSize) {
         std::memcpy(out.pixels.data() + std::size_t(y) * std::size_t(out.width), row, std::size_t(out.width));
     }
     return out;
+}
+
+}  // namespace
+
+GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelSize) {
+    pixelSize = ClampPixelSize(pixelSize);
+    if (!SetSize(pixelSize) || FT_Load_Glyph(mImpl->face, glyph, kLoadFlags) != 0) return {};
+    FT_GlyphSlot slot = mImpl->face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) {
+        Log::Warning("Font {}: glyph {} could not be rendered at {} px", mName, glyph, pixelSize);
+        return {};
+    }
+    return CopyBitmap(slot);
+}
+
+GlyphBitmap Font::RasterizeDistanceField(uint32_t glyph) {
+    if (!SetSize(kDistanceFieldSize) || FT_Load_Glyph(mImpl->face, glyph, FT_LOAD_NO_HINTING) != 0) return {};
+    FT_GlyphSlot slot = mImpl->face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0) return {};  // a space
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) {
+        Log::Warning("Font {}: glyph {} has no distance field", mName, glyph);
+        return {};
+    }
+    return CopyBitmap(slot);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // One font face loaded from a file (TrueType/OpenType through FreeType). A Font answers which glyph draws
 // a code point, the face's line metrics and glyph advances at a pixel size, pair kerning, and rasterizes a
-// glyph into an 8-bit coverage bitmap. Sizes are whole pixels (the em size), limited to 1..kMaxPixelSize.
-// Results are cached per size, so laying out the same text again costs no FreeType call.
+// glyph: as the signed distance field the interface draws every size from (RasterizeDistanceField), or as
+// an 8-bit coverage bitmap at one size (Rasterize: references for tests and comparisons). Sizes are whole
+// pixels (the em size), limited to 1..kMaxPixelSize. Results are cached per size, so laying out the same
+// text again costs no FreeType call.
 //
 // Not thread-safe: the interface uses fonts from the main thread only. FreeType stays inside the engine;
 // this header shows none of it.
@@ -21,7 +23,7 @@ struct FontMetrics {
     float lineHeight() const { return ascender - descender; }
 };
 
-// A rasterized glyph: coverage 0..255, rows top to bottom. left/top place the bitmap's top-left corner
+// A rasterized glyph: coverage 0..255 (or a distance field, see below), rows top to bottom. left/top place the bitmap's top-left corner
 // relative to the pen on the baseline (top is upward, so the bitmap's first row is `top` pixels above it).
 struct GlyphBitmap {
     int width = 0;
@@ -33,7 +35,13 @@ struct GlyphBitmap {
 
 class Font {
 public:
-    static constexpr int kMaxPixelSize = 512;
+    static constexpr int kMaxPixelSize = 1024;
+    // Distance fields are made at this em size, and every size on screen is drawn from them: a label's
+    // memory does not depend on the size it is shown at. The field reaches kDistanceFieldSpread pixels (of
+    // this size) to either side of the outline: 128 is the outline, 255 lies that far inside, 0 that far
+    // outside. The bitmap carries that reach as a margin around the outline.
+    static constexpr int kDistanceFieldSize = 96;
+    static constexpr int kDistanceFieldSpread = 8;
 
     // Loads a face; on failure returns null and, when error is given, says why (naming the file).
     static std::unique_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
@@ -60,6 +68,9 @@ public:
     float Kerning(uint32_t left, uint32_t right, int pixelSize);
     // An empty bitmap for glyphs without an outline (space) or that FreeType cannot render.
     GlyphBitmap Rasterize(uint32_t glyph, int pixelSize);
+    // The glyph's signed distance field at kDistanceFieldSize, from the unhinted outline (FreeType's "sdf"
+    // renderer). Empty for glyphs without an outline.
+    GlyphBitmap RasterizeDistanceField(uint32_t glyph);
 
     static int ClampPixelSize(int pixelSize);
 

@@ -275,16 +275,19 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
         out.baseline = top + pass.ascender + pass.lineAdvance * float(l);
         out.firstQuad = int(result.quads.size());
         // The quad of an atlas glyph whose origin is at (x, y) on this line; none for a glyph with no pixels.
+        // The distance field was made at its own size: its rectangle and offsets scale to this size.
+        const float fieldScale = float(size) / float(Font::kDistanceFieldSize);
         auto addQuad = [&](const AtlasGlyph& g, const Item& item, float x, float y) {
             if (g.rect.empty()) return;
             GlyphQuad q;
-            q.x = x + float(g.left);
-            q.y = y - float(g.top);
-            q.width = float(g.rect.width);
-            q.height = float(g.rect.height);
+            q.x = x + float(g.left) * fieldScale;
+            q.y = y - float(g.top) * fieldScale;
+            q.width = float(g.rect.width) * fieldScale;
+            q.height = float(g.rect.height) * fieldScale;
             q.page = g.page;
             q.codePoint = item.codePoint;
             q.line = int(l);
+            if (g.page < 64) result.pageMask |= uint64_t(1) << g.page;
             result.quads.push_back(q);
             pending.push_back({&g});
         };
@@ -299,7 +302,7 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
                     Font& font = fonts.font(item.ref.font);
                     float runPen = out.x + pen + UnitsToPixels(font, item.run->lead, size);
                     for (const RunGlyph& rg : item.run->glyphs) {
-                        addQuad(atlas->Get(font, rg.glyph, size), item,
+                        addQuad(atlas->Get(font, rg.glyph), item,
                                 std::round(runPen + UnitsToPixels(font, rg.dx, size)),
                                 out.baseline - UnitsToPixels(font, rg.dy, size));
                         runPen += RunGlyphAdvance(font, rg, size);
@@ -311,7 +314,7 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
                 // Kerning moves this glyph; the advance of the glyph itself comes after it.
                 const float kern = advance - fonts.font(item.ref.font).Advance(item.ref.glyph, size);
                 if (item.kind == ItemKind::Glyph) {
-                    addQuad(atlas->Get(fonts.font(item.ref.font), item.ref.glyph, size), item,
+                    addQuad(atlas->Get(fonts.font(item.ref.font), item.ref.glyph), item,
                             std::round(out.x + pen + kern), out.baseline);
                 }
                 pen += advance;

@@ -1,6 +1,6 @@
 #pragma once
 // Lays out UTF-8 text in a rectangle and produces the draw data of a text element: one quad per visible
-// glyph with its place in the glyph atlas. Coordinates are pixels with the origin at the rectangle's
+// glyph with its place in the glyph atlas (distance fields, drawn at any size). Coordinates are pixels with the origin at the rectangle's
 // top-left corner, x to the right and y downward; uv rects are normalized to their atlas page, (0, 0) at the
 // page's first row.
 //
@@ -48,6 +48,8 @@ struct TextStyle {
     int maxSize = 40;
 };
 
+// A glyph's distance field drawn at the text's size: the quad spans the field's whole bitmap (the outline
+// with the field's margin around it), so it is larger than the ink.
 struct GlyphQuad {
     float x = 0, y = 0, width = 0, height = 0;  // pixels from the rectangle's top-left, y down
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;       // normalized in the atlas page
@@ -74,6 +76,7 @@ struct TextLayoutResult {
     int missingGlyphs = 0;    // code points no face draws (shown as missing-glyph boxes)
     int brokenWords = 0;      // words that had to be broken between characters
     uint32_t atlasGeneration = 0;  // the atlas generation the uv rects belong to
+    uint64_t pageMask = 0;         // the atlas pages the quads draw from (bit p: page p)
 };
 
 class TextLayout {

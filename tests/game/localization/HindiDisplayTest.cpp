@@ -2,7 +2,8 @@
 // game draws it (the correction, then our text layout, which draws the private-use codes from the glyph runs
 // the build resolved), once as a shaping engine would (the uncorrected text shaped by HarfBuzz, run by run of
 // the face that draws it, each advance rounded to whole pixels as our layout rounds FreeType's). Both are
-// composited on the CPU from the same FreeType bitmaps and compared by structural similarity over the box
+// composited on the CPU (ours from the distance fields as the text shader draws them, HarfBuzz's from
+// FreeType's bitmaps at the size) and compared by structural similarity over the box
 // that either inks.
 
 #include <ft2build.h>
@@ -96,16 +97,15 @@ public:
         *baseline = r.lines.empty() ? float(kSize) : r.lines[0].baseline;
         *missing = r.missingGlyphs;
         Bitmap out(Width(r.width), int(std::ceil(r.lineHeight)) + 2 * kMargin);
+        const float texelsPerPixel = float(Font::kDistanceFieldSize) / float(kSize);
         for (const GlyphQuad& q : r.quads) {
             const AtlasPage& page = mAtlas.page(q.page);
-            const int sx = int(std::lround(q.u0 * float(page.width))),
-                      sy = int(std::lround(q.v0 * float(page.height)));
-            for (int y = 0; y < int(q.height); ++y)
-                for (int x = 0; x < int(q.width); ++x)
-                    out.Blend(int(q.x) + x + kMargin, int(q.y) + y + kMargin,
-                              float(page.pixels[std::size_t(sy + y) * std::size_t(page.width) +
-                                                std::size_t(sx + x)]) /
-                                  255.f);
+            for (int y = int(std::floor(q.y)); y < int(std::ceil(q.y + q.height)); ++y)
+                for (int x = int(std::floor(q.x)); x < int(std::ceil(q.x + q.width)); ++x)
+                    out.Blend(x + kMargin, y + kMargin,
+                              DistanceFieldCoverage(page, q.u0 * float(page.width) + (float(x) + 0.5f - q.x) * texelsPerPixel,
+                                                    q.v0 * float(page.height) + (float(y) + 0.5f - q.y) * texelsPerPixel,
+                                                    texelsPerPixel));
         }
         return out;
     }

@@ -112,7 +112,9 @@ protected:
         return TextLayout::Layout(*mFonts, mAtlas, text, style);
     }
     // Where the layout puts a glyph's bitmap when its pen is at x.
-    float At(uint32_t glyph, float x) { return x + float(mAtlas.Get(*mDevanagari, glyph, 100).left); }
+    float At(uint32_t glyph, float x) { return x + float(mAtlas.Get(*mDevanagari, glyph).left) * kFieldScale; }
+    // The distance fields' pixels to the layout's at size 100.
+    static constexpr float kFieldScale = 100.0f / float(Font::kDistanceFieldSize);
 
     std::unique_ptr<FontSet> mFonts;
     Font* mDevanagari = nullptr;
@@ -131,7 +133,7 @@ TEST_F(GlyphRunsLayoutTest, RunsDrawTheirGlyphsAndTakeInTheirNeighbours) {
     EXPECT_FLOAT_EQ(placed.quads[2].x, At(ka, kaAdvance));
     EXPECT_FLOAT_EQ(
         placed.quads[0].y - placed.quads[1].y,
-        float(mAtlas.Get(*mDevanagari, ta, 100).top - mAtlas.Get(*mDevanagari, ka, 100).top) + 25);
+        float(mAtlas.Get(*mDevanagari, ta).top - mAtlas.Get(*mDevanagari, ka).top) * kFieldScale + 25);
     // Elsewhere it draws TA where it stands and advances a whole em (not TA's own advance).
     auto plain = Layout("\uF000\u0915");
     EXPECT_FLOAT_EQ(plain.quads[1].x, At(ka, 100));

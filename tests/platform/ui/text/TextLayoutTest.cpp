@@ -263,10 +263,11 @@ TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
     auto r = TextLayout::Layout(*sFonts, small, text, Style(600, 0, 28));
     EXPECT_GT(small.generation(), 0u);
     EXPECT_EQ(r.atlasGeneration, small.generation());
+    const float fieldScale = 28.0f / float(Font::kDistanceFieldSize);
     for (const GlyphQuad& q : r.quads) {
         const AtlasPage& page = small.page(q.page);
-        EXPECT_NEAR((q.u1 - q.u0) * float(page.width), q.width, 1e-3f);
-        EXPECT_NEAR((q.v1 - q.v0) * float(page.height), q.height, 1e-3f);
+        EXPECT_NEAR((q.u1 - q.u0) * float(page.width) * fieldScale, q.width, 1e-3f);
+        EXPECT_NEAR((q.v1 - q.v0) * float(page.height) * fieldScale, q.height, 1e-3f);
         EXPECT_GE(q.u0, 0);
         EXPECT_LE(q.u1, 1);
         EXPECT_LE(q.v1, 1);
