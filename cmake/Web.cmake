@@ -36,6 +36,8 @@ brittle_web_library(PkgConfig::SDL2_MIXER LIBS libSDL2_mixer.a INCLUDES ${inc}/S
 brittle_web_library(PkgConfig::BULLET LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
   INCLUDES ${inc}/bullet)
 brittle_web_library(PkgConfig::FREETYPE LIBS libfreetype.a INCLUDES ${inc}/freetype2)
+brittle_web_library(PkgConfig::HARFBUZZ LIBS libharfbuzz.a INCLUDES ${inc}/harfbuzz)
+brittle_web_library(PkgConfig::UNIBREAK LIBS libunibreak.a INCLUDES ${inc})
 brittle_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${inc})
 brittle_web_library(PkgConfig::EPOXY)
 # Stand-ins for what this toolchain lacks (<epoxy/gl.h>, <coroutine>), for every target of the build.

@@ -21,7 +21,7 @@ for f in usr/games/brittle usr/share/games/brittle/resources usr/share/games/bri
 done
 [ ! -e "$scratch/usr/games/content" ] || fail "content is packed beside the program, not under share"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libsdl2-mixer libbullet libfreetype6 libsqlite3 libepoxy; do
+for lib in libsdl2 libsdl2-mixer libbullet libfreetype6 libharfbuzz0b libunibreak libsqlite3 libepoxy; do
   grep -q "$lib" <<<"$depends" || fail "Depends does not name $lib: $depends"
 done
 

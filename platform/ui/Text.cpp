@@ -36,7 +36,20 @@ TextStyle Text::StyleAt(float pixelsPerUnit, float width, float height) const {
     style.bestFit = resizeTextForBestFit;
     style.minSize = ScaledSize(resizeTextMinSize, pixelsPerUnit);
     style.maxSize = ScaledSize(resizeTextMaxSize, pixelsPerUnit);
+    style.oneLineShare = oneLineShare;
     return style;
+}
+
+const ShapedText* Text::Shaped() const {
+    const FontSet* fonts = UiFonts::Get(fontStyle);
+    if (!fonts) return nullptr;
+    const int style = int(fontStyle);
+    if (mShapedRevision != mRevision || mShaped.style != style) {
+        mShaped = TextLayout::Shape(*fonts, mText);
+        mShaped.style = style;
+        mShapedRevision = mRevision;
+    }
+    return &mShaped;
 }
 
 bool Text::SizeIsDrawable(float pixelsPerUnit) {
@@ -83,12 +96,13 @@ const TextLayoutResult& Text::LayoutAt(float pixelsPerUnit) {
     key.wrap = horizontalOverflow;
     key.lineSpacing = lineSpacing;
     key.bestFit = resizeTextForBestFit;
+    key.oneLineShare = oneLineShare;
     key.atlasGeneration = atlas.generation();
     if (key == mKey) {
         atlas.MarkUsed(mLayout.pageMask);
         return mLayout;
     }
-    mLayout = TextLayout::Layout(*fonts, atlas, mText,
+    mLayout = TextLayout::Layout(*fonts, atlas, *Shaped(),
                                  StyleAt(pixelsPerUnit, r.width * pixelsPerUnit, r.height * pixelsPerUnit));
     ++mLayoutCount;
     key.atlasGeneration = mLayout.atlasGeneration;
@@ -102,7 +116,7 @@ float Text::preferredWidth() const {
     TextStyle style = StyleAt(1.0f, 0.0f, 0.0f);
     style.wrap = false;
     style.bestFit = false;
-    return TextLayout::Measure(*fonts, mText, style).width;
+    return TextLayout::Measure(*fonts, *Shaped(), style).width;
 }
 
 float Text::preferredHeight() const {
@@ -111,7 +125,7 @@ float Text::preferredHeight() const {
     if (!fonts || !rt) return 0.0f;
     TextStyle style = StyleAt(1.0f, rt->rect().width, 0.0f);
     style.bestFit = false;
-    return TextLayout::Measure(*fonts, mText, style).height;
+    return TextLayout::Measure(*fonts, *Shaped(), style).height;
 }
 
 void Text::PopulateMesh(UiDrawContext& context, std::vector<UiMesh>& out) {

@@ -41,6 +41,9 @@ public:
     float lineSpacing = 1.0f;  // multiple of the line height
     // Best fit: the largest size in [resizeTextMinSize, resizeTextMaxSize] whose text fits the rectangle.
     bool resizeTextForBestFit = false;
+    // > 0: wrapped on more lines than it needs, the label shrinks to as little as this share of its size to
+    // stay on one line (button labels: 0.7).
+    float oneLineShare = 0;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
@@ -75,10 +78,13 @@ private:
         HorizontalWrap wrap = HorizontalWrap::Wrap;
         float lineSpacing = 0;
         bool bestFit = false;
+        float oneLineShare = 0;
         uint32_t atlasGeneration = 0;
         bool operator==(const LayoutKey&) const = default;
     };
     TextStyle StyleAt(float pixelsPerUnit, float width, float height) const;
+    // The text shaped, kept while the text and the style stay the same (at every size and scale).
+    const ShapedText* Shaped() const;
     // Whether the label can be drawn at this scale. A size that is not a number, not positive or larger than
     // a font draws is reported once per label; the first two draw nothing, the last draws at the largest
     // size (the glyphs come from one distance field whatever the size, so no size costs atlas room).
@@ -88,6 +94,8 @@ private:
     uint64_t mRevision = 0;
     LayoutKey mKey;
     TextLayoutResult mLayout;
+    mutable ShapedText mShaped;
+    mutable uint64_t mShapedRevision = ~uint64_t(0);
     int mLayoutCount = 0;
     bool mWarnedSize = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// One font face loaded from a file (TrueType/OpenType through FreeType). A Font answers which glyph draws
-// a code point, the face's line metrics and glyph advances at a pixel size, pair kerning, and rasterizes a
-// glyph: as the signed distance field the interface draws every size from (RasterizeDistanceField), or as
+// One font face loaded from a file (TrueType/OpenType through FreeType, shaped by HarfBuzz). A Font answers
+// which glyph draws a code point, the face's line metrics and glyph advances at a pixel size, shapes a run of
+// text into positioned glyphs (kerning, ligatures, every script's rules), and rasterizes a glyph: as the signed distance field the interface draws every size from (RasterizeDistanceField), or as
 // an 8-bit coverage bitmap at one size (Rasterize: references for tests and comparisons). Sizes are whole
 // pixels (the em size), limited to 1..kMaxPixelSize. Results are cached per size, so laying out the same
 // text again costs no FreeType call.
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,16 @@ struct FontMetrics {
     float ascender = 0;   // top of the face's line box above the baseline
     float descender = 0;  // bottom of the line box, below the baseline (negative)
     float lineHeight() const { return ascender - descender; }
+};
+
+// One glyph of a shaped run, in font units (unitsPerEm to the em): scale by size / unitsPerEm for pixels.
+// dy is upward. `cluster` is the index in the shaped text of the first code point the glyph draws.
+struct ShapedGlyph {
+    uint32_t glyph = 0;
+    int32_t advance = 0;
+    int32_t dx = 0, dy = 0;
+    uint32_t cluster = 0;
+    int font = 0;  // the face's index in its set (filled in by the set's shaping)
 };
 
 // A rasterized glyph: coverage 0..255 (or a distance field, see below), rows top to bottom. left/top place the bitmap's top-left corner
@@ -58,18 +69,18 @@ public:
     uint32_t GlyphIndex(char32_t codePoint) const;
     int glyphCount() const;
     int unitsPerEm() const;
-    // Horizontal advance in font units, as the face's metrics give it (no size, no hinting).
-    int DesignAdvance(uint32_t glyph) const;
     FontMetrics Metrics(int pixelSize) const;
-    // Horizontal advance in whole pixels (hinted, as the glyph is rasterized).
+    // Horizontal advance in whole pixels (hinted, as Rasterize draws the glyph).
     float Advance(uint32_t glyph, int pixelSize);
-    bool hasKerning() const;
-    // Kerning between two glyphs of this face in pixels (negative pulls the right glyph closer).
-    float Kerning(uint32_t left, uint32_t right, int pixelSize);
+    // Shapes text[begin, end) (the rest of `text` is context, as for a mark after a run's start) left to
+    // right, appending its glyphs in font units; clusters index `text`. Without kerning, the face's "kern"
+    // feature is off. HarfBuzz bounds its own work per run; a code point the face lacks gives glyph 0.
+    void Shape(std::u32string_view text, std::size_t begin, std::size_t end, bool kerning,
+               std::vector<ShapedGlyph>& out) const;
     // An empty bitmap for glyphs without an outline (space) or that FreeType cannot render.
     GlyphBitmap Rasterize(uint32_t glyph, int pixelSize);
-    // The glyph's signed distance field at kDistanceFieldSize, from the unhinted outline (FreeType's "sdf"
-    // renderer). Empty for glyphs without an outline.
+    // The glyph's signed distance field at kDistanceFieldSize, from the unhinted outline (see Font.cpp).
+    // Empty for glyphs without an outline.
     GlyphBitmap RasterizeDistanceField(uint32_t glyph);
 
     static int ClampPixelSize(int pixelSize);

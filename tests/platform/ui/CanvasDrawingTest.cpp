@@ -272,6 +272,26 @@ TEST_F(CanvasDrawingTest, TextAlignmentPlacesTheLinesInTheRectangle) {
     EXPECT_GT(text->LayoutAt(1.0f).lines.size(), 1u);
 }
 
+// A label shapes its text once: drawn at new scales frame after frame (the countdown's growth) it is laid
+// out again at each size, but shaped again only when its text changes.
+TEST_F(CanvasDrawingTest, ALabelShapesItsTextOnceWhateverItsScale) {
+    Ref<RectTransform> rt = MakeRect("Label", root, {0, 0}, {0, 0}, {600, 300});
+    auto text = rt->gameObject().AddComponent<Text>();
+    text->SetText("Go!");
+    Overlays();
+    const uint64_t shaped = TextLayout::shapeCount();
+    const int layouts = text->layoutCount();
+    for (float scale : {1.2f, 1.5f, 2.0f, 3.0f}) {
+        rt->SetLocalScale({scale, scale, 1});
+        Overlays();
+    }
+    EXPECT_EQ(text->layoutCount(), layouts + 4);
+    EXPECT_EQ(TextLayout::shapeCount(), shaped);
+    text->SetText("Partez !");
+    Overlays();
+    EXPECT_EQ(TextLayout::shapeCount(), shaped + 1);
+}
+
 TEST_F(CanvasDrawingTest, TextRasterizesAtItsSizeOnScreen) {
     Screen::PretendSize(540, 960);  // half the reference: the canvas scale is 0.5
     Ref<RectTransform> rt = MakeRect("Label", root, {0, 0}, {0, 0}, {600, 300});

@@ -86,10 +86,10 @@ TEST_F(TextLayoutTest, LineWidthGrowsWithTheText) {
     for (std::size_t i = 1; i < r.quads.size(); ++i) EXPECT_GT(r.quads[i].x, r.quads[i - 1].x);
 }
 
+// Kerning comes from HarfBuzz's shaping (the faces' GPOS "kern" feature).
 TEST_F(TextLayoutTest, KerningPullsPairsTogether) {
     TextStyle kerned = Style(), plain = Style();
     plain.kerning = false;
-    ASSERT_TRUE(sFonts->font(0).hasKerning());
     for (const char* pair : {"AV", "To", "LT"}) {
         EXPECT_LT(TextLayout::Measure(*sFonts, pair, kerned).width, TextLayout::Measure(*sFonts, pair, plain).width)
             << pair;
@@ -205,9 +205,10 @@ TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
     }
     EXPECT_EQ(bare.font(1).name(), "Noto Sans Devanagari");
 
+    // Shaped: the conjunct sta is one cluster of the half form of sa and ta; four glyphs in all.
     auto hindi = TextLayout::Layout(bare, mAtlas, "स्तर 5", Style());  // "Level 5"
     EXPECT_EQ(hindi.missingGlyphs, 0);
-    EXPECT_EQ(hindi.quads.size(), 5u);
+    EXPECT_EQ(hindi.quads.size(), 4u);
     auto russian = Layout("Уровень 5", Style());
     EXPECT_EQ(russian.quads.size(), 8u);
     EXPECT_EQ(russian.missingGlyphs, 0);
@@ -215,10 +216,15 @@ TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
     auto corrected = TextLayout::Layout(bare, mAtlas, "\uF306\uF000", Style());
     EXPECT_EQ(corrected.missingGlyphs, 2);
     EXPECT_GT(corrected.width, 0);
-    // ...while the game's set, with the glyph runs beside its faces, draws the corrected code.
-    auto drawn = Layout("\uF306", Style());
-    EXPECT_EQ(drawn.missingGlyphs, 0);
-    EXPECT_FALSE(drawn.quads.empty());
+    // ...unless the set's decoder turns it back into the text it stands for, which is what is shaped.
+    bare.SetDecoder([](std::u32string text) {
+        for (std::size_t at = text.find(U'\uF000'); at != std::u32string::npos; at = text.find(U'\uF000'))
+            text.replace(at, 1, U"\u0915\u094D\u0937");
+        return text;
+    });
+    auto decoded = TextLayout::Layout(bare, mAtlas, "\uF000", Style());
+    EXPECT_EQ(decoded.missingGlyphs, 0);
+    EXPECT_EQ(decoded.quads.size(), 1u);  // kssa: one ligature
 }
 
 TEST_F(TextLayoutTest, AFaceForARangeTakesItFirst) {
@@ -263,7 +269,7 @@ TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
     auto r = TextLayout::Layout(*sFonts, small, text, Style(600, 0, 28));
     EXPECT_GT(small.generation(), 0u);
     EXPECT_EQ(r.atlasGeneration, small.generation());
-    const float fieldScale = 28.0f / float(Font::kDistanceFieldSize);
+    const float fieldScale = float(r.fontSize) / float(Font::kDistanceFieldSize);
     for (const GlyphQuad& q : r.quads) {
         const AtlasPage& page = small.page(q.page);
         EXPECT_NEAR((q.u1 - q.u0) * float(page.width) * fieldScale, q.width, 1e-3f);
