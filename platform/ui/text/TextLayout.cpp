@@ -284,7 +284,7 @@ int ChooseSize(const FontSet& fonts, const ShapedText& shaped, const TextStyle& 
         size = fitting > 0 ? fitting : lo;
         if (wrap && fitting > 0 && !oneLine(size)) {
             const float share = style.oneLineShare > 0 ? style.oneLineShare : TextLayout::kOneLineShare;
-            const int single = LargestSize(std::max(lo, int(std::ceil(float(size) * share))), size, oneLine);
+            const int single = LargestSize(std::max(lo, int(std::ceil(float(hi) * share))), size, oneLine);
             if (single > 0) size = single;
         }
     } else if (wrap && style.oneLineShare > 0 && !oneLine(size)) {

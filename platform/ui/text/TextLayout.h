@@ -26,7 +26,7 @@
 //     Text larger than the rectangle overflows it; nothing is cut.
 //   - The size: the style's own, or with best fit the largest in [minSize, maxSize] at which the text fits
 //     the rectangle without breaking a word (minSize when none does), trying one line first: one line wins
-//     when it fits at no less than kOneLineShare (or the style's oneLineShare) of the size two lines need.
+//     when it fits at no less than kOneLineShare (or the style's oneLineShare) of maxSize.
 //     Then, wrapped on more lines than needed, a label shrinks to one line when it fits at no less than
 //     `oneLineShare` of its size; and a paragraph whose last line would hold one short word (an orphan:
 //     one word, narrower than a third of the width) shrinks until it does not, down to `orphanShare`.

@@ -1,9 +1,11 @@
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/text/Utf8.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -284,4 +286,104 @@ TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
     EXPECT_EQ(small.glyphCount(), glyphs);
     ASSERT_EQ(again.quads.size(), r.quads.size());
     EXPECT_EQ(again.quads.back().u0, r.quads.back().u0);
+}
+
+// Text HarfBuzz cannot make sense of draws what the faces have: unassigned code points as missing-glyph
+// boxes, a lone mark on the dotted circle, a pile of marks on one base cut to a bounded number, an endless
+// text cut to its first code points; each reported once, never more work than the bounds allow.
+TEST_F(TextLayoutTest, UnshapeableTextDrawsWhatTheFontsHaveWithinBounds) {
+    std::vector<std::string> warnings;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(line);
+    });
+    std::string unassigned;
+    for (char32_t c : {U'\u0380', U'\U0003FFFD', U'\u0378'}) AppendUtf8(unassigned, c);
+    auto boxes = Layout("ok" + unassigned, Style());
+    EXPECT_EQ(boxes.missingGlyphs, 3);
+    EXPECT_EQ(boxes.quads.size(), 5u);  // o, k and three boxes
+    auto boxesAgain = Layout(unassigned, Style());
+    EXPECT_EQ(boxesAgain.missingGlyphs, 3);
+
+    auto lone = Layout("\u093F \u0301", Style());  // a sign I and an acute accent on nothing
+    EXPECT_EQ(lone.missingGlyphs, 0);
+    EXPECT_GE(lone.quads.size(), 2u);
+
+    std::string pile = "a";
+    for (int i = 0; i < 10000; ++i) pile += "\u0301";
+    const ShapedText piled = TextLayout::Shape(*sFonts, pile);
+    EXPECT_EQ(piled.text.size(), std::size_t(1 + TextLayout::kMaxMarksPerBase));
+    EXPECT_LE(piled.glyphs.size(), std::size_t(1 + TextLayout::kMaxMarksPerBase));
+
+    const std::string endless(100000, 'x');
+    const ShapedText cut = TextLayout::Shape(*sFonts, endless);
+    EXPECT_EQ(cut.text.size(), TextLayout::kMaxCodePoints);
+    Log::SetCapture({});
+    // One line per missing code point, one for the marks, one for the cut text.
+    EXPECT_EQ(warnings.size(), 5u);  // (a default-ignorable code point would draw nothing, as Unicode asks)
+    for (const std::string& w : warnings) std::printf("  %s\n", w.c_str());
+}
+
+// Unicode's line breaks: never before "!", "?", ":" or ";" (French sets them after a space), never between a
+// number and its unit or its next group of digits, after a hyphen; each text wrapped at every width from
+// its own down to the widest part that may not break.
+TEST_F(TextLayoutTest, LinesBreakWhereUnicodeAllows) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> forbidden;  // no line may start with one of these
+        const char* allowedAfter;            // a break is expected right after this at some width
+    } cases[] = {
+        {"Cassez la chaîne dans l'ordre !", {"!"}, nullptr},
+        {"Vraiment ? Oui : non ; bien", {"?", ":", ";"}, nullptr},
+        {"Un vrai casse-tête", {}, "casse-"},
+        {"Il reste 10 000 pièces", {"000"}, nullptr},
+        {"Tiens bon 5 s encore", {"s"}, nullptr},
+        {"Encore 50 % des pièces", {"%"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        bool sawHyphenBreak = false;
+        const float full = Width(c.text);
+        for (float width = full; width > full / 4; width -= 7) {
+            const TextLayoutResult r = Layout(c.text, Style(width));
+            if (r.brokenWords > 0) break;  // narrower than what may not break: broken between letters
+            const auto lines = LineTexts(r);
+            for (std::size_t l = 1; l < lines.size(); ++l) {
+                for (const std::string& f : c.forbidden)
+                    EXPECT_NE(lines[l].rfind(f, 0), 0u) << c.text << " at " << width << ": line " << l << " " << lines[l];
+                if (c.allowedAfter && lines[l - 1].size() >= std::strlen(c.allowedAfter) &&
+                    lines[l - 1].compare(lines[l - 1].size() - std::strlen(c.allowedAfter), std::string::npos,
+                                         c.allowedAfter) == 0)
+                    sawHyphenBreak = true;
+            }
+        }
+        EXPECT_TRUE(!c.allowedAfter || sawHyphenBreak) << c.text;
+    }
+}
+
+// Shrinking before wrapping: a label that would leave one short word on its last line takes a smaller size
+// (down to 80%), and with a one-line share it stays on one line while that fits.
+TEST_F(TextLayoutTest, ShortLastWordsAndButtonLabelsShrinkBeforeTheyWrap) {
+    const char* text = "Sammle alle Edelsteine ab.";
+    const float full = Width(text);
+    TextStyle style = Style(full * 0.9f);
+    style.orphanShare = 0;  // as before: wraps, "ab." alone
+    auto wrapped = Layout(text, style);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.orphans, 1);
+    style.orphanShare = 0.8f;
+    auto shrunk = Layout(text, style);
+    EXPECT_EQ(shrunk.orphans, 0);
+    EXPECT_LT(shrunk.fontSize, 32);
+    EXPECT_GE(shrunk.fontSize, 26);
+
+    const char* button = "Versuch es noch einmal";
+    TextStyle buttonStyle = Style(Width(button) * 0.8f, 0, 32);
+    buttonStyle.orphanShare = 0;
+    EXPECT_EQ(Layout(button, buttonStyle).lines.size(), 2u);
+    buttonStyle.oneLineShare = 0.7f;
+    auto oneLine = Layout(button, buttonStyle);
+    EXPECT_EQ(oneLine.lines.size(), 1u);
+    EXPECT_GE(oneLine.fontSize, 23);
+    // Narrower than 70% allows: it wraps at its own size.
+    buttonStyle.width = Width(button) * 0.5f;
+    EXPECT_EQ(Layout(button, buttonStyle).fontSize, 32);
 }
