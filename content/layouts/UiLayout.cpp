@@ -70,12 +70,13 @@ engine::Ref<engine::ui::Text> AddButtonLabel(const engine::Ref<engine::GameObjec
     constexpr int kSize = 56;
     const Place place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 8}, {-40, -30}};
     Place below = place;
-    below.position.y -= 4;
+    below.position.y -= 5;
     auto shadow = AddLabel(Element("Shadow", button->transform(), below), key, kSize, engine::FontStyle::Bold,
-                           engine::TextAlignment::MiddleCenter, engine::Color(0.25f, 0.1f, 0.0f, 0.45f));
+                           engine::TextAlignment::MiddleCenter, engine::Color(0.35f, 0.12f, 0.0f, 0.6f));
     auto label = AddLabel(Element("Label", button->transform(), place), key, kSize, engine::FontStyle::Bold,
                           engine::TextAlignment::MiddleCenter, kWhite);
-    shadow->oneLineShare = label->oneLineShare = 0.7f;
+    // One line down to the label's smallest best-fit size (60%), below the 70% a button label must keep.
+    shadow->oneLineShare = label->oneLineShare = 0.6f;
     return label;
 }
 

@@ -2,7 +2,7 @@
 // countdown of a Time level), the win and lose panels and every window, shown on a 9:16 phone (the game's
 // 1080 x 1920 reference) and on a 9:21 one, each label laid out in its own rectangle as the game draws it.
 // A label fails when its text is wider or taller than its rectangle, breaks a word inside, leaves one short
-// word alone on its last line, or shows missing-glyph boxes.
+// word alone on its last line, shows missing-glyph boxes, or (a button's label) takes two lines.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ protected:
             else if (layout.brokenWords > 0) problem = "a word broken";
             else if (layout.orphans > 0) problem = "one short word alone on its last line";
             else if (layout.missingGlyphs > 0) problem = "missing glyphs";
+            else if (text->oneLineShare > 0 && layout.lines.size() > 1) problem = "a button label on two lines";
             if (problem.empty()) continue;
             const std::string key = where + " " + text->gameObject().name + ": " + text->text();
             if (!mReported.insert(key).second) continue;
