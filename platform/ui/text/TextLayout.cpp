@@ -4,7 +4,14 @@
 #include "platform/ui/text/Utf8.h"
 
 #include <hb.h>
+#if !defined(BRITTLE_NO_UNIBREAK)
 #include <linebreak.h>
+#else
+// What libunibreak's header names, for the browser build, which breaks lines by the rules below instead.
+#define LINEBREAK_MUSTBREAK 0
+#define LINEBREAK_ALLOWBREAK 1
+#define LINEBREAK_NOBREAK 2
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -72,11 +79,15 @@ std::u32string Clean(const std::u32string& in) {
 // (the next group of digits, a unit or sign of at most three letters: "10 000", "5 s", "50 %"), where the
 // content's no-break spaces stood before the loader made them plain.
 std::vector<char> Breaks(const std::u32string& text) {
-    static std::once_flag once;
-    std::call_once(once, [] { init_linebreak(); });
     std::vector<char> breaks(text.size(), LINEBREAK_NOBREAK);
     if (text.empty()) return breaks;
+#if !defined(BRITTLE_NO_UNIBREAK)
+    static std::once_flag once;
+    std::call_once(once, [] { init_linebreak(); });
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, breaks.data());
+#else
+    breaks = TextLayout::SimpleBreaks(text);
+#endif
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != ' ' || breaks[i] != LINEBREAK_ALLOWBREAK) continue;
         std::size_t before = i;
@@ -441,6 +452,37 @@ TextLayoutResult TextLayout::Layout(const FontSet& fonts, GlyphAtlas& atlas, std
 
 TextLayoutResult TextLayout::Measure(const FontSet& fonts, std::string_view text, const TextStyle& style) {
     return Run(fonts, nullptr, Shape(fonts, text, style.kerning), style);
+}
+
+// The part of UAX #14 the game's languages meet, for a build without libunibreak (the browser's): breaks
+// after a run of spaces, unless what follows may not start a line (closing punctuation, "!", "?", ":", ";",
+// ",", ".") or the spaces follow an opening one; after a hyphen or dash between letters; a break is a must
+// after "\n" and at the end. Everything else stays together.
+std::vector<char> TextLayout::SimpleBreaks(const std::u32string& text) {
+    auto closes = [](char32_t c) {
+        return std::u32string_view(U"!?:;,.)]}\u00BB\u2019\u201D\u203A\u2026\u0964\u0965%").find(c) != std::u32string_view::npos;
+    };
+    auto opens = [](char32_t c) { return std::u32string_view(U"([{\u00AB\u2018\u201C\u201E\u2039").find(c) != std::u32string_view::npos; };
+    auto letter = [](char32_t c) {
+        const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+        return category >= HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER &&
+               category <= HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER;
+    };
+    std::vector<char> breaks(text.size(), LINEBREAK_NOBREAK);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (text[i] == '\n' || i + 1 == text.size()) {
+            breaks[i] = LINEBREAK_MUSTBREAK;
+        } else if (text[i] == ' ' && next != ' ' && next != '\n' && !closes(next)) {
+            std::size_t before = i;
+            while (before > 0 && text[before - 1] == ' ') --before;
+            if (before > 0 && !opens(text[before - 1])) breaks[i] = LINEBREAK_ALLOWBREAK;
+        } else if ((text[i] == '-' || text[i] == 0x2010 || text[i] == 0x2013) && i > 0 && letter(text[i - 1]) &&
+                   letter(next)) {
+            breaks[i] = LINEBREAK_ALLOWBREAK;
+        }
+    }
+    return breaks;
 }
 
 uint64_t TextLayout::shapeCount() { return gShapeCount; }

@@ -118,6 +118,10 @@ public:
                                    const TextStyle& style);
     static TextLayoutResult Measure(const FontSet& fonts, std::string_view text, const TextStyle& style);
 
+    // The line-break opportunities of a build without libunibreak (the browser's), one LINEBREAK_* code per
+    // code point as libunibreak gives them; the tests hold them against libunibreak's on the game's strings.
+    static std::vector<char> SimpleBreaks(const std::u32string& text);
+
     // How many texts have been shaped in this run (the benchmark shows unchanged labels shape nothing).
     static uint64_t shapeCount();
 };

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 
@@ -386,4 +388,38 @@ TEST_F(TextLayoutTest, ShortLastWordsAndButtonLabelsShrinkBeforeTheyWrap) {
     // Narrower than 70% allows: it wraps at its own size.
     buttonStyle.width = Width(button) * 0.5f;
     EXPECT_EQ(Layout(button, buttonStyle).fontSize, 32);
+}
+
+// The browser build breaks lines by TextLayout's own rules (SimpleBreaks): on every string of the game in
+// every language they allow a break exactly where libunibreak does (the number tailoring aside, which both
+// builds apply on top).
+TEST_F(TextLayoutTest, TheBrowsersLineBreaksAreUnicodesOnTheGamesStrings) {
+    int texts = 0, differences = 0;
+    for (const char* resource : {"strings.json", "strings-gdpr.json"}) {
+        std::ifstream file(std::string(BRITTLE_SOURCE_DIR) + "/content/resources/" + resource);
+        const auto root = nlohmann::ordered_json::parse(file);
+        for (const auto& entry : root["strings"]) {
+            for (const auto& [language, value] : entry.items()) {
+                if (language == "key") continue;
+                std::string text = value.get<std::string>();
+                for (std::size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
+                    text.replace(at, 2, " ");
+                const ShapedText shaped = TextLayout::Shape(*sFonts, text);
+                const std::vector<char> simple = TextLayout::SimpleBreaks(shaped.text);
+                ++texts;
+                for (std::size_t i = 0; i + 1 < shaped.text.size(); ++i) {
+                    const bool unicode = shaped.breaks[i] == 1, ours = simple[i] == 1;
+                    const bool tailored = shaped.text[i] == ' ' && !unicode && ours;  // "10 000", "5 s"
+                    if (unicode != ours && !tailored) {
+                        ++differences;
+                        ADD_FAILURE() << language << " " << entry["key"].get<std::string>() << " at " << i << ": "
+                                      << (unicode ? "Unicode breaks, ours not" : "ours breaks, Unicode not")
+                                      << ": " << text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 300);
+    std::printf("  %d texts, %d differences\n", texts, differences);
 }
