@@ -1047,6 +1047,7 @@ void GlRenderer::DrawOverlays(const FrameDesc& frame) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->NativeHandle() : mWhite->NativeHandle());
+        if (p.distanceSpread >= 0) glUniform1f(p.distanceSpread, batch.texture ? batch.distanceFieldSpread : 0.0f);
         if (range.count > 0)
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(range.first * sizeof(uint32_t)));
