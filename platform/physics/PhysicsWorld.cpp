@@ -26,11 +26,26 @@ constexpr float kMarginFraction = 0.2f;
 constexpr float kInsideTolerance = 1e-5f;
 // Rays are clipped to this length so an "infinite" distance stays a finite segment for Bullet.
 constexpr float kMaxRayDistance = 1e5f;
-// Below these speeds (units/s, radians/s) for 2 s a body falls asleep. Bullet's linear default (0.8) suits
-// metre-sized boxes; the game's pieces are a few centimetres to decimetres, so a slide of 0.2 units/s must
-// still count as moving. The angular default (1.0) is kept: a rocking little piece is hardly visible.
-constexpr float kSleepLinear = 0.2f;
-constexpr float kSleepAngular = 1.0f;
+// Below these speeds (units/s, radians/s) for kSleepSeconds a body falls asleep. Bullet's linear default (0.8)
+// suits metre-sized boxes; the game's pieces are a few centimetres to decimetres, so a slide of 0.3 units a
+// second must still count as moving; a piece rocking slower than 2.5 radians a second on the ground is hardly
+// visible. Bullet puts a whole island of touching bodies to sleep at once, only when every body of it has
+// been slow for that long: after an explosion the pieces lie in one or two piles, and with Bullet's 2 s one
+// piece that still rocks keeps the whole pile awake.
+constexpr float kSleepLinear = 0.3f;
+constexpr float kSleepAngular = 2.5f;
+constexpr float kSleepSeconds = 0.8f;
+// What kept the piles awake were pieces spinning on the ground like tops, and curved shards rocking and
+// rolling, for many seconds (and some rolled off the ground). Bullet's spinning and rolling friction (a
+// torque against the turn while a body touches another, times the other's friction) and more angular
+// damping (the bodies' default, PhysicsTypes.h) stop them. Rolling friction is kept small: at 0.1 it held up
+// staves that should have tipped over, and the pieces came to rest standing. The frictions act in contact
+// only; the damping also in flight (a spin loses 30% a second, from 5%).
+// Chosen by measurement (bench/content/SettleBench.cpp: every object blown up under 16 seeds, the share
+// asleep after 5 s and the median height the pieces rest at): at least 90% of the pieces asleep within 5 s
+// on every object and seed, from 0-13% after 5 s (and 6-25% after 30 s) before.
+constexpr float kRollingFriction = 0.02f;
+constexpr float kSpinningFriction = 0.2f;
 // Inertia of a dynamic body without solid colliders, per kilogram: a ball of radius 0.5.
 constexpr float kBareInertia = 0.1f;
 
@@ -188,6 +203,8 @@ struct PhysicsWorld::Impl {
         // with them sleeping, are the same too.
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         broadphase.m_cupdates = 100;
+        // Bullet keeps the time a body must be slow before it sleeps in one global of the library.
+        gDeactivationTime = kSleepSeconds;
     }
 
     ~Impl() {
@@ -329,6 +346,8 @@ struct PhysicsWorld::Impl {
         if (!b.solids.empty()) {
             rigid->setFriction(colliders[b.solids[0]].friction);
             rigid->setRestitution(colliders[b.solids[0]].restitution);
+            rigid->setRollingFriction(kRollingFriction);
+            rigid->setSpinningFriction(kSpinningFriction);
         }
         rigid->setCollisionShape(shape);
         b.ownShape = std::move(own);  // the old compound goes only now, after Bullet let go of it
