@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace engine {
 
@@ -89,7 +92,65 @@ Id MakeId(uint32_t index, uint32_t generation) {
     return id;
 }
 
+// A convex collider's geometry, the same for every collider of the same points: the hull (Quickhull), shrunk
+// by the collision margin and centred on its centroid, so the body turns about its centre of mass; its face
+// planes in that frame, for exact ray casts.
+struct PreparedHull {
+    std::string error;  // the points enclose no volume
+    std::vector<Vector3> corners;
+    float margin = 0;
+    Vector3 centroid = Vector3(0.f);
+    std::vector<HullPlane> planes;
+    float volume = 0;
+};
+
+// Prepared hulls by their points, kept for the run: a level shows the same object's pieces again and again,
+// and a level change would otherwise build every piece's hull anew on the frame its pieces enter the world.
+// A catalogue's worth of pieces is a few megabytes at most; past kMaxPreparedHulls (a program making hulls
+// of ever new points) the store starts over.
+constexpr size_t kMaxPreparedHulls = 8192;
+std::mutex gPreparedHullsMutex;
+std::unordered_map<std::string, std::shared_ptr<const PreparedHull>> gPreparedHulls;
+uint64_t gHullBuilds = 0;
+
+std::shared_ptr<const PreparedHull> PrepareHull(const std::vector<Vector3>& points) {
+    std::string key(points.size() * sizeof(Vector3), '\0');
+    if (!points.empty()) std::memcpy(key.data(), points.data(), key.size());
+    {
+        std::lock_guard lock(gPreparedHullsMutex);
+        if (auto it = gPreparedHulls.find(key); it != gPreparedHulls.end()) return it->second;
+    }
+    auto prepared = std::make_shared<PreparedHull>();
+    ConvexHullResult built = BuildConvexHull(points);
+    if (!built.Ok()) {
+        prepared->error = built.error;
+    } else {
+        const ConvexHull& hull = built.hull;
+        const Vector3 size = hull.boundsMax - hull.boundsMin;
+        const float wanted = std::min(kMaxMargin, kMarginFraction * 0.5f * std::min({size.x, size.y, size.z}));
+        float margin = 0;
+        prepared->corners = hull.Shrunk(wanted, &margin);
+        prepared->centroid = hull.centroid;
+        for (Vector3& v : prepared->corners) v -= hull.centroid;
+        prepared->planes = hull.FacePlanes();
+        for (HullPlane& p : prepared->planes) p.distance -= glm::dot(p.normal, hull.centroid);
+        // Shrunk by the margin, the shape's rounded outline is the hull itself; a hull too thin to shrink
+        // keeps a tiny margin and grows by that much.
+        prepared->margin = margin > 0 ? margin : std::min(wanted, 1e-3f);
+        prepared->volume = hull.volume;
+    }
+    std::lock_guard lock(gPreparedHullsMutex);
+    ++gHullBuilds;
+    if (gPreparedHulls.size() >= kMaxPreparedHulls) gPreparedHulls.clear();
+    return gPreparedHulls.emplace(std::move(key), std::move(prepared)).first->second;
+}
+
 }  // namespace
+
+uint64_t PhysicsWorld::HullBuilds() {
+    std::lock_guard lock(gPreparedHullsMutex);
+    return gHullBuilds;
+}
 
 ColliderDesc ColliderDesc::Box(Vector3 halfExtents) {
     ColliderDesc d;
@@ -410,25 +471,16 @@ struct PhysicsWorld::Impl {
                 break;
             }
             case ColliderShape::ConvexHull: {
-                ConvexHullResult built = BuildConvexHull(desc.points);
-                if (!built.Ok()) return built.error;
-                const ConvexHull& hull = built.hull;
-                const Vector3 size = hull.boundsMax - hull.boundsMin;
-                const float wanted = std::min(kMaxMargin, kMarginFraction * 0.5f * std::min({size.x, size.y, size.z}));
-                float margin = 0;
-                std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
-                // The shape is centred on the hull's centroid so the body turns about its centre of mass.
-                centre = hull.centroid;
-                for (Vector3& v : corners) v -= centre;
-                c.planes = hull.FacePlanes();
-                for (HullPlane& p : c.planes) p.distance -= glm::dot(p.normal, centre);
-                auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
-                // Shrunk by the margin, the shape's rounded outline is the hull itself; a hull too thin to
-                // shrink keeps a tiny margin and grows by that much.
-                shape->setMargin(margin > 0 ? margin : std::min(wanted, 1e-3f));
+                const std::shared_ptr<const PreparedHull> hull = PrepareHull(desc.points);
+                if (!hull->error.empty()) return hull->error;
+                centre = hull->centroid;
+                c.planes = hull->planes;
+                auto shape = std::make_unique<btConvexHullShape>(&hull->corners[0].x, int(hull->corners.size()),
+                                                                 int(sizeof(Vector3)));
+                shape->setMargin(hull->margin);
                 shape->recalcLocalAabb();
                 c.btShape = std::move(shape);
-                c.volume = hull.volume;
+                c.volume = hull->volume;
                 break;
             }
         }

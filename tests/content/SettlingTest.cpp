@@ -6,6 +6,7 @@
 
 #include "content/SettlingObject.h"
 #include "content/models/ObjectModel.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace brittle::test {
 namespace {
@@ -20,6 +21,16 @@ TEST(SettlingTest, NineTenthsOfThePiecesSleepWithinFiveSecondsOfAnExplosionOnEve
         EXPECT_GE(double(asleep), 0.9 * double(object.pieces()))
             << id << ": " << asleep << " of " << object.pieces() << " pieces asleep 5 s after the explosion";
     }
+}
+
+// A level change shows an object again: its pieces enter the new world with the hulls built the first time.
+TEST(SettlingTest, AnObjectShownAgainBuildsNoHull) {
+    { SettlingObject first("Barrel"); }
+    const uint64_t built = engine::PhysicsWorld::HullBuilds();
+    SettlingObject again("Barrel");
+    ASSERT_TRUE(again.ok());
+    again.Frame();
+    EXPECT_EQ(engine::PhysicsWorld::HullBuilds(), built);
 }
 
 }  // namespace
