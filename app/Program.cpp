@@ -58,6 +58,43 @@ private:
     std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
 };
 
+// The frame times of --frame-times, written as the frames end; a frame's line goes out when the next one
+// begins (or at the end of the run), once its whole length is known.
+class FrameTimesFile {
+public:
+    explicit FrameTimesFile(const std::string& path) {
+        if (path.empty()) return;
+        mFile = std::fopen(path.c_str(), "w");
+        if (!mFile) mError = "--frame-times " + engine::Excerpt(path) + ": cannot write the file";
+    }
+    ~FrameTimesFile() {
+        if (!mFile) return;
+        Ended(mWork);  // the last frame: no next one to end it
+        std::fclose(mFile);
+    }
+    FrameTimesFile(const FrameTimesFile&) = delete;
+    FrameTimesFile& operator=(const FrameTimesFile&) = delete;
+
+    const std::string& error() const { return mError; }
+    void Worked(int64_t frame, double seconds, bool covered) {
+        if (!mFile) return;
+        mFrame = frame, mWork = seconds, mCovered = covered, mPending = true;
+    }
+    void Ended(double length) {
+        if (!mFile || !mPending) return;
+        std::fprintf(mFile, "%lld %.3f %.3f %d\n", static_cast<long long>(mFrame), length * 1e3, mWork * 1e3,
+                     mCovered ? 1 : 0);
+        mPending = false;
+    }
+
+private:
+    std::FILE* mFile = nullptr;
+    std::string mError;
+    int64_t mFrame = 0;
+    double mWork = 0;
+    bool mCovered = false, mPending = false;
+};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brittle: %s\n", message.c_str());
     return 2;
@@ -301,20 +338,27 @@ int RunProgram(const Options& options) {
         using Clock = std::chrono::steady_clock;
         Clock::time_point frameStart = Clock::now();
         int64_t frame = 0;
+        // --frame-times: per frame (counting from 1), "FRAME LENGTH_MS WORK_MS COVERED": the time from its start to the next
+        // frame's (what a player sees: more than 16.7 ms at 60 Hz is a frame shown twice), the time of its own
+        // work (the engine's frame and the store's flush, not the bot's), and 1 while the scene-change overlay
+        // was up.
+        FrameTimesFile frameTimes(options.frameTimesFile);
+        if (!frameTimes.error().empty()) return Fail(frameTimes.error());
         bool languageSet = options.language.empty();
         // One frame per call; false ends the run (a browser calls these itself, see FrameLoop.h).
         auto runFrame = [&]() -> bool {
             if (engine.quitRequested() || (options.frames && frame >= *options.frames)) return false;
             double seconds = engine::Engine::kDefaultFrameTime;
-            if (realTime) {
-                const Clock::time_point now = Clock::now();
-                if (frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
-                frameStart = now;
-            }
+            const Clock::time_point now = Clock::now();
+            if (frame > 0) frameTimes.Ended(std::chrono::duration<double>(now - frameStart).count());
+            if (realTime && frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
+            frameStart = now;
             engine.RunFrame(seconds);
             if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
             engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
+            frameTimes.Worked(frame + 1, std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                              ScenesManager::isFadeShown());
             if (bot) {
                 bot->AfterFrame();
                 if (!bot->stalled().empty()) {
