@@ -37,18 +37,21 @@ constexpr float kMaxRayDistance = 1e5f;
 // piece that still rocks keeps the whole pile awake.
 constexpr float kSleepLinear = 0.3f;
 constexpr float kSleepAngular = 2.5f;
-constexpr float kSleepSeconds = 0.8f;
+constexpr float kSleepSeconds = 0.6f;
 // What kept the piles awake were pieces spinning on the ground like tops, and curved shards rocking and
-// rolling, for many seconds (and some rolled off the ground). Bullet's spinning and rolling friction (a
-// torque against the turn while a body touches another, times the other's friction) and more angular
-// damping (the bodies' default, PhysicsTypes.h) stop them. Rolling friction is kept small: at 0.1 it held up
-// staves that should have tipped over, and the pieces came to rest standing. The frictions act in contact
-// only; the damping also in flight (a spin loses 30% a second, from 5%).
-// Chosen by measurement (bench/content/SettleBench.cpp: every object blown up under 16 seeds, the share
-// asleep after 5 s and the median height the pieces rest at): at least 90% of the pieces asleep within 5 s
-// on every object and seed, from 0-13% after 5 s (and 6-25% after 30 s) before.
-constexpr float kRollingFriction = 0.02f;
-constexpr float kSpinningFriction = 0.2f;
+// rolling, for many seconds (and some rolled off the ground). Bullet's rolling and spinning friction (a
+// torque against the turn while two bodies touch: each one's own times the other's friction) stop them on
+// the ground (static bodies); between pieces only spinning is damped, so that pieces still roll, tip and
+// slide off one another as before: any rolling friction between pieces, or more angular damping, left
+// pieces perched on a curved rim when what held them broke, and at 0.1 on every body staves came to rest
+// standing. Chosen by measurement (bench/content/SettleBench.cpp: every object blown up under 8 seeds, the
+// share asleep after 5 s and the median height the pieces rest at): at least 90% of the pieces asleep
+// within 2.8-4.3 s on every object but the barrel, whose piles of staves take up to 6.5 s under some seeds;
+// before, 0-13% after 5 s (and the barrel's 6-25% after 30 s).
+constexpr float kGroundRollingFriction = 0.05f;
+constexpr float kGroundSpinningFriction = 0.4f;
+constexpr float kRollingFriction = 0.0f;
+constexpr float kSpinningFriction = 0.1f;
 // Inertia of a dynamic body without solid colliders, per kilogram: a ball of radius 0.5.
 constexpr float kBareInertia = 0.1f;
 
@@ -349,6 +352,9 @@ struct PhysicsWorld::Impl {
         if (b.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
         if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid->setCollisionFlags(flags);
+        const bool ground = b.type == BodyType::Static;
+        rigid->setRollingFriction(ground ? kGroundRollingFriction : kRollingFriction);
+        rigid->setSpinningFriction(ground ? kGroundSpinningFriction : kSpinningFriction);
         rigid->updateInertiaTensor();
         rigid->setFlags(b.useGravity ? rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                      : rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -407,8 +413,6 @@ struct PhysicsWorld::Impl {
         if (!b.solids.empty()) {
             rigid->setFriction(colliders[b.solids[0]].friction);
             rigid->setRestitution(colliders[b.solids[0]].restitution);
-            rigid->setRollingFriction(kRollingFriction);
-            rigid->setSpinningFriction(kSpinningFriction);
         }
         rigid->setCollisionShape(shape);
         b.ownShape = std::move(own);  // the old compound goes only now, after Bullet let go of it
