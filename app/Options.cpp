@@ -60,6 +60,7 @@ const char* UsageText() {
            "  --language CODE          switch the language after start-up\n"
            "  --view OBJECT_ID         show one breakable object for content authors\n"
            "  --show-window NAME       open a window by name after start-up\n"
+           "  --frame-times FILE       write each frame's length (ms) and whether a scene change covered it\n"
            "  --help                   this text\n";
 }
 
@@ -117,6 +118,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--language", text(o.language)},
         {"--view", text(o.viewObject)},
         {"--show-window", text(o.showWindow)},
+        {"--frame-times", text(o.frameTimesFile)},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -30,6 +30,7 @@ struct Options {
     std::string language;
     std::string viewObject;  // content authors' viewer: show one object
     std::string showWindow;  // open a window by name after start-up
+    std::string frameTimesFile;  // one line per frame: its length and whether the scene-change overlay was up
     bool help = false;
 };
 

@@ -88,6 +88,43 @@ bool OffersLanguage(const std::string& code) {
     return false;
 }
 
+// The frame times of --frame-times, written as the frames end; a frame's line goes out when the next one
+// begins (or at the end of the run), once its whole length is known.
+class FrameTimesFile {
+public:
+    explicit FrameTimesFile(const std::string& path) {
+        if (path.empty()) return;
+        mFile = std::fopen(path.c_str(), "w");
+        if (!mFile) mError = "--frame-times " + engine::Excerpt(path) + ": cannot write the file";
+    }
+    ~FrameTimesFile() {
+        if (!mFile) return;
+        Ended(mWork);  // the last frame: no next one to end it
+        std::fclose(mFile);
+    }
+    FrameTimesFile(const FrameTimesFile&) = delete;
+    FrameTimesFile& operator=(const FrameTimesFile&) = delete;
+
+    const std::string& error() const { return mError; }
+    void Worked(int64_t frame, double seconds, bool covered) {
+        if (!mFile) return;
+        mFrame = frame, mWork = seconds, mCovered = covered, mPending = true;
+    }
+    void Ended(double length) {
+        if (!mFile || !mPending) return;
+        std::fprintf(mFile, "%lld %.3f %.3f %d\n", static_cast<long long>(mFrame), length * 1e3, mWork * 1e3,
+                     mCovered ? 1 : 0);
+        mPending = false;
+    }
+
+private:
+    std::FILE* mFile = nullptr;
+    std::string mError;
+    int64_t mFrame = 0;
+    double mWork = 0;
+    bool mCovered = false, mPending = false;
+};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brittle: %s\n", message.c_str());
     return 2;
@@ -344,6 +381,12 @@ int RunProgram(const Options& options) {
         using Clock = std::chrono::steady_clock;
         Clock::time_point frameStart = Clock::now();
         int64_t frame = 0;
+        // --frame-times: per frame (counting from 1), "FRAME LENGTH_MS WORK_MS COVERED": the time from its start to the next
+        // frame's (what a player sees: more than 16.7 ms at 60 Hz is a frame shown twice), the time of its own
+        // work (the engine's frame and the store's flush, not the bot's), and 1 while the scene-change overlay
+        // was up.
+        FrameTimesFile frameTimes(options.frameTimesFile);
+        if (!frameTimes.error().empty()) return Fail(frameTimes.error());
         bool languageSet = options.language.empty();
         // Set when the run is to end after one more frame, drawn as the run's last (a stop signal, the
         // bot's last level decided): the frame in which the end is asked for, as a window's close.
@@ -362,15 +405,16 @@ int RunProgram(const Options& options) {
             if (!finalFrame && (engine.quitRequested() || (options.frames && frame >= *options.frames)))
                 return false;
             double seconds = engine::Engine::kDefaultFrameTime;
-            if (realTime) {
-                const Clock::time_point now = Clock::now();
-                if (frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
-                frameStart = now;
-            }
+            const Clock::time_point now = Clock::now();
+            if (frame > 0) frameTimes.Ended(std::chrono::duration<double>(now - frameStart).count());
+            if (realTime && frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
+            frameStart = now;
             engine.RunFrame(seconds);
             if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
             engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
+            frameTimes.Worked(frame, std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                              ScenesManager::isFadeShown());
             if (finalFrame) {
                 if (!renderSystem.screenshotError().empty()) status = Fail(renderSystem.screenshotError());
                 return false;

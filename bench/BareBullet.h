@@ -1,6 +1,7 @@
 #pragma once
 // Bullet with no engine around it, set up as the engine's physics world sets up its bodies (collision margins,
-// friction 0.6, restitution 0.3, damping, sleeping thresholds, continuous collision for small pieces), so a
+// friction 0.6, restitution 0.3, rolling and spinning friction (more on the ground), damping, sleeping
+// thresholds and time, continuous collision for small pieces), so a
 // benchmark can put the engine's frame beside Bullet's own cost for the same bodies; or with Bullet's own
 // default settings (its default margin around the plain hull, friction 0.5, no restitution, no damping, its
 // sleeping thresholds, no continuous collision), which shows what the engine's settings cost.
@@ -27,6 +28,9 @@ public:
         // As the engine's world: pairs and manifolds in broadphase-id order, parted pairs dropped at once.
         mWorld.getDispatchInfo().m_deterministicOverlappingPairs = true;
         mBroadphase.m_cupdates = 100;
+        // Bullet's one global for the time a body must be slow before it sleeps: the engine's 0.6 s, or
+        // Bullet's 2 s.
+        gDeactivationTime = mEngineSettings ? 0.6f : 2.0f;
     }
     ~BareBulletScene() {
         for (auto& body : mBodies) mWorld.removeRigidBody(body.get());
@@ -40,7 +44,7 @@ public:
     void AddGround(const btVector3& halfExtents, const btVector3& at) {
         auto box = std::make_unique<btBoxShape>(halfExtents);
         if (mEngineSettings) box->setMargin(0.04f);
-        mWorld.addRigidBody(Add(std::move(box), at));
+        mWorld.addRigidBody(Add(std::move(box), at, true));
     }
 
     // A resting (kinematic) piece: the hull of the points, shrunk by the collision margin as the engine does
@@ -99,7 +103,7 @@ public:
     }
 
 private:
-    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btVector3& at) {
+    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btVector3& at, bool ground = false) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
         info.m_startWorldTransform.setOrigin(at);
         if (!mEngineSettings) {
@@ -110,8 +114,11 @@ private:
         info.m_friction = 0.6f;
         info.m_restitution = 0.3f;
         info.m_angularDamping = 0.05f;
-        info.m_linearSleepingThreshold = 0.2f;
-        info.m_angularSleepingThreshold = 1.0f;
+        info.m_linearSleepingThreshold = 0.3f;
+        info.m_angularSleepingThreshold = 2.5f;
+        // The ground turns against rolling and spinning more than the pieces do.
+        info.m_rollingFriction = ground ? 0.05f : 0.0f;
+        info.m_spinningFriction = ground ? 0.4f : 0.1f;
         mBodies.push_back(std::make_unique<btRigidBody>(info));
         mShapes.push_back(std::move(shape));
         return mBodies.back().get();

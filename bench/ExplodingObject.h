@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ struct Times {
 // Seconds on the steady clock since its start.
 inline double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Seconds of CPU time the calling thread has used: a machine busy with other work does not lengthen them.
+inline double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 // The object's pieces in a bare scene as the level has them: each piece's hull resting (kinematic) on the
@@ -97,16 +105,17 @@ inline double StepUntilAsleep(btDiscreteDynamicsWorld& world, const std::vector<
     return total;
 }
 
-// The same for the engine's frames and the pieces' bodies, on the steady clock.
+// The same for the engine's frames and the pieces' bodies, each frame timed by `now`: the same clock as the
+// bare run it is put beside.
 inline double FramesUntilAsleep(engine::Engine& engine,
                                 const std::vector<engine::Ref<engine::Rigidbody>>& bodies, Times& times,
-                                int* sleeping) {
+                                double (*now)(), int* sleeping) {
     double total = 0;
     *sleeping = 0;
     for (int i = 0; i < kMaxExplosionFrames && *sleeping < int(bodies.size()); ++i) {
-        const double start = SteadySeconds();
+        const double start = now();
         engine.RunFrame(kExplosionStep);
-        const double s = SteadySeconds() - start;
+        const double s = now() - start;
         times.seconds.push_back(s);
         total += s;
         *sleeping = int(

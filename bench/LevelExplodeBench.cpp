@@ -11,14 +11,14 @@
 //                         straight against a btDiscreteDynamicsWorld set up as the engine's (BareBullet.h)
 //   LevelExplodesWithHud  the engine's frame; reports mean_frame_ms, p99_frame_ms and vs_bullet: the mean
 //                         frame over the mean step of LevelExplodesBullet
-// Target on the development machine: vs_bullet under 1.3. Frames and steps are timed in the thread's CPU
-// time, not on the wall clock, so that a machine busy with other work does not tilt the ratio.
+// Target on the development machine: vs_bullet under 1.3. Both sides are timed on one clock, the thread's
+// CPU time (bench::ThreadSeconds), not the wall clock, so that a machine busy with other work does not tilt
+// the ratio.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 #include "bench/BareBullet.h"
@@ -51,13 +51,6 @@ using bench::LargestObject;
 using bench::Times;
 
 double gBulletMeanStep = 0;  // filled by LevelExplodesBullet, which runs first
-
-// Seconds of CPU time this thread has used.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 // Runs frames until the level screen of the current level is up: its controller started, the fade gone.
 bool UntilLevelShown(engine::Engine& engine, const engine::Ref<brittle::Level>& previous) {
@@ -120,7 +113,7 @@ void LevelExplodesWithHud(benchmark::State& state) {
             state.ResumeTiming();
 
             int sleeping = 0;
-            const double total = bench::FramesUntilAsleep(engine, bodies, times, &sleeping);
+            const double total = bench::FramesUntilAsleep(engine, bodies, times, bench::ThreadSeconds, &sleeping);
             asleep = double(sleeping) / double(bodies.size());
             state.SetIterationTime(total);
         }
@@ -149,7 +142,7 @@ void LevelExplodesBullet(benchmark::State& state) {
         });
         int sleeping = 0;
         state.SetIterationTime(
-            bench::StepUntilAsleep(scene.world(), pieces, times, ThreadSeconds, &sleeping));
+            bench::StepUntilAsleep(scene.world(), pieces, times, bench::ThreadSeconds, &sleeping));
     }
     gBulletMeanStep = times.Mean();
     state.SetLabel(id);

@@ -4,7 +4,14 @@
 #              at T", wall-clock seconds) against the moment the script started the process; beside
 #              bench/bare/BareWindow.cpp, which opens the same window (size, context attributes) and shows one
 #              cleared frame. Offscreen, and in a window under Xvfb when Xvfb is installed.
-#   peak RSS   the largest resident size of the process (/usr/bin/time), beside the same bare program.
+#   first start  the same with nothing cached: a new data folder (no program cache of the game's) and Mesa's
+#              shader cache off (MESA_SHADER_CACHE_DISABLE), for both programs.
+#   peak RSS   the largest resident size of the process (/usr/bin/time, which reads it from wait4), beside the
+#              same bare program: the level screen for 300 frames (window and offscreen), the bot's autoplay
+#              through 10 levels offscreen (LONG_RUNS runs), the viewer.
+#   frame times  the bot through 11 levels (10 level changes) in a window under Xvfb, paced at 60 Hz, with
+#              --frame-times: the worst and the 99th percentile of the frames shown after the scene-change
+#              overlay lifted, and the worst in the first second after each lift.
 #   frame      CPU (user + system, every thread: the software GL driver draws on several) and wall time of one
 #              rendered frame of the viewer's largest object (PiggyBank: 21,000 triangles in 94 pieces; OBJECT
 #              names another, Barrel has the most pieces), `--offscreen --view OBJECT`, with shadows off, hard and
@@ -13,24 +20,33 @@
 #              directional light in one draw call (and one more for the double-sided ones): the floor.
 # Every figure is the median of RUNS runs (the two programs alternate, after one warm-up run each, which
 # also fills the game's shader cache); ratios are of the medians. Then the physics benchmarks of
-# brittle_bench (the engine's frame beside bare Bullet, with each run's steps and asleep share).
+# brittle_bench (the engine's frame beside bare Bullet on one clock, with each run's steps and asleep share;
+# the pieces settling after an explosion on every object), and the browser build's WebAssembly heap after
+# 10 autoplayed levels when the browser build is there (build/web; scripts/web-build.sh). The machine's
+# load (1-minute load average over the processors) is printed before and after.
 #
-# Usage: scripts/bench.sh [--no-build] [--no-physics]
-#        environment: RUNS (default 7), FRAMES (default 300), OBJECT (default PiggyBank)
+# Usage: scripts/bench.sh [--no-build] [--no-physics] [--no-web]
+#        environment: RUNS (default 7), LONG_RUNS (default 3), FRAMES (default 300), OBJECT (default PiggyBank),
+#        BENCH_DISPLAY (the X display to start Xvfb on; default a random one of :90-:189)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${RUNS:-7}
+long_runs=${LONG_RUNS:-3}
 frames=${FRAMES:-300}
 object=${OBJECT:-PiggyBank}
 build=1
 physics=1
+web=1
 for arg in "$@"; do
   case $arg in
     --no-build) build=0 ;;
     --no-physics) physics=0 ;;
-    *) echo "usage: scripts/bench.sh [--no-build] [--no-physics]" >&2; exit 2 ;;
+    --no-web) web=0 ;;
+    *) echo "usage: scripts/bench.sh [--no-build] [--no-physics] [--no-web]" >&2; exit 2 ;;
   esac
 done
+load() { awk -v n="$(nproc)" '{ printf "load average %s %s %s on %d processors", $1, $2, $3, n }' /proc/loadavg; }
+load_before=$(load)
 if [ $build = 1 ]; then bash "$root/scripts/setup.sh" release >/dev/null; fi
 bin=$root/build/release
 for program in brittle bare_window bare_frame; do
@@ -58,6 +74,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; els
 timed() {
   local name=$1; shift
   local data=$work/data-$name
+  if [ "${FRESH:-0}" = 1 ]; then rm -rf "$data"; fi  # a first start: nothing kept from the last run
   mkdir -p "$data"
   rm -f "$data/brittle.log"
   local start=$EPOCHREALTIME
@@ -76,7 +93,7 @@ paired() {
   "${A[@]}" >/dev/null 2>&1 || true
   "${B[@]}" >/dev/null 2>&1 || true
   : >"$work/$a"; : >"$work/$b"
-  for ((i = 0; i < runs; i++)); do timed "$a" "${A[@]}"; timed "$b" "${B[@]}"; done
+  for ((i = 0; i < ${PAIR_RUNS:-$runs}; i++)); do timed "$a" "${A[@]}"; timed "$b" "${B[@]}"; done
 }
 field() { awk -v f="$2" '{ print $f }' "$work/$1" | median; }
 
@@ -92,9 +109,17 @@ row "process start to first presented frame, \`--offscreen --frames 1\`" "$(prin
   "bare SDL2 + GL 3.3 window program, clear + swap: $(printf '%.0f ms' "$b")" "$(ratio "$g" "$b")" "≤ 1.5x"
 bare_rss=$(field bare 2)
 
+# First start, offscreen: nothing cached.
+A=(env MESA_SHADER_CACHE_DISABLE=true "$bin/brittle" --offscreen --frames 1 --data-dir "$work/data-cold")
+B=(env MESA_SHADER_CACHE_DISABLE=true "$bin/bare_window" --offscreen)
+FRESH=1 paired cold bare
+g=$(field cold 1); b=$(field bare 1)
+row "first start (no caches) to first presented frame, \`--offscreen --frames 1\`" "$(printf '%.0f ms' "$g")" \
+  "$(printf '%.0f ms' "$b")" "$(ratio "$g" "$b")" "≤ 2x"
+
 # Start-up and memory in a window, under Xvfb when it is there.
 if command -v Xvfb >/dev/null; then
-  display=:$((90 + RANDOM % 100))
+  display=${BENCH_DISPLAY:-:$((90 + RANDOM % 100))}  # a display number of its own: BENCH_DISPLAY=:N
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   sleep 1
@@ -105,12 +130,35 @@ if command -v Xvfb >/dev/null; then
   g=$(field game 1); b=$(field bare 1)
   row "the same in a window under Xvfb" "$(printf '%.0f ms' "$g")" "$(printf '%.0f ms' "$b")" "$(ratio "$g" "$b")" "≤ 1.5x"
   window_bare_rss=$(field bare 2)
+  A=(env MESA_SHADER_CACHE_DISABLE=true "$bin/brittle" --frames 1 --data-dir "$work/data-cold")
+  B=(env MESA_SHADER_CACHE_DISABLE=true "$bin/bare_window")
+  FRESH=1 paired cold bare
+  g=$(field cold 1); b=$(field bare 1)
+  row "first start (no caches) in a window under Xvfb" "$(printf '%.0f ms' "$g")" "$(printf '%.0f ms' "$b")" \
+    "$(ratio "$g" "$b")" "≤ 2x"
   A=("$bin/brittle" --frames 300 --data-dir "$work/data-game")
   B=("$bin/bare_window")
   paired game bare
   g=$(field game 2)
   row "peak RSS, level screen, window, 300 frames" "$(printf '%.0f MB' "$g")" "$(printf '%.0f MB' "$window_bare_rss")" \
     "$(ratio "$g" "$window_bare_rss")" "≤ 1.5x"
+
+  # Frame times over 10 level changes, in the window at 60 Hz.
+  "$bin/brittle" --autoplay --levels 11 --data-dir "$work/data-game" --frame-times "$work/frames.txt" \
+    >/dev/null 2>"$work/stderr" || { echo "bench: the autoplay in a window failed:" >&2; tail -5 "$work/stderr" >&2; exit 1; }
+  # Shown frames (the overlay lifted): their lengths, and the longest in the first second after each lift.
+  awk '$4 == 0 { print $2 }' "$work/frames.txt" | sort -g >"$work/shown.txt"
+  shown=$(wc -l <"$work/shown.txt")
+  worst=$(tail -1 "$work/shown.txt")
+  p99=$(awk -v n="$shown" 'NR == (int(n * 0.99) > 0 ? int(n * 0.99) : 1)' "$work/shown.txt")
+  read -r lifts after_lift < <(awk '
+    { if (prev == 1 && $4 == 0) { lifts++; lift_t = t } prev = $4 }
+    $4 == 0 && lifts && t - lift_t <= 1000 && $2 > after { after = $2 }
+    { t += $2 }
+    END { printf "%d %.1f\n", lifts, after }' "$work/frames.txt")
+  row "frame length after the fade lifts, window at 60 Hz, the bot through 11 levels ($lifts lifts, $shown frames shown)" \
+    "$(printf 'worst %.1f ms, 99th percentile %.1f ms; worst within 1 s of a lift %.1f ms' "$worst" "$p99" "$after_lift")" \
+    "16.7 ms a frame at 60 Hz" "" "worst ≤ 20 ms"
   unset DISPLAY
 else
   row "the same in a window under Xvfb" "no Xvfb here (Debian package xvfb)" "" "" "≤ 1.5x"
@@ -122,6 +170,11 @@ paired game bare
 g=$(field game 2)
 row "peak RSS, level screen, \`--offscreen\`, 300 frames" "$(printf '%.0f MB' "$g")" "$(printf '%.0f MB' "$bare_rss")" \
   "$(ratio "$g" "$bare_rss")" "≤ 1.5x"
+A=("$bin/brittle" --offscreen --autoplay --levels 10 --data-dir "$work/data-game")
+PAIR_RUNS=$long_runs paired game bare
+g=$(field game 2)
+row "peak RSS, \`--offscreen --autoplay --levels 10\` (median of $long_runs)" "$(printf '%.0f MB' "$g")" \
+  "$(printf '%.0f MB' "$bare_rss")" "$(ratio "$g" "$bare_rss")" "≤ 1.6x"
 
 # One rendered frame: (run of 1 + F frames - run of 1 frame) / F.
 per_frame() {  # $1 long name, $2 short name, $3 field
@@ -154,7 +207,7 @@ for mode in off hard soft; do
     "$(ratio "$cpu" "$floor_cpu") CPU, $(ratio "$wall" "$floor_wall") wall" "$goal"
 done
 
-echo "Medians of $runs runs each, $(nproc) processors, $(date -u +%Y-%m-%d)."
+echo "Medians of $runs runs each, $(nproc) processors, $(date -u +%Y-%m-%d); $load_before at the start, $(load) at the end."
 echo
 echo "| measure | Brittle | bare reference, same run | ratio | goal |"
 echo "|---|---|---|---|---|"
@@ -163,5 +216,25 @@ printf '%s\n' "${rows[@]}"
 if [ $physics = 1 ]; then
   echo
   echo "Physics (brittle_bench: the engine beside bare Bullet; steps and asleep share of each run beside each ratio):"
-  "$bin/brittle_bench" --benchmark_filter='ObjectExplodes|BareBullet|EngineFrame' --benchmark_counters_tabular=true 2>/dev/null
+  "$bin/brittle_bench" --benchmark_filter='ObjectExplodes|BareBullet|EngineFrame|LevelExplodes' --benchmark_counters_tabular=true 2>/dev/null
+  echo
+  echo "Pieces settling after an explosion (brittle_bench ObjectSettles: 8 seeds each; goal at least 0.9 asleep 5 s after the blow on every object):"
+  "$bin/brittle_bench" --benchmark_filter='ObjectSettles' --benchmark_format=csv 2>/dev/null >"$work/settle.csv"
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) c[$i] = i; next }
+    { split($1, id, "/"); gsub(/"/, "", id[2]); a = $c["\"asleep_5s\""]; s = $c["\"s_to_90\""]
+      e = $c["\"frame_ms_0_5\""]; l = $c["\"frame_ms_5_10\""]; h = $c["\"rest_height_mm\""]
+      printf "  %-17s asleep after 5 s %.2f (goal ≥ 0.9); 90%% asleep after %.2f s; frame %.3f ms while they settle, %.3f ms after 5 s; median rest height %.0f mm\n", id[2], a, s, e, l, h
+      if (a < min || NR == 2) min = a }
+    END { printf "  smallest share asleep after 5 s: %.2f (goal ≥ 0.9)\n", min }' "$work/settle.csv"
+fi
+
+if [ $web = 1 ]; then
+  echo
+  if [ -f "$root/build/web/brittle.wasm" ] && command -v chromium >/dev/null; then
+    dir=$("$root/scripts/web-driver.sh")
+    BRITTLE_WEB_DIR=$root/build/web BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/heap.mjs" ||
+      echo "bench: the browser's heap could not be measured"
+  else
+    echo "Browser: no build in build/web (scripts/web-build.sh), so no figure for the WebAssembly heap (goal ≤ 64 MB)"
+  fi
 fi

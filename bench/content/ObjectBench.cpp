@@ -108,7 +108,7 @@ void ObjectExplodesEngine(benchmark::State& state) {
         std::vector<engine::Ref<engine::Rigidbody>> bodies;
         for (const auto& part : object->parts) bodies.push_back(part->rigidbody);
         int sleeping = 0;
-        const double total = bench::FramesUntilAsleep(e, bodies, times, &sleeping);
+        const double total = bench::FramesUntilAsleep(e, bodies, times, bench::SteadySeconds, &sleeping);
         asleep = double(sleeping) / double(bodies.size());
         state.SetIterationTime(total);
     }

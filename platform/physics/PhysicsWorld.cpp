@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace engine {
 
@@ -26,11 +29,29 @@ constexpr float kMarginFraction = 0.2f;
 constexpr float kInsideTolerance = 1e-5f;
 // Rays are clipped to this length so an "infinite" distance stays a finite segment for Bullet.
 constexpr float kMaxRayDistance = 1e5f;
-// Below these speeds (units/s, radians/s) for 2 s a body falls asleep. Bullet's linear default (0.8) suits
-// metre-sized boxes; the game's pieces are a few centimetres to decimetres, so a slide of 0.2 units/s must
-// still count as moving. The angular default (1.0) is kept: a rocking little piece is hardly visible.
-constexpr float kSleepLinear = 0.2f;
-constexpr float kSleepAngular = 1.0f;
+// Below these speeds (units/s, radians/s) for kSleepSeconds a body falls asleep. Bullet's linear default (0.8)
+// suits metre-sized boxes; the game's pieces are a few centimetres to decimetres, so a slide of 0.3 units a
+// second must still count as moving; a piece rocking slower than 2.5 radians a second on the ground is hardly
+// visible. Bullet puts a whole island of touching bodies to sleep at once, only when every body of it has
+// been slow for that long: after an explosion the pieces lie in one or two piles, and with Bullet's 2 s one
+// piece that still rocks keeps the whole pile awake.
+constexpr float kSleepLinear = 0.3f;
+constexpr float kSleepAngular = 2.5f;
+constexpr float kSleepSeconds = 0.6f;
+// What kept the piles awake were pieces spinning on the ground like tops, and curved shards rocking and
+// rolling, for many seconds (and some rolled off the ground). Bullet's rolling and spinning friction (a
+// torque against the turn while two bodies touch: each one's own times the other's friction) stop them on
+// the ground (static bodies); between pieces only spinning is damped, so that pieces still roll, tip and
+// slide off one another as before: any rolling friction between pieces, or more angular damping, left
+// pieces perched on a curved rim when what held them broke, and at 0.1 on every body staves came to rest
+// standing. Chosen by measurement (bench/content/SettleBench.cpp: every object blown up under 8 seeds, the
+// share asleep after 5 s and the median height the pieces rest at): at least 90% of the pieces asleep
+// within 2.8-4.3 s on every object but the barrel, whose piles of staves take up to 6.5 s under some seeds;
+// before, 0-13% after 5 s (and the barrel's 6-25% after 30 s).
+constexpr float kGroundRollingFriction = 0.05f;
+constexpr float kGroundSpinningFriction = 0.4f;
+constexpr float kRollingFriction = 0.0f;
+constexpr float kSpinningFriction = 0.1f;
 // Inertia of a dynamic body without solid colliders, per kilogram: a ball of radius 0.5.
 constexpr float kBareInertia = 0.1f;
 
@@ -74,7 +95,65 @@ Id MakeId(uint32_t index, uint32_t generation) {
     return id;
 }
 
+// A convex collider's geometry, the same for every collider of the same points: the hull (Quickhull), shrunk
+// by the collision margin and centred on its centroid, so the body turns about its centre of mass; its face
+// planes in that frame, for exact ray casts.
+struct PreparedHull {
+    std::string error;  // the points enclose no volume
+    std::vector<Vector3> corners;
+    float margin = 0;
+    Vector3 centroid = Vector3(0.f);
+    std::vector<HullPlane> planes;
+    float volume = 0;
+};
+
+// Prepared hulls by their points, kept for the run: a level shows the same object's pieces again and again,
+// and a level change would otherwise build every piece's hull anew on the frame its pieces enter the world.
+// A catalogue's worth of pieces is a few megabytes at most; past kMaxPreparedHulls (a program making hulls
+// of ever new points) the store starts over.
+constexpr size_t kMaxPreparedHulls = 8192;
+std::mutex gPreparedHullsMutex;
+std::unordered_map<std::string, std::shared_ptr<const PreparedHull>> gPreparedHulls;
+uint64_t gHullBuilds = 0;
+
+std::shared_ptr<const PreparedHull> PrepareHull(const std::vector<Vector3>& points) {
+    std::string key(points.size() * sizeof(Vector3), '\0');
+    if (!points.empty()) std::memcpy(key.data(), points.data(), key.size());
+    {
+        std::lock_guard lock(gPreparedHullsMutex);
+        if (auto it = gPreparedHulls.find(key); it != gPreparedHulls.end()) return it->second;
+    }
+    auto prepared = std::make_shared<PreparedHull>();
+    ConvexHullResult built = BuildConvexHull(points);
+    if (!built.Ok()) {
+        prepared->error = built.error;
+    } else {
+        const ConvexHull& hull = built.hull;
+        const Vector3 size = hull.boundsMax - hull.boundsMin;
+        const float wanted = std::min(kMaxMargin, kMarginFraction * 0.5f * std::min({size.x, size.y, size.z}));
+        float margin = 0;
+        prepared->corners = hull.Shrunk(wanted, &margin);
+        prepared->centroid = hull.centroid;
+        for (Vector3& v : prepared->corners) v -= hull.centroid;
+        prepared->planes = hull.FacePlanes();
+        for (HullPlane& p : prepared->planes) p.distance -= glm::dot(p.normal, hull.centroid);
+        // Shrunk by the margin, the shape's rounded outline is the hull itself; a hull too thin to shrink
+        // keeps a tiny margin and grows by that much.
+        prepared->margin = margin > 0 ? margin : std::min(wanted, 1e-3f);
+        prepared->volume = hull.volume;
+    }
+    std::lock_guard lock(gPreparedHullsMutex);
+    ++gHullBuilds;
+    if (gPreparedHulls.size() >= kMaxPreparedHulls) gPreparedHulls.clear();
+    return gPreparedHulls.emplace(std::move(key), std::move(prepared)).first->second;
+}
+
 }  // namespace
+
+uint64_t PhysicsWorld::HullBuilds() {
+    std::lock_guard lock(gPreparedHullsMutex);
+    return gHullBuilds;
+}
 
 ColliderDesc ColliderDesc::Box(Vector3 halfExtents) {
     ColliderDesc d;
@@ -188,6 +267,8 @@ struct PhysicsWorld::Impl {
         // with them sleeping, are the same too.
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         broadphase.m_cupdates = 100;
+        // Bullet keeps the time a body must be slow before it sleeps in one global of the library.
+        gDeactivationTime = kSleepSeconds;
     }
 
     ~Impl() {
@@ -271,6 +352,9 @@ struct PhysicsWorld::Impl {
         if (b.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
         if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid->setCollisionFlags(flags);
+        const bool ground = b.type == BodyType::Static;
+        rigid->setRollingFriction(ground ? kGroundRollingFriction : kRollingFriction);
+        rigid->setSpinningFriction(ground ? kGroundSpinningFriction : kSpinningFriction);
         rigid->updateInertiaTensor();
         rigid->setFlags(b.useGravity ? rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                      : rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -391,25 +475,16 @@ struct PhysicsWorld::Impl {
                 break;
             }
             case ColliderShape::ConvexHull: {
-                ConvexHullResult built = BuildConvexHull(desc.points);
-                if (!built.Ok()) return built.error;
-                const ConvexHull& hull = built.hull;
-                const Vector3 size = hull.boundsMax - hull.boundsMin;
-                const float wanted = std::min(kMaxMargin, kMarginFraction * 0.5f * std::min({size.x, size.y, size.z}));
-                float margin = 0;
-                std::vector<Vector3> corners = hull.Shrunk(wanted, &margin);
-                // The shape is centred on the hull's centroid so the body turns about its centre of mass.
-                centre = hull.centroid;
-                for (Vector3& v : corners) v -= centre;
-                c.planes = hull.FacePlanes();
-                for (HullPlane& p : c.planes) p.distance -= glm::dot(p.normal, centre);
-                auto shape = std::make_unique<btConvexHullShape>(&corners[0].x, int(corners.size()), int(sizeof(Vector3)));
-                // Shrunk by the margin, the shape's rounded outline is the hull itself; a hull too thin to
-                // shrink keeps a tiny margin and grows by that much.
-                shape->setMargin(margin > 0 ? margin : std::min(wanted, 1e-3f));
+                const std::shared_ptr<const PreparedHull> hull = PrepareHull(desc.points);
+                if (!hull->error.empty()) return hull->error;
+                centre = hull->centroid;
+                c.planes = hull->planes;
+                auto shape = std::make_unique<btConvexHullShape>(&hull->corners[0].x, int(hull->corners.size()),
+                                                                 int(sizeof(Vector3)));
+                shape->setMargin(hull->margin);
                 shape->recalcLocalAabb();
                 c.btShape = std::move(shape);
-                c.volume = hull.volume;
+                c.volume = hull->volume;
                 break;
             }
         }

@@ -11,6 +11,7 @@
 
 #include "platform/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,10 @@ public:
     // first solid collider, and its contacts with other bodies use the union of its colliders' layers and
     // masks (ray casts and triggers test each collider's own). Adding or removing a collider keeps the
     // body's pose. A hull whose points enclose no volume gives an error and no collider.
+    // A hull's geometry is built once per run for the same points (in any world), so a level that shows an
+    // object again builds none of its pieces' hulls; HullBuilds counts the hulls built so far.
     ColliderResult CreateCollider(BodyId body, const ColliderDesc& desc);
+    static uint64_t HullBuilds();
     void DestroyCollider(ColliderId collider);
     bool IsValid(ColliderId collider) const;
     BodyId GetBody(ColliderId collider) const;

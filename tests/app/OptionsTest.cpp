@@ -7,7 +7,7 @@ using brittle::ParseOptions;
 TEST(Options, ReadsEveryKindOfValue) {
     auto r = ParseOptions({"--headless", "--frames", "10", "--data-dir", "/tmp/d", "--seed=42", "--screen",
                            "1080x2340", "--safe-area", "0,80,1080,2200", "--screenshot-frame", "3", "--view",
-                           "PiggyBank"});
+                           "PiggyBank", "--frame-times", "/tmp/t.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 10);
@@ -19,6 +19,7 @@ TEST(Options, ReadsEveryKindOfValue) {
     EXPECT_EQ(r.options.safeArea->height, 2200);
     EXPECT_EQ(r.options.screenshotFrame, 3);
     EXPECT_EQ(r.options.viewObject, "PiggyBank");
+    EXPECT_EQ(r.options.frameTimesFile, "/tmp/t.txt");
 }
 
 TEST(Options, RejectsBadCommandLinesWithOneLine) {
