@@ -1,6 +1,9 @@
 #include "app/AutoplayBot.h"
 
+#include "app/PersonsEye.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -280,6 +283,12 @@ std::string AutoplayBot::Report::Json() const {
 AutoplayBot::AutoplayBot(engine::InputManager& input, std::optional<int64_t> levels)
     : mInput(input), mLevels(levels) {}
 
+void AutoplayBot::PlayAsPerson(uint64_t seed, float pixelsPerMillimetre) {
+    mAsPerson = true;
+    mHand.Seed(seed);
+    mPixelsPerMillimetre = pixelsPerMillimetre;
+}
+
 void AutoplayBot::AfterFrame() {
     if (finished() || !mStalled.empty()) return;
     const Ref<Level> level = Level::instance;
@@ -306,6 +315,9 @@ void AutoplayBot::Begin(const Ref<Level>& level) {
     mLastProgress = engine::Time::time();
     mSeenTaps = 0;
     mSeenBroken = 0;
+    mAimed.reset();
+    mNextLook = engine::Time::time();
+    mUnseenSince = engine::Time::time();
 }
 
 void AutoplayBot::Decided() {
@@ -355,6 +367,7 @@ void AutoplayBot::Play() {
         }
         return;
     }
+    if (mAsPerson) return PlayAsPerson();
     if (now < mNextTap || mInput.pendingActions() > 0) return;
     if (std::optional<Vector2> point = ChooseTap()) {
         mInput.Tap(engine::Time::frameCount() + 1, *point);
@@ -362,6 +375,30 @@ void AutoplayBot::Play() {
     } else {
         mNextTap = now + kRetryInterval;
     }
+}
+
+void AutoplayBot::PlayAsPerson() {
+    const float now = engine::Time::time();
+    if (mAimed) {
+        // Due in the next frame: scheduled now, cast then (a frame's time ahead, within rounding).
+        if (now + engine::Time::deltaTime() < mAimedDue - 1e-4f || mInput.pendingActions() > 0) return;
+        const int64_t frame = engine::Time::frameCount() + 1;
+        mInput.Down(frame, *mAimed);
+        mInput.Up(frame + std::max<int64_t>(1, std::lround(kFingerDown / engine::Time::deltaTime())), *mAimed);
+        mAimed.reset();
+        mNextLook = mAimedDue + 1.0f / kPersonsTapsPerSecond - kReactionTime;
+        return;
+    }
+    if (now < mNextLook) return;
+    const PersonsEye eye(mLevel, kHandSpread * mPixelsPerMillimetre);
+    const std::optional<Vector2> point = eye.Aim(now - mUnseenSince < PersonsEye::kPatience);
+    if (!point) return;  // looks again at the next frame
+    mUnseenSince = now;
+    // Where the hand lands: uniform over the disc of the spread.
+    const float r = kHandSpread * mPixelsPerMillimetre * std::sqrt(mHand.Value());
+    const float a = 6.2831853f * mHand.Value();
+    mAimed = *point + r * Vector2(std::cos(a), std::sin(a));
+    mAimedDue = now + kReactionTime;
 }
 
 std::optional<Vector2> AutoplayBot::ChooseTap() {

@@ -153,6 +153,7 @@ int RunProgram(const Options& options) {
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
     if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
+    if (options.human && !options.autoplay) return Fail("--human needs --autoplay");
     // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
     engine::InputScript script;
     if (!options.inputFile.empty()) {
@@ -238,6 +239,8 @@ int RunProgram(const Options& options) {
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
         // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
+        const uint64_t seed = options.seed ? *options.seed
+                                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
         std::unique_ptr<AutoplayBot> bot;
         if (options.autoplay) {
             bot = std::make_unique<AutoplayBot>(*input, options.levels);
@@ -245,6 +248,13 @@ int RunProgram(const Options& options) {
                 std::printf("%s\n", report.Json().c_str());
                 std::fflush(stdout);
             };
+            if (options.human) {
+                // 96 dots an inch on a computer's screen, times the pixels of the drawable per window unit
+                // (a high-DPI screen, a phone browser's device pixel ratio).
+                const float scale =
+                    window && window->Width() > 0 ? float(window->DrawableWidth()) / float(window->Width()) : 1.0f;
+                bot->PlayAsPerson(seed, 96.0f * scale / 25.4f);
+            }
         }
         engine.SetInput(std::move(input));
         auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
@@ -257,9 +267,7 @@ int RunProgram(const Options& options) {
         engine::SceneRenderSystem& renderSystem = *render;
         engine.SetRenderer(std::move(render));
 
-        engine::Random::InitState(
-            options.seed ? *options.seed
-                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+        engine::Random::InitState(seed);
         RegisterContent();
         // Every level's object, hammer and find must have its template: checked once they are registered,
         // before any scene object exists.

@@ -1,0 +1,58 @@
+#pragma once
+// PersonsEye: what a person playing the level sees in the frame just drawn, and where they would aim in it
+// (the autoplay bot's --human mode). Called after a frame has run, it sees the world exactly as that frame
+// drew it: the level camera where it stood, every piece where it was drawn.
+//
+// A piece is seen when one of its sample points (the corners of its hull, drawn a quarter of the way in
+// towards its middle, and the middle itself) lies on screen, away from the interface, and the first drawn
+// thing a ray from the camera through that point meets is the piece itself (no other piece, fallen piece,
+// find or ground in front of it). A piece that is hidden everywhere, or off screen, is not seen, so it is
+// not chosen.
+//
+// Of the seen points of the piece it picks, the person aims at the one with the most room around it: the
+// taps a hand could land within its reach (a ring of points around it) strike what the person wants,
+// by the level's own rule (ChooseTapTarget). What the person wants, by kind:
+//
+//   kind      picks                                             wants a tap to strike   never
+//   Regular   the seen piece nearest the camera                 any unbroken piece
+//   Time      as Regular, once the countdown is over            any unbroken piece
+//   Chain     the blinking piece, when it is seen               the blinking piece      another unbroken
+//                                                                                       piece
+//   Bomb      the bomb once it is seen, else the seen piece     the bomb / any
+//             nearest the bomb on screen (digging towards it)   unbroken piece
+//   Fragile   the seen piece nearest the camera with room       any unbroken piece      the gem
+//             enough beside the gem
+//
+// A point that reaches a "never" within the hand's reach is not aimed at while the person is patient: after
+// kPatience seconds the least risky point is taken.
+
+#include <optional>
+
+#include "platform/core/Engine.h"
+
+namespace brittle {
+
+class Level;
+
+class PersonsEye {
+public:
+    // reach: how far from the aimed point, in pixels, a person's tap may land.
+    PersonsEye(const engine::Ref<Level>& level, float reach);
+
+    // The screen point (pixels from the bottom-left) the person aims at in this frame, or none when
+    // nothing they want is seen. patient: whether a risky point is still refused.
+    std::optional<engine::Vector2> Aim(bool patient) const;
+
+    // Seconds a person waits for a better view before taking a risky point.
+    static constexpr float kPatience = 2.0f;
+
+private:
+    struct Seen;
+    Seen Look(const engine::GameObject& target) const;
+    std::optional<engine::Vector2> AimAt(const engine::GameObject& target, const Seen& seen, bool patient) const;
+
+    engine::Ref<Level> mLevel;
+    float mReach;
+};
+
+}  // namespace brittle
