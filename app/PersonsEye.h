@@ -43,8 +43,8 @@ public:
     // nothing they want is seen. patient: whether a risky point is still refused.
     std::optional<engine::Vector2> Aim(bool patient) const;
 
-    // Seconds a person waits for a better view before taking a risky point.
-    static constexpr float kPatience = 2.0f;
+    // Seconds a person waits for a better view before taking a risky point: a whole turn of the view.
+    static constexpr float kPatience = 6.0f;
 
 private:
     struct Seen;
