@@ -10,6 +10,7 @@ namespace {
 constexpr double kEffectDb = -16.0;
 constexpr double kHitDb = -18.0;
 constexpr double kClickDb = -20.0;
+constexpr double kSoftDb = -28.0;  // a tap that strikes nothing: heard, not a hit
 
 // ---- hits: modal bodies excited by a contact pulse --------------------------------------------------
 
@@ -290,6 +291,27 @@ Buffer ButtonTap() {
     return out;
 }
 
+// A tap that strikes nothing: a soft, dull puff, a low falling thump under a breath of muffled noise. It
+// has no ring (a hit rings with its material's modes) and none of the click's brightness.
+Buffer Miss() {
+    Random random(91);
+    Buffer out(Samples(0.12), 0.f);
+    double phase = 0;
+    for (int i = 0; i < int(out.size()); ++i) {
+        double t = double(i) / kRate;
+        phase += (115 + 95 * std::exp(-t / 0.02)) / kRate;
+        double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.028);
+        out[i] = float(env * std::sin(2 * kPi * phase));
+    }
+    Buffer breath = NoiseBurst(random, 0.06, 0.015);
+    LowPassInPlace(breath, 900);
+    NormalizePeak(breath, 0.35);
+    MixInto(out, breath, 0, 1.0);
+    LowPassInPlace(out, 1600);
+    FadeOut(out, 0.03);
+    return out;
+}
+
 // Explosion: a falling low sine for the boom (with harmonics so a phone speaker carries it), a burst of
 // noise whose low-pass closes as the blast dies, a rumbling tail, and a few debris crackles.
 Buffer Explosion() {
@@ -339,6 +361,7 @@ const std::vector<EffectRecipe>& Effects() {
         {"explosion", kEffectDb, Explosion}, {"success", kEffectDb, Success},
         {"win", kEffectDb, Win},             {"fail", kEffectDb, Fail},
         {"coins", kEffectDb, Coins},         {"button_tap", kClickDb, ButtonTap},
+        {"miss", kSoftDb, Miss},
         {"hit_wood_1", kHitDb, Wood1},       {"hit_wood_2", kHitDb, Wood2},
         {"hit_glass_1", kHitDb, Glass1},     {"hit_glass_2", kHitDb, Glass2},
         {"hit_ceramic_1", kHitDb, Ceramic1}, {"hit_ceramic_2", kHitDb, Ceramic2},
