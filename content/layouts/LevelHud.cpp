@@ -166,6 +166,9 @@ Ref<GameObject> BuildWinPanel(const Ref<Transform>& parent, const Counter& count
     panel->coins->resizeTextMaxSize = 76;
     panel->coins->resizeTextMinSize = 40;
     panel->coinsPanel = coinsPanel;
+    // Hidden, the coins give up their 130 and the 15 above them (the description ends at 325 from the
+    // top): the description then sits as far above the buttons as the coins did.
+    panel->coinsPanelSpace = 145;
     panel->coinFromTarget = icon;
     panel->coinToTarget = counter.icon;
     panel->coinsIndicator = counter.indicator;

@@ -27,11 +27,13 @@ using engine::Ref;
 using engine::Vector2;
 using engine::Vector3;
 
-// The hammer holder stands at the middle height of the objects, on the vertical axis they turn about.
-// Until the first strike it is turned up and to the right, so that the hammer waits beside the object's
-// upper right instead of in front of its middle; every strike turns it towards the struck point.
-constexpr Vector3 kHammerHolderPosition{0.0f, 0.45f, 0.0f};
-constexpr Vector3 kHammerHolderAngles{18.0f, -42.0f, 0.0f};
+// The hammer holder stands at the middle height of the objects, a little right of the vertical axis they
+// turn about. At rest it is turned to the right and a little up, so that the hammer waits at the object's
+// right, its face towards the object, level with the object's middle in depth and clear of the widest
+// outline of any object (a box seen across its corners): beside it, never in front of it. Every strike
+// turns it towards the struck point, and the return turns it back.
+constexpr Vector3 kHammerHolderPosition{0.06f, 0.45f, 0.0f};
+constexpr Vector3 kHammerHolderAngles{17.0f, -95.0f, 0.0f};
 // The hammer is drawn a little smaller than its model, so that at rest it covers less of the object.
 constexpr float kHammerScale = 0.8f;
 
@@ -169,7 +171,7 @@ void BuildLevelScene() {
     const Ref<engine::ui::Image> groundIcon = groundButton.icon;
     groundButton.button->onClick.Add(engine::Ref<engine::Object>(groundIcon), [groundIcon, level] {
         if (!groundIcon || !level || !level->ground) return;
-        groundIcon->SetSprite(level->ground->activeSelf() ? "icon_ground_on" : "icon_ground_off");
+        groundIcon->SetSprite(level->groundShown() ? "icon_ground_on" : "icon_ground_off");
     });
     level->rightPanel = right;
 }

@@ -148,6 +148,7 @@ Ref<GameObject> BuildObjectTemplate(const ObjectModel& model, std::string& error
     auto object = root->AddComponent<BreakableObject>();
     root->AddComponent<LevelRimColor>();
     object->hitSound = model.hitSound;
+    object->radius = model.boundingRadius;
 
     PieceMaterials materials;
     std::vector<Ref<BreakablePart>> pieces;
@@ -168,6 +169,15 @@ Ref<GameObject> BuildObjectTemplate(const ObjectModel& model, std::string& error
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
         pieces.push_back(go->AddComponent<BreakablePart>());
+    }
+    // The contact graph, where the model has one (the catalogue's objects; a gem's pieces have none).
+    if (!model.contacts.empty() && model.contacts.neighbours.size() == pieces.size()) {
+        object->contactGraph = true;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->onGround = model.contacts.onGround[i];
+            for (int j : model.contacts.neighbours[i])
+                if (j >= 0 && size_t(j) < pieces.size()) pieces[i]->neighbours.push_back(pieces[size_t(j)]);
+        }
     }
     for (int index : model.chainParts) {
         if (index < 0 || size_t(index) >= pieces.size()) {

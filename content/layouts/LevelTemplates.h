@@ -5,8 +5,9 @@
 //   "Objects/" + id   every breakable object of the catalogue: a root with BreakableObject and
 //                     LevelRimColor, one child per piece ("Part N": MeshFilter, MeshRenderer with a "Lit"
 //                     material of the piece's colour, a convex MeshCollider over the piece's mesh, a
-//                     kinematic Rigidbody, BreakablePart; tag "BreakablePart"), and the children
-//                     "TreasurePoint" and "BombPoint"
+//                     kinematic Rigidbody, BreakablePart with its neighbours and whether it stands on
+//                     the ground, from the model's contact graph; tag "BreakablePart"), and the children
+//                     "TreasurePoint" and "BombPoint"; the object's radius is the model's bounding radius
 //   "Level/Bomb"      the bomb: its model, a sphere collider tagged "Bomb", Bomb, and an inactive explosion
 //                     effect child "ExplosionFX"
 //   "Level/HitArea"   the trigger cloned at every struck point: a sphere of kHitAreaRadius on the

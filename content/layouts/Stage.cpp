@@ -4,6 +4,7 @@
 #include "game/level/CameraAdjuster.h"
 #include "game/effects/CrossFlare_Pirl.h"
 #include "game/level/LevelCamera.h"
+#include "game/level/NearPieceFader.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -82,6 +83,7 @@ LevelStage BuildLevelStage() {
     stage.levelCamera->clearFlags = engine::ClearFlags::DepthOnly;
     stage.levelCamera->depth = 1;
     FitToScreen(stage.levelCamera);
+    stage.levelCamera->gameObject().AddComponent<NearPieceFader>();
     // The finds and the win effect glow: they join the glow layer when the level is won.
     auto glow = stage.levelCamera->gameObject().AddComponent<CrossFlare_Pirl>();
     if (const int glowLayer = engine::LayerMask::Register(CrossFlare_Pirl::kGlowLayer); glowLayer >= 0)

@@ -325,7 +325,7 @@ ObjectModel BuildTeapot() {
     for (size_t i = 0; i < spout.size(); ++i) spoutRadius.push_back(0.05f - 0.026f * float(i) / float(spout.size() - 1));
     AddTube(b, spout, spoutRadius, 3, part);
     std::vector<Vector3> handle = Bezier({surfaceAt(0.47f, -1, 0.024f), Vector3(-0.47f, 0.52f, 0),
-                                          Vector3(-0.45f, 0.1f, 0), surfaceAt(0.16f, -1, 0.024f)},
+                                          Vector3(-0.45f, 0.1f, 0), surfaceAt(0.16f, -1, 0.012f)},
                                          15);
     AddTube(b, handle, std::vector<float>(handle.size(), 0.022f), 3, part);
     return b.FinishObject("Teapot", "hit_ceramic_1", {0, 0.3f, 0}, {0, 0.28f, 0}, Color(0.7f, 1, 1));

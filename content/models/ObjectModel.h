@@ -28,6 +28,14 @@ struct PieceModel {
     bool transparent = false;         // glass: drawn blended, with color.a as its opacity
 };
 
+// Which pieces touch which and which stand on the ground (content/models/PieceContacts.h finds them).
+struct PieceContacts {
+    std::vector<std::vector<int>> neighbours;  // per piece: the pieces it touches, in increasing order
+    std::vector<bool> onGround;                // per piece: it stands on the ground
+
+    bool empty() const { return neighbours.empty(); }
+};
+
 // A breakable object of the catalogue ("Objects/" + id).
 struct ObjectModel {
     std::string id;
@@ -39,6 +47,9 @@ struct ObjectModel {
     engine::Vector3 boundsMin{0}, boundsMax{0};  // of every vertex of every piece
     float boundingRadius = 0;                    // from the centre of the bounds
     engine::Color rimColor{1, 1, 1, 1};  // a rim tint that suits the object, for previews; levels set their own
+    // The catalogue's objects have their contact graph; a model without one (a gem's pieces, which hang
+    // in the treasure holder) keeps every unbroken piece where it is.
+    PieceContacts contacts;
 };
 
 // A model that does not break: hammers, treasures, whole gems, the bomb, the ground, the hit shard. Its parts

@@ -1,6 +1,7 @@
 #include "content/models/ObjectModel.h"
 
 #include "content/models/ObjectRecipes.h"
+#include "content/models/PieceContacts.h"
 #include "platform/core/Log.h"
 
 #include <map>
@@ -36,6 +37,7 @@ const ObjectModel& GetObjectModel(std::string_view id) {
     for (const auto& e : kObjects)
         if (id == e.id) {
             *model = e.build();
+            model->contacts = FindPieceContacts(model->pieces);
             found = true;
         }
     if (!found) {

@@ -109,7 +109,7 @@ ObjectModel BuildBell() {
     std::vector<Vector3> loop;
     for (int i = 0; i <= 12; ++i) {
         float a = kPi * float(i) / 12;
-        loop.push_back({0.055f * std::cos(a), 0.72f + 0.016f + 0.07f * std::sin(a), 0});
+        loop.push_back({0.055f * std::cos(a), 0.72f + 0.004f + 0.07f * std::sin(a), 0});  // ends set into the crown
     }
     PieceStyle crown = metal;
     crown.detail = {};

@@ -142,8 +142,10 @@ ObjectModel BuildBarrel() {
         PieceStyle style;
         style.smooth = false;
         style.chainable = false;
-        float r = (0.25f - thick - 0.006f) * std::cos(kPi / float(staves));
+        // Each head fits the staves' inside at its narrower end, 1 mm short of it: the staves hold it up.
+        auto insideAt = [&](float y) { return outer.Point(outer.AtHeight(y)).x - thick - 0.001f; };
         for (auto [y0, y1] : {std::pair{0.03f, 0.06f}, std::pair{height - 0.06f, height - 0.03f}}) {
+            const float r = std::min(insideAt(y0), insideAt(y1)) * std::cos(kPi / float(staves));
             style.color = BoardColor(rng, Color(0.72f, 0.48f, 0.28f), Color(0.6f, 0.38f, 0.22f));
             std::vector<Vector3> seeds;
             for (int i = 0; i < 4; ++i) seeds.push_back({-0.165f + 0.11f * float(i), 0.5f * (y0 + y1), 0.05f * rng.Signed()});

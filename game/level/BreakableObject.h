@@ -8,6 +8,12 @@
 //   -1 (none chosen yet) -> each unbroken chain piece in turn (broken ones are skipped) -> chainParts.size()
 //   (used up: no current piece).
 //
+// Pieces that hang in the air fall: with `contactGraph` set (the template gave every piece its neighbours
+// and whether it stands on the ground), every break is followed, at once and inside the same break, by a
+// look at what still holds: an unbroken piece with no way down to the ground through unbroken pieces
+// comes loose (BreakablePart::Loosen) and is reported like any break. A group of pieces that hold each
+// other but nothing below falls together. An explosion breaks everything anyway: it does not look.
+//
 // Content contract: chainParts and the pieces are live; every piece has a rigid body, and a chain piece a
 // mesh renderer too.
 
@@ -31,6 +37,8 @@ public:
     std::string hitSound;                                // the effect played for each tap on a piece
     std::vector<engine::Ref<BreakablePart>> parts;       // every piece; gathered when the object starts
     engine::Ref<BreakablePart> chainPart;                // the blinking chain piece, or none
+    bool contactGraph = false;  // the pieces carry their contacts: pieces left hanging fall
+    float radius = 0;           // of the object's bounding sphere as built, units
 
     // Breaks every piece with an explosion about the root's world position; pieces broken already are
     // thrown again but not reported again.
@@ -45,7 +53,11 @@ protected:
     void Start() override;
 
 private:
+    void DropLoosePieces();
+
     int32_t mChainPartIndex = -1;
+    bool mDropping = false;  // inside DropLoosePieces or Explode: breaks there start no look of their own
+    std::vector<std::vector<size_t>> mContacts;  // per entry of parts: the indices of its neighbours
 };
 
 }  // namespace brittle

@@ -61,6 +61,15 @@ void BreakablePart::Explode(Vector3 center) {
     if (!wasBroken) OnBreak.Invoke(engine::Ref<BreakablePart>(this));
 }
 
+void BreakablePart::Loosen() {
+    const bool wasBroken = mBroken;
+    mBroken = true;
+    StopBlink();
+    Release();
+    if (auto body = Body()) body->SetVelocity(Vector3(0.f));
+    if (!wasBroken) OnBreak.Invoke(engine::Ref<BreakablePart>(this));
+}
+
 void BreakablePart::StartBlink() {
     mMeshRenderer = GetComponent<engine::MeshRenderer>();
     if (!mMeshRenderer) {

@@ -3,7 +3,11 @@
 // "BreakablePart"), its rigid body and its mesh renderer. It rests in place, held by its kinematic body,
 // until it breaks; then it falls under the world's gravity with a small push, for good.
 //
-//   resting (kinematic) --Break() / Explode(center)--> broken (falling; never cleared)
+//   resting (kinematic) --Break() / Explode(center) / Loosen()--> broken (falling; never cleared)
+//
+// The object's contact graph, set by the template: the pieces this one touches and whether it stands on the
+// ground. A piece that has lost every way down to the ground through unbroken pieces comes loose
+// (BreakableObject drops it): it falls where it is, and counts as broken.
 //
 // Blinking marks the current piece of a chain: StartBlink gives the renderer its own copy of the material
 // "Objects/Blinking" and swings its "_Color" between white and violet (0.3 s each way, in-out cubic, for as
@@ -14,6 +18,7 @@
 #include "platform/render/Material.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class MeshRenderer;
@@ -28,6 +33,8 @@ public:
     engine::Event<engine::Ref<BreakablePart>> OnBreak;
     // The piece's rigid body, taken when the piece starts (or at its first break, if that comes first).
     engine::Ref<engine::Rigidbody> rigidbody;
+    std::vector<engine::Ref<BreakablePart>> neighbours;  // the pieces it touches as built
+    bool onGround = false;                               // it stands on the ground as built
 
     // False until the piece breaks; never cleared.
     bool broken() const { return mBroken; }
@@ -40,6 +47,9 @@ public:
     // world position), spun by a torque (continuous force) of three random numbers in [-1, 1], drawn x, y,
     // z in that order from the engine's random numbers.
     void Explode(engine::Vector3 center);
+    // Nothing holds the piece up any more: gravity on, kinematic off, no push; it drops where it is. Reported
+    // as a break, the first time.
+    void Loosen();
 
     void StartBlink();
     void StopBlink();

@@ -23,6 +23,7 @@ void Hammer::Start() {
     }
     xDistance = 0.5f;
     yDistance = 0.7f;
+    restRotation = transform().localRotation();
     StartRoutine(PlacePivot());
 }
 
@@ -33,8 +34,11 @@ engine::Routine Hammer::PlacePivot() {
 }
 
 float Hammer::GetPivotDistance() const {
-    const float pitch = transform().eulerAngles().x * kRadians;
-    return -(xDistance + std::abs((yDistance - xDistance) * std::sin(pitch)));
+    return PivotDistanceAt(transform().eulerAngles().x);
+}
+
+float Hammer::PivotDistanceAt(float degrees) const {
+    return -(xDistance + std::abs((yDistance - xDistance) * std::sin(degrees * kRadians)));
 }
 
 void Hammer::UpdatePivotDistance() {
@@ -89,8 +93,19 @@ void Hammer::Hide() {
 
 void Hammer::TweenPivotBack() {
     pivotTween.Kill();
+    mHolderTurn.Kill();
+    mPivotTurn.Kill();
     if (!pivot) return;
-    pivotTween = engine::Tweens::MoveLocal(pivot, engine::Vector3(0, 0, GetPivotDistance()), moveBackDuration)
+    // The rest distance is the one of the pitch the holder returns to.
+    const engine::Transform* parent = transform().parent().Get();
+    const engine::Quaternion rest = parent ? parent->rotation() * restRotation : restRotation;
+    const float distance = PivotDistanceAt(engine::ToEuler(rest).x);
+    pivotTween = engine::Tweens::MoveLocal(pivot, engine::Vector3(0, 0, distance), moveBackDuration)
+                     .SetEase(engine::Ease::OutQuad);
+    mHolderTurn = engine::Tweens::RotateLocal(engine::Ref<engine::Transform>(transform()), restRotation,
+                                              moveBackDuration)
+                      .SetEase(engine::Ease::OutQuad);
+    mPivotTurn = engine::Tweens::RotateLocal(pivot, engine::kIdentityRotation, moveBackDuration)
                      .SetEase(engine::Ease::OutQuad);
 }
 

@@ -10,7 +10,11 @@
 //   GetPivotDistance() = -(xDistance + |(yDistance - xDistance) * sin(p)|)
 //   during play   xDistance 0.5, yDistance 0.7   (-0.5 when level, -0.7 pointing straight up or down)
 //   after Hide()  xDistance 2,   yDistance 2.8   (and the return takes 1.5 s instead of 0.3 s)
-// The pivot lies on the holder's -z axis, so the hammer rests between the object and the camera.
+// The pivot lies on the holder's -z axis. At rest the holder keeps the pose the scene gave it (its rest
+// rotation, taken when it starts), which sets the hammer beside the object, never between it and the
+// camera; every strike turns the holder towards the struck point, and the return turns it back to that
+// pose while the pivot springs back. After Hide() the hammer draws back along the same side, out of the
+// picture.
 
 #include "platform/core/Engine.h"
 
@@ -26,6 +30,7 @@ public:
     float yDistance = 0.7f;                // rest distance when it points straight up or down, units
     float moveBackDuration = 0.3f;         // the pivot's return, seconds of game time
     engine::Tween pivotTween;              // the running return, if any
+    engine::Quaternion restRotation = engine::kIdentityRotation;  // the holder's local rotation at rest
 
     static constexpr const char* kTemplateFolder = "Hammers/";
 
@@ -47,6 +52,10 @@ protected:
 private:
     engine::Routine PlacePivot();
     void TweenPivotBack();
+    // GetPivotDistance at a pitch of `degrees`.
+    float PivotDistanceAt(float degrees) const;
+
+    engine::Tween mHolderTurn, mPivotTurn;  // the turns back to the rest pose, beside the pivot's return
 };
 
 }  // namespace brittle

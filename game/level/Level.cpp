@@ -28,6 +28,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Text.h"
 
@@ -354,8 +355,18 @@ void Level::OnSoftShadowsButtonClick() {
     if (levelLight) levelLight->shadows = engine::ShadowMode::Soft;
 }
 
+bool Level::groundShown() const {
+    if (!ground) return false;
+    for (const auto& renderer : ground->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (renderer->enabled()) return true;
+    return false;
+}
+
 void Level::OnGroundButtonClick() {
-    if (ground) ground->SetActive(!ground->activeSelf());
+    if (!ground) return;
+    const bool show = !groundShown();
+    for (const auto& renderer : ground->GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->SetEnabled(show);
 }
 
 void Level::ShowCollectionWindow(std::string_view name) {

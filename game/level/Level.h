@@ -57,7 +57,7 @@ public:
     engine::Ref<engine::Camera> groundCamera;       // its background becomes the level's backColor
     engine::Ref<engine::Camera> levelCamera;        // taps are cast through it
     engine::Ref<engine::Light> levelLight;          // switched by the shadow buttons
-    engine::Ref<engine::GameObject> ground;         // shown or hidden by the ground button
+    engine::Ref<engine::GameObject> ground;         // its picture shown or hidden by the ground button
     engine::Ref<engine::GameObject> sourceHitArea;  // template cloned at every struck point of a piece
     engine::Ref<Hammer> hammer;
     engine::Ref<LevelCamera> viewTurn;  // the turning view: it eases to a stop under a finger
@@ -76,6 +76,10 @@ public:
     bool completed = false;  // the outcome is decided; never cleared
     int32_t hitsCount = 0;   // accepted taps in this level
     float startTime = 0;     // game time at which play started, seconds
+
+    // Whether the ground's picture shows. Hiding the ground hides only what is drawn: its floor still
+    // holds the fallen pieces, which lie where they were when it shows again.
+    bool groundShown() const;
 
     // The number the player sees in the title.
     int32_t LevelNumber() const;

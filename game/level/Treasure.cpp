@@ -1,6 +1,9 @@
 #include "game/level/Treasure.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "game/effects/CrossFlare_Pirl.h"
 #include "game/level/Bomb.h"
@@ -9,6 +12,7 @@
 #include "game/level/TreasureModel.h"
 #include "game/profile/Profile.h"
 #include "platform/core/LayerMask.h"
+#include "platform/render/Camera.h"
 
 namespace brittle {
 
@@ -60,6 +64,20 @@ engine::Routine Treasure::PlaceInObject() {
     if (point) transform().SetPosition(point->position());
 }
 
+engine::Quaternion Treasure::FacingRotation(engine::Vector3 forward) {
+    // The find faces -z of the holder: at a yaw of 0 it faces a camera that looks along +z.
+    const float yaw = (forward.x == 0 && forward.z == 0) ? 0.f : std::atan2(forward.x, forward.z) * 57.29578f;
+    return engine::Euler(kWinTilt, yaw, 0);
+}
+
+void Treasure::LateUpdate() {
+    if (!mShown) return;
+    const engine::Ref<Level>& level = Level::instance;
+    if (!level || !level->levelCamera) return;
+    const engine::Quaternion facing = FacingRotation(level->levelCamera->transform().forward());
+    transform().SetRotation(glm::slerp(mShownFrom, facing, mTurn));
+}
+
 namespace {
 // Puts an object and everything under it on the glow layer (the level camera's glow draws that layer).
 void Glow(engine::GameObject& object) {
@@ -88,7 +106,13 @@ void Treasure::ShowWinFX() {
         },
         kWinHeight, 1.0f)
         .SetEase(engine::Ease::InOutQuad);
-    engine::Tweens::Rotate(holder, engine::Euler(15, 0, 0), 1.0f).SetEase(engine::Ease::InOutQuad);
+    // The turn to the camera: LateUpdate follows the view, this tween how far along the turn it is.
+    mShown = true;
+    mShownFrom = transform().rotation();
+    mTurn = 0;
+    engine::Tweens::To<float>(
+        holder, [this] { return mTurn; }, [this](float t) { mTurn = t; }, 1.0f, 1.0f)
+        .SetEase(engine::Ease::InOutQuad);
     if (model && model->winFX) {
         if (engine::Ref<engine::GameObject> fx = engine::Instantiate(model->winFX, holder, false)) {
             Glow(*fx);

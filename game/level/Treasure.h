@@ -6,8 +6,9 @@
 // the object's bombPoint in Bomb levels, to its treasurePoint otherwise.
 //
 //   inside the object (hidden in Bomb levels) --ShowWinFX()--> shown: the gem grows to full size in
-//   0.4 s (Bomb levels), the holder rises to a height of 0.81 and tilts 15 degrees towards the camera
-//   over 1 s, and the find's win effect plays under it.
+//   0.4 s (Bomb levels), the holder rises to a height of 0.81 and turns over 1 s to face the level's
+//   camera, tilted 15 degrees towards it, and the find's win effect plays under it. From then on the find
+//   keeps facing the camera as the view circles it (a coin is never seen edge-on on the win screen).
 //
 // A missing template leaves its field none (the resources module names it in one error line); the level
 // goes on without it.
@@ -28,14 +29,23 @@ public:
     static constexpr const char* kGemsFolder = "Treasures/Gems/";
     static constexpr const char* kPartsSuffix = "_Parts";
     static constexpr float kWinHeight = 0.81f;  // world height the holder rises to at a win, units
+    static constexpr float kWinTilt = 15.0f;    // degrees the shown find tilts towards the camera
 
     void ShowWinFX();
+    // The holder's world rotation that faces a camera looking along `forward`: turned about the vertical
+    // to face it, tilted 15 degrees towards it.
+    static engine::Quaternion FacingRotation(engine::Vector3 forward);
 
 protected:
     void Start() override;
+    void LateUpdate() override;
 
 private:
     engine::Routine PlaceInObject();
+
+    bool mShown = false;  // since ShowWinFX: the holder turns to the camera
+    engine::Quaternion mShownFrom = engine::kIdentityRotation;  // the holder's rotation when shown
+    float mTurn = 0;                                            // 0 as shown .. 1 facing the camera
 };
 
 }  // namespace brittle

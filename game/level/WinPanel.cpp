@@ -12,6 +12,7 @@
 #include "game/localization/NumberFormat.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace brittle {
@@ -41,6 +42,8 @@ void WinPanel::Start() {
     if (prevState == LevelState::Completed && GameSettings::coinAccrualMode() == CoinAccrualMode::FirstTime) {
         // A replay that paid nothing: no reward shown, no sound, no coins.
         if (coinsPanel) coinsPanel->SetActive(false);
+        if (auto rect = GetComponent<engine::ui::RectTransform>())
+            rect->SetSizeDelta(rect->sizeDelta() - engine::Vector2(0, coinsPanelSpace));
         return;
     }
     StartRoutine(ShowCoins());

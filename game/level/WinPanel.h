@@ -28,6 +28,10 @@ public:
     engine::Ref<engine::ui::Text> description;  // the find's name
     engine::Ref<engine::ui::Text> coins;        // the reward
     engine::Ref<engine::GameObject> coinsPanel;  // hidden when nothing is paid
+    // Canvas units the panel gives up when the coins panel is hidden (its height and the gap above it): the
+    // panel, whose bottom stays, shrinks by as much, so what lies above the coins closes up on the buttons
+    // instead of leaving a gap. Set by the layout.
+    float coinsPanelSpace = 0;
     engine::Ref<CoinsIndicator> coinsIndicator;
     engine::Ref<engine::GameObject> sourceCoin;       // inactive; a FlyingImage per coin
     engine::Ref<engine::GameObject> sourceFlashCoin;  // inactive; a FlashImage per chunk

@@ -29,7 +29,7 @@ namespace brittle {
 namespace {
 
 // Refresh: BRITTLE_PRINT_GOLDEN=1 build/test/brittle_tests --gtest_filter='PlayRunTest.*'
-constexpr uint64_t kGoldenHash = 0xd95fafbb8221c9b7ull;
+constexpr uint64_t kGoldenHash = 0x5b9d68a7f2ba4f12ull;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int kFrames = 150;  // 2.5 s of game time at 60 frames a second

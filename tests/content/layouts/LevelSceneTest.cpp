@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/layouts/Stage.h"
+#include "content/models/ObjectModel.h"
 #include "game/level/Bomb.h"
 #include "game/level/CameraAdjuster.h"
 #include "game/level/HammerModel.h"
 #include "game/ui/CanvasAdjuster.h"
 #include "game/ui/SafeArea.h"
 #include "platform/device/Device.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -80,10 +84,23 @@ TEST_F(LevelSceneTest, TheScreenButtonsSwitchShadowsAndGroundAndAMissingWindowIs
         ButtonNamed(button)->Press();
         EXPECT_EQ(level->levelLight->shadows, mode) << button;
     }
+    // Hidden, the ground keeps its floor: the pieces thrown now land on it and lie there when it shows.
+    const Ref<engine::MeshRenderer> disc = level->ground->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_TRUE(disc);
     ButtonNamed("GroundButton")->Press();
-    EXPECT_FALSE(level->ground->activeSelf());
+    EXPECT_FALSE(level->groundShown());
+    EXPECT_FALSE(disc->enabled()) << "its picture is hidden";
+    EXPECT_TRUE(level->ground->activeInHierarchy());
+    const Ref<engine::Collider> floor = level->ground->GetComponentInChildren<engine::Collider>();
+    ASSERT_TRUE(floor);
+    object->Explode();
+    Frame(64 * 4);
+    EXPECT_TRUE(floor->inWorld()) << "the floor stays";
+    for (const auto& part : object->parts)
+        EXPECT_GT(part->transform().position().y, -0.05f) << part->gameObject().name << " fell through";
     ButtonNamed("GroundButton")->Press();
-    EXPECT_TRUE(level->ground->activeSelf()) << "twice: as it was";
+    EXPECT_TRUE(level->groundShown()) << "twice: as it was";
+    EXPECT_TRUE(disc->enabled());
 
     for (const char* button : {"HammersButton", "TreasuresButton", "GemsButton"}) {
         const std::string window = std::string(button).substr(0, std::string(button).size() - 6) + "Window";
@@ -139,6 +156,97 @@ TEST_F(LevelSceneTest, TheHammerStrikesAtTheTapAndSpringsBackAndTheTreasureSitsI
     EXPECT_LE(hammer->GetPivotDistance(), -2);
     EXPECT_NEAR(level->treasure->transform().position().y, Treasure::kWinHeight, 1e-4) << "the find rose";
     EXPECT_NEAR(level->treasure->transform().eulerAngles().x, 15, 1e-2) << "and tilted";
+}
+
+// The hammer at rest, on every object of the catalogue: beside the object (sideways clear of its widest
+// outline as seen from the camera, and no nearer the camera than the object's axis), at the start and after
+// strikes; after the win it is out of the picture.
+TEST_F(LevelSceneTest, TheHammerRestsBesideTheObjectNeverBetweenItAndTheCamera) {
+    PlayLevel(LevelKind::Regular);
+    const Ref<Hammer> hammer = level->hammer;
+    const Ref<engine::Camera> camera = level->levelCamera;
+    // The largest distance from the vertical axis of any piece's corner within 15 cm of the hammer's
+    // height, of any object of the catalogue: the view turns, the hammer turns with it.
+    const float height = hammer->pivot->position().y;
+    float widest = 0;
+    for (const std::string& id : ObjectModelIds()) {
+        const ObjectModel& model = GetObjectModel(id);
+        for (const auto& piece : model.pieces)
+            for (const Vector3& v : piece.mesh.positions) {
+                const Vector3 p = piece.position + v;
+                const float r = std::hypot(p.x, p.z);
+                if (std::abs(p.y - height) < 0.15f) widest = std::max(widest, r);
+            }
+    }
+    auto beside = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Vector3 eye = camera->transform().position();
+        const Vector3 ahead = glm::normalize(Vector3(-eye.x, 0, -eye.z));  // towards the axis
+        const Vector3 right = glm::cross(Vector3(0, 1, 0), ahead);
+        const Vector3 at = hammer->pivot->position();
+        const Vector3 fromAxis(at.x, 0, at.z);
+        EXPECT_GE(glm::dot(fromAxis, ahead), -0.05f) << "in front of the object";
+        EXPECT_GE(std::abs(glm::dot(fromAxis, right)), widest + 0.02f) << "over the object's outline";
+        EXPECT_GT(camera->WorldToScreenPoint(at).x, 0.5f * float(camera->pixelWidth())) << "on the right";
+    };
+    Frame(3);
+    beside("at the start");
+    for (int tap = 0; tap < 3; ++tap) {
+        ASSERT_TRUE(TapSomePart());
+        Frame(24);
+        beside("after a strike");
+    }
+    BreakNow(Unbroken());
+    Frame(120);
+    ASSERT_TRUE(level->completed);
+    const Vector3 screen = camera->WorldToScreenPoint(hammer->pivot->position());
+    EXPECT_TRUE(screen.x > 1.1f * float(camera->pixelWidth()) || screen.y > 1.1f * float(camera->pixelHeight()) ||
+                screen.z < 0)
+        << "out of the picture after the win: " << screen.x << ", " << screen.y;
+}
+
+// While the win panel shows, the view goes on circling and the find turns with it: it faces the camera
+// (tilted 15 degrees towards it) all round, never edge-on.
+TEST_F(LevelSceneTest, TheWonFindFacesTheCameraAsTheViewCircles) {
+    PlayLevel(LevelKind::Regular);
+    engine::FindObjectOfType<LevelCamera>()->SetEnabled(true);
+    BreakNow(Unbroken());
+    Frame();
+    ASSERT_EQ(Result(), "won");
+    const Ref<engine::Transform> find(level->treasure->transform());
+    Frame(64);  // the turn to the camera takes a second
+    for (int step = 0; step < 12; ++step) {
+        const Vector3 look = level->levelCamera->transform().forward();
+        const Vector3 face = find->forward();  // the find faces -z: the camera looks along its +z
+        const float apart = glm::degrees(std::acos(std::clamp(
+            glm::dot(glm::normalize(Vector3(look.x, 0, look.z)), glm::normalize(Vector3(face.x, 0, face.z))),
+            -1.f, 1.f)));
+        EXPECT_LT(apart, 1.0f) << "at " << step * 30 << " degrees more of the view's turn";
+        EXPECT_NEAR(find->eulerAngles().x, Treasure::kWinTilt, 0.05f);
+        Frame(32);  // the view turns 30 degrees
+    }
+    EXPECT_TRUE(level->winPanel->activeInHierarchy());
+}
+
+// A broken piece nearer the camera than its near distance plus the object's radius is not drawn while it
+// is there; farther off it shows again.
+TEST_F(LevelSceneTest, APieceNearTheCameraIsNotDrawnWhileItIsThere) {
+    PlayLevel(LevelKind::Regular);
+    ASSERT_GT(object->radius, 0.3f);
+    const Ref<BreakablePart> piece = object->parts.front();
+    BreakNow({piece});
+    piece->rigidbody->SetIsKinematic(true);  // held where the test puts it
+    const Ref<engine::MeshRenderer> renderer = piece->GetComponent<engine::MeshRenderer>();
+    const engine::Transform& eye = level->levelCamera->transform();
+    const float nearest = level->levelCamera->nearClipPlane + object->radius;
+    const Ref<BreakablePart> other = object->parts.back();
+    for (float distance : {nearest - 0.05f, nearest + 0.05f, 0.1f, 1.2f}) {
+        SCOPED_TRACE(distance);
+        piece->transform().SetPosition(eye.position() + eye.forward() * distance);
+        Frame();
+        EXPECT_EQ(renderer->enabled(), distance >= nearest);
+    }
+    EXPECT_TRUE(other->GetComponent<engine::MeshRenderer>()->enabled()) << "the rest is drawn";
 }
 
 TEST_F(LevelSceneTest, ABombLevelsGemWaitsUnseenAndGrowsAtTheWin) {

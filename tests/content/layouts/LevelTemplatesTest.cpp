@@ -96,12 +96,54 @@ TEST_P(EveryObjectTemplate, HasLoosePiecesTheLevelCanStrikeAndBreak) {
     EXPECT_EQ(object->treasurePoint->localPosition(), model.treasurePoint);
     EXPECT_EQ(object->bombPoint->localPosition(), model.bombPoint);
 
+    // The contact graph as the model found it.
+    EXPECT_TRUE(object->contactGraph);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i]->onGround, model.contacts.onGround[i]);
+        ASSERT_EQ(pieces[i]->neighbours.size(), model.contacts.neighbours[i].size());
+        for (size_t k = 0; k < pieces[i]->neighbours.size(); ++k)
+            EXPECT_EQ(pieces[i]->neighbours[k], pieces[size_t(model.contacts.neighbours[i][k])]);
+    }
+
     // A live copy gathers every piece; its references point into the copy.
     auto live = Place(GetParam());
     engine.RunFrames(1);
     ASSERT_EQ(live->parts.size(), pieces.size());
     EXPECT_TRUE(live->chainParts.front()->transform().IsChildOf(live->transform()));
     EXPECT_TRUE(live->treasurePoint->IsChildOf(live->transform()));
+    for (const auto& part : live->parts)
+        for (const auto& neighbour : part->neighbours) EXPECT_TRUE(neighbour->transform().IsChildOf(live->transform()));
+}
+
+// The highest piece (a lid, a knob, a column's top, a loop) left alone when every piece it touches breaks:
+// it falls and is reported broken; the pieces that still stand stay where they were.
+TEST_P(EveryObjectTemplate, APieceLeftAloneFallsAndCountsAsBroken) {
+    Ref<GameObject> ground = engine::Resources::Instantiate(kGroundPath);
+    auto object = Place(GetParam());
+    std::vector<std::string> reported;
+    object->OnPartBreak.Add([&reported](Ref<BreakablePart> part) { reported.push_back(part->gameObject().name); });
+    engine.RunFrames(2);
+    Ref<BreakablePart> high = object->parts.front();
+    for (const auto& part : object->parts)
+        if (part->transform().position().y > high->transform().position().y) high = part;
+    ASSERT_FALSE(high->onGround);
+    ASSERT_FALSE(high->neighbours.empty());
+    const Vector3 from = high->transform().position();
+    for (const auto& part : high->neighbours) part->Break();
+    EXPECT_TRUE(high->broken());
+    EXPECT_FALSE(high->rigidbody->isKinematic());
+    EXPECT_NE(std::find(reported.begin(), reported.end(), high->gameObject().name), reported.end());
+    EXPECT_EQ(std::set<std::string>(reported.begin(), reported.end()).size(), reported.size()) << "once each";
+    std::vector<std::pair<Ref<BreakablePart>, Vector3>> standing;
+    for (const auto& part : object->parts)
+        if (!part->broken()) standing.emplace_back(part, part->transform().position());
+    EXPECT_FALSE(standing.empty());
+    engine.RunFrames(25);
+    EXPECT_LT(high->transform().position().y, from.y - 0.05f) << high->gameObject().name << " hangs";
+    for (const auto& [part, at] : standing) {
+        EXPECT_FALSE(part->broken()) << part->gameObject().name;
+        EXPECT_EQ(part->transform().position(), at) << part->gameObject().name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryObjectTemplate, testing::ValuesIn(ObjectModelIds()),

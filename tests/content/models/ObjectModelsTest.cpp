@@ -1,11 +1,14 @@
 #include "content/models/ObjectModel.h"
 
 #include "content/models/ModelChecks.h"
+#include "content/models/PieceContacts.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -86,6 +89,47 @@ TEST_P(EveryObject, IsConvexPiecesStandingOnTheGroundAroundAHollowCentre) {
 
     // Pieces lie side by side: hardly any sample of one lies deep inside another.
     EXPECT_LT(OverlapFraction(m.pieces, 0.004f), 0.02f) << m.id;
+}
+
+// The contact graph: every piece touches a neighbour or the ground, and every one has a way down to the
+// ground through the others, so that nothing falls before the first tap.
+TEST_P(EveryObject, StandsOnTheGroundThroughItsContacts) {
+    const ObjectModel& m = GetObjectModel(GetParam());
+    const PieceContacts& c = m.contacts;
+    ASSERT_EQ(c.neighbours.size(), m.pieces.size());
+    ASSERT_EQ(c.onGround.size(), m.pieces.size());
+    std::vector<bool> reached(m.pieces.size(), false);
+    std::vector<size_t> todo;
+    size_t edges = 0, grounded = 0;
+    for (size_t i = 0; i < m.pieces.size(); ++i) {
+        EXPECT_TRUE(c.onGround[i] || !c.neighbours[i].empty()) << m.id << " piece " << i << " touches nothing";
+        for (int j : c.neighbours[i]) {
+            ASSERT_NE(size_t(j), i);
+            const auto& back = c.neighbours[size_t(j)];
+            EXPECT_TRUE(std::find(back.begin(), back.end(), int(i)) != back.end()) << m.id << " " << i << "-" << j;
+            // Touching pieces are near each other: no contact across the hollow centre.
+            EXPECT_LT(glm::length(m.pieces[i].position - m.pieces[size_t(j)].position), 0.45f) << m.id;
+        }
+        edges += c.neighbours[i].size();
+        if (c.onGround[i]) {
+            ++grounded;
+            reached[i] = true;
+            todo.push_back(i);
+        }
+    }
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        for (int j : c.neighbours[i])
+            if (!reached[size_t(j)]) reached[size_t(j)] = true, todo.push_back(size_t(j));
+    }
+    for (size_t i = 0; i < m.pieces.size(); ++i)
+        EXPECT_TRUE(reached[i]) << m.id << " piece " << i << " (at y " << m.pieces[i].position.y
+                                << ") has no way down to the ground";
+    EXPECT_GE(grounded, 1u);
+    EXPECT_LT(grounded, m.pieces.size() / 2) << m.id << ": most pieces should stand on others";
+    std::printf("%s: %zu pieces, %zu on the ground, %.1f neighbours each\n", m.id.c_str(), m.pieces.size(),
+                grounded, double(edges) / double(m.pieces.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryObject, ::testing::ValuesIn(ObjectModelIds()),

@@ -114,6 +114,17 @@ protected:
             if (!part->broken()) out.push_back(part);
         return out;
     }
+    // Takes out of `parts` the last one that stands on the ground: alone, it stays up when the others break.
+    static engine::Ref<BreakablePart> TakeStandingPart(std::vector<engine::Ref<BreakablePart>>& parts) {
+        for (size_t i = parts.size(); i-- > 0;) {
+            if (!parts[i]->onGround) continue;
+            const engine::Ref<BreakablePart> part = parts[i];
+            parts.erase(parts.begin() + std::ptrdiff_t(i));
+            return part;
+        }
+        ADD_FAILURE() << "no part stands on the ground";
+        return {};
+    }
     // Breaks parts between two frames, as a hit area would in the next frame's physics: the level hears
     // the breaks now and decides at the end of the next frame.
     static void BreakNow(const std::vector<engine::Ref<BreakablePart>>& parts) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/level/Bomb.h"
 #include "game/level/StartDescription.h"
 #include "platform/physics/SphereCollider.h"
@@ -98,8 +100,7 @@ TEST_F(LevelRulesTest, ARegularLevelIsWonInTheFrameItsLastPartBreaksAndNeverLost
     EXPECT_FALSE(level->completed) << "parts left, two seconds on: a Regular level is never lost";
 
     std::vector<Ref<BreakablePart>> rest = Unbroken();
-    const Ref<BreakablePart> last = rest.back();
-    rest.pop_back();
+    const Ref<BreakablePart> last = TakeStandingPart(rest);
     BreakNow(rest);
     Frame(2);
     EXPECT_FALSE(level->completed);
@@ -233,8 +234,7 @@ TEST_F(LevelRulesTest, ATimeLevelWonAtExactlyItsLimitAndLostWhenTheLastPartBreak
         PlayLevel(LevelKind::Time, [](LevelInfo& info) { info.time = 10; });
         ASSERT_GT(FramesUntil([this] { return level->started; }), 0);
         std::vector<Ref<BreakablePart>> rest = Unbroken();
-        const Ref<BreakablePart> last = rest.back();
-        rest.pop_back();
+        const Ref<BreakablePart> last = TakeStandingPart(rest);
         BreakNow(rest);
         // The check of a break made now runs at the end of the next frame.
         const float breakAt = late ? 10.0f : 10.0f - float(kFrame);
@@ -351,6 +351,99 @@ TEST_F(LevelRulesTest, AFragileLevelIsLostByStrikingItsTreasureAndWonWhenTheLast
         EXPECT_LE(level->hitsCount, taps + 1);
         engine::SceneManager::LoadFirstScene(kFirstScene);
         Frame();
+    }
+}
+
+// ---- pieces left hanging
+
+bool Touches(const Ref<BreakablePart>& a, const Ref<BreakablePart>& b) {
+    return std::find(a->neighbours.begin(), a->neighbours.end(), b) != a->neighbours.end();
+}
+
+// In every kind a piece that loses its last hold falls and counts as broken, and decides nothing by itself:
+// a Bomb level's taps are the taps made (none here), a Fragile level's gem stays whole where it is, a Time
+// level's clock runs on.
+TEST_F(LevelRulesTest, AHangingPieceFallsAndCountsAsBrokenInEveryKind) {
+    for (LevelKind kind : {LevelKind::Regular, LevelKind::Bomb, LevelKind::Time, LevelKind::Fragile}) {
+        SCOPED_TRACE(LevelKindName(kind));
+        PlayLevel(kind, [](LevelInfo& info) { info.time = 60; });
+        ASSERT_GT(FramesUntil([this] { return level->started; }), 0);
+        ASSERT_TRUE(object->contactGraph);
+        std::vector<Ref<BreakablePart>> rest = Unbroken();
+        // The highest piece, and a piece on the ground that does not touch it.
+        Ref<BreakablePart> high = rest.front();
+        for (const auto& part : rest)
+            if (part->transform().position().y > high->transform().position().y) high = part;
+        ASSERT_FALSE(high->onGround);
+        Ref<BreakablePart> last;
+        for (const auto& part : rest)
+            if (part->onGround && !Touches(part, high)) last = part;
+        ASSERT_TRUE(last);
+        std::erase(rest, high);
+        std::erase(rest, last);
+        const float highAt = high->transform().position().y;
+        int reported = 0;
+        object->OnPartBreak.Add([&reported](Ref<BreakablePart>) { ++reported; });
+
+        BreakNow(rest);
+        EXPECT_TRUE(high->broken()) << "nothing holds it up";
+        EXPECT_FALSE(last->broken()) << "it stands on the ground";
+        EXPECT_EQ(reported, int(rest.size()) + 1) << "the fall is reported like a break";
+        Frame(30);
+        EXPECT_LT(high->transform().position().y, highAt - 0.1f) << "it fell";
+        EXPECT_FALSE(level->completed) << "a piece is left";
+        EXPECT_EQ(level->hitsCount, 0);
+        if (kind == LevelKind::Fragile) {
+            EXPECT_FALSE(level->treasure->model->broken) << "the gem stays whole";
+        }
+        BreakNow({last});
+        Frame();
+        EXPECT_EQ(Result(), "won");
+        engine::SceneManager::LoadFirstScene(kFirstScene);
+        Frame();
+    }
+}
+
+// A Chain level: the blinking piece that falls because its last hold broke counts as broken in its turn
+// (the blink moves on); a later chain piece that falls is skipped when its turn comes, as a chain piece
+// broken early by a tap is.
+TEST_F(LevelRulesTest, AChainPieceThatFallsIsBrokenInItsTurnOrSkipped) {
+    PlayLevel(LevelKind::Chain);
+    ASSERT_GE(object->chainParts.size(), 4u);
+    const Ref<BreakablePart> first = object->chainParts[0];
+    ASSERT_EQ(object->chainPart, first);
+    ASSERT_FALSE(first->onGround);
+    // What holds the first up goes (none of it a chain piece): the first falls with it.
+    std::vector<Ref<BreakablePart>> holds;
+    for (const auto& part : first->neighbours)
+        if (std::find(object->chainParts.begin(), object->chainParts.end(), part) == object->chainParts.end())
+            holds.push_back(part);
+    ASSERT_EQ(holds.size(), first->neighbours.size()) << "the first chain piece touches another";
+    BreakNow(holds);
+    EXPECT_TRUE(first->broken());
+    Frame(2);
+    EXPECT_FALSE(level->completed) << "not lost: the blinking piece went down with its hold";
+    ASSERT_TRUE(object->chainPart);
+    EXPECT_NE(object->chainPart, first);
+
+    // The blinking piece, and in the same frame the hold of a later chain piece: that one falls too, and
+    // its turn is skipped.
+    const Ref<BreakablePart> current = object->chainPart;
+    Ref<BreakablePart> later;
+    for (const auto& part : object->chainParts)
+        if (part != current && !part->broken() && !part->onGround && !Touches(part, current)) later = part;
+    ASSERT_TRUE(later);
+    std::vector<Ref<BreakablePart>> together = {current};
+    for (const auto& part : later->neighbours)
+        if (!part->broken()) together.push_back(part);
+    BreakNow(together);
+    EXPECT_TRUE(later->broken());
+    Frame(2);
+    EXPECT_NE(Result(), "lost");
+    if (!level->completed) {
+        ASSERT_TRUE(object->chainPart);
+        EXPECT_FALSE(object->chainPart->broken());
+        EXPECT_NE(object->chainPart, later);
     }
 }
 

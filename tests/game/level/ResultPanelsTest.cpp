@@ -36,6 +36,19 @@ protected:
     LosePanel& lose() { return *hud.losePanel->GetComponent<LosePanel>(); }
     CoinsIndicator& counter() { return *hud.coinsIndicator; }
 
+    // Screen heights of a part's lower and upper edges.
+    static float Bottom(const engine::Ref<engine::GameObject>& part) {
+        return part->GetComponent<engine::ui::RectTransform>()->GetWorldCorners()[0].y;
+    }
+    static float Top(const engine::Ref<engine::GameObject>& part) {
+        return part->GetComponent<engine::ui::RectTransform>()->GetWorldCorners()[2].y;
+    }
+    engine::Ref<engine::GameObject> ReplayButton() {
+        for (auto& t : hud.winPanel->GetComponentsInChildren<engine::Transform>(true))
+            if (t->gameObject().name == "ReplayButton") return engine::Ref<engine::GameObject>(t->gameObject());
+        return {};
+    }
+
     bool CoinsSoundRequested() {
         SoundManager* sound = SoundManager::instance.Get();
         if (!sound) return false;
@@ -194,6 +207,12 @@ TEST_F(ResultPanelsTest, AReplayThatPaysNothingShowsNoCoinsAndPlaysNoSound) {
                           {CoinAccrualMode::FirstTime, LevelState::Uncompleted, true},
                           {CoinAccrualMode::Always, LevelState::Uncompleted, true}};
     Launch(LevelKind::Bomb);
+    // How far the coins sit above the buttons when they show.
+    OpenHud(8, {}, 3);
+    Win(20, LevelState::Uncompleted);
+    Frame();
+    const float paidGap = Bottom(win().coinsPanel) - Top(ReplayButton());
+    EXPECT_GT(paidGap, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode) * 10 + int(c.before));
         GameSettings::ScopedTestOverride mode(GameSettings::levelsOrderMode(),
@@ -207,6 +226,14 @@ TEST_F(ResultPanelsTest, AReplayThatPaysNothingShowsNoCoinsAndPlaysNoSound) {
         EXPECT_EQ(show.coinsShown.size(), c.show ? 2u : 0u);
         EXPECT_EQ(counter().coins(), before + (c.show ? 20 : 0));
         EXPECT_FALSE(win().description->text().empty());  // the find is named either way
+        // No gap where the coins were: the find's name sits as far above the buttons as the coins do when
+        // they show.
+        if (!c.show) {
+            EXPECT_NEAR(Bottom(engine::Ref<engine::GameObject>(win().description->gameObject())) -
+                            Top(ReplayButton()),
+                        paidGap, 1.0f)
+                << "the panel closed up";
+        }
     }
 }
 
