@@ -276,10 +276,9 @@ std::string AutoplayBot::Report::Json() const {
 AutoplayBot::AutoplayBot(engine::InputManager& input, std::optional<int64_t> levels)
     : mInput(input), mLevels(levels) {}
 
-void AutoplayBot::PlayAsPerson(uint64_t seed, float pixelsPerMillimetre) {
+void AutoplayBot::PlayAsPerson(uint64_t seed) {
     mAsPerson = true;
     mHand.Seed(seed);
-    mPixelsPerMillimetre = pixelsPerMillimetre;
 }
 
 void AutoplayBot::AfterFrame() {
@@ -383,12 +382,13 @@ void AutoplayBot::PlayAsPerson() {
         return;
     }
     if (now < mNextLook) return;
-    const PersonsEye eye(mLevel, kHandSpread * mPixelsPerMillimetre);
+    const float spread = kHandSpread / 25.4f * engine::Screen::pixelsPerInch();  // pixels
+    const PersonsEye eye(mLevel, spread, kReactionTime);
     const std::optional<Vector2> point = eye.Aim(now - mUnseenSince < PersonsEye::kPatience);
     if (!point) return;  // looks again at the next frame
     mUnseenSince = now;
     // Where the hand lands: uniform over the disc of the spread.
-    const float r = kHandSpread * mPixelsPerMillimetre * std::sqrt(mHand.Value());
+    const float r = spread * std::sqrt(mHand.Value());
     const float a = 6.2831853f * mHand.Value();
     mAimed = *point + r * Vector2(std::cos(a), std::sin(a));
     mAimedDue = now + kReactionTime;

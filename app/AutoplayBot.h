@@ -66,9 +66,9 @@ public:
     // levels: how many decided levels end the run (none: play on).
     AutoplayBot(engine::InputManager& input, std::optional<int64_t> levels);
 
-    // Plays as a person: random numbers from `seed`, pixelsPerMillimetre the screen's density (a phone's,
-    // or 96 dpi scaled by the window's pixel ratio on a computer).
-    void PlayAsPerson(uint64_t seed, float pixelsPerMillimetre);
+    // Plays as a person, the hand's random numbers from `seed`. Millimetres on screen are the screen's
+    // (Screen::pixelsPerInch: a phone's density, or 96 dpi times the window's pixel ratio on a computer).
+    void PlayAsPerson(uint64_t seed);
     bool asPerson() const { return mAsPerson; }
 
     // Plays badly once in each of these kinds: the first level of each loses, its replay is played well.
@@ -108,7 +108,6 @@ private:
     std::string mStalled;
     bool mAsPerson = false;
     engine::RandomGenerator mHand;
-    float mPixelsPerMillimetre = 96.0f / 25.4f;
 
     // The level being played.
     engine::Ref<Level> mLevel;

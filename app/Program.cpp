@@ -248,13 +248,7 @@ int RunProgram(const Options& options) {
                 std::printf("%s\n", report.Json().c_str());
                 std::fflush(stdout);
             };
-            if (options.human) {
-                // 96 dots an inch on a computer's screen, times the pixels of the drawable per window unit
-                // (a high-DPI screen, a phone browser's device pixel ratio).
-                const float scale =
-                    window && window->Width() > 0 ? float(window->DrawableWidth()) / float(window->Width()) : 1.0f;
-                bot->PlayAsPerson(seed, 96.0f * scale / 25.4f);
-            }
+            if (options.human) bot->PlayAsPerson(seed);
         }
         engine.SetInput(std::move(input));
         auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));

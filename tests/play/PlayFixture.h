@@ -65,7 +65,7 @@ protected:
     void Play(int64_t levels, std::set<LevelKind> loseOnceIn = {}, int frameLimit = 400 * 60) {
         AutoplayBot bot(*input_, levels);
         bot.LoseOnceIn(std::move(loseOnceIn));
-        if (asPerson) bot.PlayAsPerson(kSeed, kComputerPixelsPerMillimetre);
+        if (asPerson) bot.PlayAsPerson(kSeed);
         bot.onReport = [this](const AutoplayBot::Report& report) { reports.push_back(report); };
         ASSERT_TRUE(engine::SceneManager::LoadFirstScene(kFirstScene));
         for (int frame = 0; frame < frameLimit && !bot.finished(); ++frame) {
@@ -83,9 +83,6 @@ protected:
     }
 
     static constexpr uint64_t kSeed = 20241224;
-    // A computer's screen, as the program takes a run without a window: 96 dots an inch.
-    static constexpr float kComputerPixelsPerMillimetre = 96.0f / 25.4f;
-
     // Play as a person (AutoplayBot::PlayAsPerson), with the fixture's seed.
     bool asPerson = false;
 
