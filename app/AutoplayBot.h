@@ -115,10 +115,10 @@ private:
     bool mBadly = false;
     bool mDecided = false;
     bool mWon = false;
-    float mNextTap = 0;       // game time
-    float mDecidedAt = 0;     // real time
+    double mNextTap = 0;       // game time
+    double mDecidedAt = 0;     // real time
     float mPressedAt = -1;    // real time; -1 before the button was pressed
-    float mLastProgress = 0;  // game time of the last accepted tap or break
+    double mLastProgress = 0;  // game time of the last accepted tap or break
     int32_t mSeenTaps = 0, mSeenBroken = 0;
     // As a person: the tap decided on a seen frame, due at a game time; when the next look may come; since
     // when nothing wanted was seen without risk (game time).

@@ -11,7 +11,7 @@ if [ ! -x build/release/brittle ]; then
 fi
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-# Frame 378: the gold coin has risen out of the piggy bank and shines; the win panel shows its reward.
+# Frame 210: the gold coin has risen out of the piggy bank and faces the camera; the win panel shows its reward.
 build/release/brittle --offscreen --data-dir "$data" --screen 540x960 --autoplay --levels 2 \
-    --screenshot docs/level.png --screenshot-frame 378 --frames 378 >/dev/null 2>&1
+    --screenshot docs/level.png --screenshot-frame 210 --frames 210 >/dev/null 2>&1
 echo "docs/level.png: $(stat -c %s docs/level.png) bytes"

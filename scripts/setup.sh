@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libfreetype-dev libharfbuzz-dev libfmt-dev libstb-dev fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin
-  time xvfb
+  time xvfb sox
   dpkg-dev
   emscripten node-acorn tcl chromium
   clang libclang-rt-dev

@@ -95,4 +95,27 @@ Module.brittle = Module.brittle || {};
       _free(out);
     }
   };
+
+  // A hidden page is silent. A browser goes on playing a page's sound in a background tab, but stops its
+  // frames there, so the game cannot pause its music itself: the page's audio context is suspended while
+  // the page is hidden and resumed when it shows again, only when it was running (before the first touch
+  // the browser keeps it suspended, and the first touch starts it).
+  var hiddenWhileRunning = false;
+  document.addEventListener("visibilitychange", function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (document.hidden) {
+      hiddenWhileRunning = context.state === "running";
+      if (hiddenWhileRunning) context.suspend();
+    } else if (hiddenWhileRunning) {
+      hiddenWhileRunning = false;
+      context.resume();
+    }
+  });
+
+  // The state of the page's sound ("suspended" until the first touch, then "running"), for tools.
+  brittle.audioState = function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    return context ? context.state : "none";
+  };
 })(Module.brittle);

@@ -1,7 +1,9 @@
 // Building the procedural models: each breakable object should take well under 50 ms in a release build,
-// since a level builds its object's model the first time it is shown.
+// since a level builds its object's model the first time it is shown (its pieces and its contact graph, as
+// the catalogue's registry does).
 
 #include "content/models/ObjectRecipes.h"
+#include "content/models/PieceContacts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@ namespace {
 void BM_BuildObject(benchmark::State& state, brittle::ObjectModel (*build)()) {
     for (auto _ : state) {
         brittle::ObjectModel m = build();
+        m.contacts = brittle::FindPieceContacts(m.pieces);
         benchmark::DoNotOptimize(m.pieces.data());
     }
 }

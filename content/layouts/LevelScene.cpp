@@ -10,6 +10,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/MissMark.h"
+#include "game/level/StuckHint.h"
 #include "game/level/Treasure.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/SafeArea.h"
@@ -119,6 +120,7 @@ void BuildLevelScene() {
 
     auto levelObject = engine::GameObject::Create("Level");
     auto level = levelObject->AddComponent<Level>();
+    levelObject->AddComponent<StuckHint>();
     level->groundCamera = stage.groundCamera;
     level->levelCamera = stage.levelCamera;
     level->levelLight = stage.light;

@@ -30,7 +30,8 @@ public:
     float yDistance = 0.7f;                // rest distance when it points straight up or down, units
     float moveBackDuration = 0.3f;         // the pivot's return, seconds of game time
     engine::Tween pivotTween;              // the running return, if any
-    engine::Quaternion restRotation = engine::kIdentityRotation;  // the holder's local rotation at rest
+    // The holder's local rotation at rest: the one the scene gave it, taken when the holder starts.
+    engine::Quaternion restRotation = engine::kIdentityRotation;
 
     static constexpr const char* kTemplateFolder = "Hammers/";
 

@@ -1,7 +1,6 @@
 #include "game/level/LevelCamera.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace brittle {
 
@@ -16,11 +15,9 @@ bool LevelCamera::held() const {
 void LevelCamera::Update() {
     const float dt = engine::Time::deltaTime();
     const float target = held() ? 0.0f : 1.0f;
-    if (mPace != target) {
-        const float tau = target < mPace ? kStopSeconds : kResumeSeconds;
-        mPace = target + (mPace - target) * std::exp(-dt / tau);
-        if (std::fabs(mPace - target) < 0.002f) mPace = target;
-    }
+    if (mRamp != target)
+        mRamp = std::clamp(target, mRamp - dt / kStopSeconds, mRamp + dt / kResumeSeconds);
+    mPace = mRamp * mRamp * (3.0f - 2.0f * mRamp);
     mAngle += dt * kDegreesPerSecond * mPace;
     if (mAngle >= 360.0f) mAngle -= 360.0f;
     transform().SetLocalEulerAngles(engine::Vector3(0, mAngle, 0));

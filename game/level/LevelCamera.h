@@ -14,9 +14,9 @@ namespace brittle {
 class LevelCamera : public engine::Behaviour<LevelCamera> {
 public:
     static constexpr float kDegreesPerSecond = 60.0f;
-    // Time constants of the easing, game seconds: to a stop, and back to the full pace.
-    static constexpr float kStopSeconds = 0.08f;
-    static constexpr float kResumeSeconds = 0.35f;
+    // How long the easing takes, game seconds: to a stop, and back to the full pace (smoothstep).
+    static constexpr float kStopSeconds = 0.2f;
+    static constexpr float kResumeSeconds = 0.6f;
 
     float angle() const { return mAngle; }  // degrees in [0, 360)
     // The share of the full pace the view turns at now, 0 to 1.
@@ -32,6 +32,7 @@ protected:
 private:
     float mAngle = 0;
     float mPace = 1;
+    float mRamp = 1;  // the easing's linear progress; pace = smoothstep(ramp)
     float mHoldUntil = -1;
 };
 

@@ -66,8 +66,7 @@ engine::Routine Treasure::PlaceInObject() {
 
 engine::Quaternion Treasure::FacingRotation(engine::Vector3 forward) {
     // The find faces -z of the holder: at a yaw of 0 it faces a camera that looks along +z.
-    const float yaw = (forward.x == 0 && forward.z == 0) ? 0.f : std::atan2(forward.x, forward.z) * 57.29578f;
-    return engine::Euler(kWinTilt, yaw, 0);
+    return engine::Euler(kWinTilt, glm::degrees(std::atan2(forward.x, forward.z)), 0);
 }
 
 void Treasure::LateUpdate() {

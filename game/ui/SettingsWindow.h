@@ -1,8 +1,10 @@
 #pragma once
-// SettingsWindow: the full-screen page with the two player switches, sound effects and vibration. On
-// creation it runs FullscreenWindow's creation step, then shows the stored settings on the switches at once
-// (SetState: no animation, no change event, nothing written). A change of a switch writes its setting:
-// SoundManager::SetSoundEnabled / VibrationManager::SetVibrationEnabled, each of which stores itself.
+// SettingsWindow: the full-screen page with the three player switches, sound effects, music and vibration.
+// On creation it runs FullscreenWindow's creation step, then shows the stored settings on the switches at
+// once (SetState: no animation, no change event, nothing written). A change of a switch writes its setting:
+// SoundManager::SetSoundEnabled / SoundManager::SetMusicEnabled / VibrationManager::SetVibrationEnabled,
+// each of which stores itself (music: "me" of "SoundManager.Info"; turning it on plays the track of the
+// moment, turning it off fades the music out).
 // It has no close handler of its own: it closes through the cancel gesture or a layout button (WindowButton).
 
 #include "game/ui/FullscreenWindow.h"
@@ -14,9 +16,11 @@ class UISwitch;
 class SettingsWindow : public engine::Behaviour<SettingsWindow, FullscreenWindow> {
 public:
     engine::Ref<UISwitch> soundsSwitch;
+    engine::Ref<UISwitch> musicSwitch;
     engine::Ref<UISwitch> vibrationSwitch;
 
     void OnSoundsSwitchStateChange();
+    void OnMusicSwitchStateChange();
     void OnVibrationSwitchStateChange();
 
 protected:

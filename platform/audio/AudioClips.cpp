@@ -1,6 +1,9 @@
 #include "platform/audio/AudioClips.h"
 
+#include <SDL.h>
+
 #include <cctype>
+#include <filesystem>
 
 #include "platform/audio/AudioDevices.h"
 
@@ -30,6 +33,37 @@ std::string AudioClips::NameOf(std::string_view resourcePath) {
     const size_t dot = last.rfind('.');
     if (dot != std::string_view::npos && dot > 0) last = last.substr(0, dot);
     return std::string(last);
+}
+
+bool AudioClips::CheckFile(std::string_view resourcePath, std::string* error) {
+    const std::string file = FileOf(resourcePath);
+    std::string why;
+    const std::optional<std::filesystem::path> path = Resources::ResolvePath(file, &why);
+    if (!path) {
+        if (error) *error = file + ": " + why;
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+        if (error) *error = file + ": missing";
+        return false;
+    }
+    SDL_AudioSpec format;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path->string().c_str(), &format, &data, &bytes)) {
+        if (error) *error = file + ": not a sound the game can play (" + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_FreeWAV(data);
+    if (format.channels < 1 || format.channels > 2 || format.freq < 8000 || format.freq > 192000 || bytes == 0) {
+        if (error)
+            *error = file + ": " + std::to_string(int(format.channels)) + " channel(s) at " +
+                     std::to_string(format.freq) + " Hz, " + std::to_string(bytes) +
+                     " bytes of sound; the game plays mono or stereo clips of 8 to 192 kHz";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     static std::string FileOf(std::string_view resourcePath);
     // The clip's name of a resource path ("Sounds/x" -> "x").
     static std::string NameOf(std::string_view resourcePath);
+    // Whether the file of a resource path is a clip the game can play (opened and decoded as the players
+    // decode it); otherwise false, with the reason naming the file in error. For the start-up check.
+    static bool CheckFile(std::string_view resourcePath, std::string* error);
 };
 
 }  // namespace engine

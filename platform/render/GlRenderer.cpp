@@ -292,7 +292,7 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
         program.defaults.SetColor("_RimColor", Color(0, 0, 0, 1));
         program.defaults.SetFloat("_RimPower", 2.5f);
         program.defaults.SetFloat("_FadeStart", 0.55f);
-        program.defaults.SetFloat("_Emission", 0.75f);
+        program.defaults.SetFloat("_Emission", 1.0f);
         program.fadeable = name == "Lit" || name == "Blinking";
         program.blended = name == "Unlit";
         (source.batched ? mBatchedPrograms : mPrograms)[name] = std::move(program);

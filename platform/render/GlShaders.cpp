@@ -156,7 +156,7 @@ uniform float _Emission;
 void main() {
     vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
     vec3 n = SurfaceNormal();
-    fragColor = vec4(LitColor(albedo.rgb, n) + albedo.rgb * _Emission + Rim(n), albedo.a);
+    fragColor = vec4(mix(LitColor(albedo.rgb, n), _Color.rgb, _Emission) + Rim(n), 1.0);
 }
 )";
 

@@ -1,7 +1,8 @@
 // The browser build played in Debian's headless Chromium at phone shapes, by touch, as a player would: the
 // game reaches its level screen with no console error, a touch on the gear opens the settings, touches on
-// both switches turn them over, and after a reload the settings are as they were left; a touch on the object
-// vibrates the phone; the autoplay bot wins the first level. Every step leaves a screenshot under
+// its three switches turn them over, and after a reload the settings are as they were left; a touch on the
+// object vibrates the phone; the first touch starts the page's sound and the music is heard; the autoplay
+// bot wins the first level. Every step leaves a screenshot under
 // build/web-test/shots/, checked to differ from a blank page.
 //
 // Run by scripts/web-test.sh (which builds the page and installs playwright-core from the lock file):
@@ -150,12 +151,14 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
           assert.ok(differingShare(settings, level) > 0.05, "the settings window is not on the screen");
 
           const sounds = await switchState(page, "SoundsRow"), vibration = await switchState(page, "VibrationRow");
-          for (const row of ["SoundsRow", "VibrationRow"]) {
+          const music = await switchState(page, "MusicRow");
+          for (const row of ["SoundsRow", "MusicRow", "VibrationRow"]) {
             await page.touchscreen.tap(...Object.values(centre(await rect(page, `${row}/Switch`))));
             await page.waitForTimeout(400);
           }
           assert.equal(await switchState(page, "SoundsRow"), !sounds, "the sound switch did not turn over");
           assert.equal(await switchState(page, "VibrationRow"), !vibration, "the vibration switch did not turn over");
+          assert.equal(await switchState(page, "MusicRow"), !music, "the music switch did not turn over");
           const switched = await shot(page, shape, "3-switched");
           assert.ok(differingShare(switched, settings) > 0.001, "the switches look the same as before");
 
@@ -165,6 +168,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
           await touchUntil(page, "SettingsButton", "SoundsRow/Switch");
           assert.equal(await switchState(page, "SoundsRow"), !sounds, "the sound setting was lost on reload");
           assert.equal(await switchState(page, "VibrationRow"), !vibration, "the vibration setting was lost on reload");
+          assert.equal(await switchState(page, "MusicRow"), !music, "the music setting was lost on reload");
           await page.waitForTimeout(800);
           await shot(page, shape, "4-reloaded");
           // Escape is the back key: it closes the window.
@@ -237,6 +241,57 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         const vibrations = await page.evaluate(() => window.vibrations);
         assert.ok(vibrations.length > 0, "a touch on the object did not vibrate");
         assert.ok(vibrations.every((v) => v > 0), `vibrations: ${JSON.stringify(vibrations)}`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await t.test("the first touch starts the sound, and the music plays", async (st) => {
+      const shape = SHAPES[0];
+      const { context, page, errors } = await openPage(browser, shape);
+      try {
+        // As a phone's browser has it (this headless one lets a page sound at once): the page's sound is
+        // held until the player touches it. And the node through which the game's mixer feeds the page's
+        // sound is kept, so its output can be heard.
+        await page.addInitScript(() => {
+          const Held = class extends AudioContext {
+            constructor(...args) {
+              super(...args);
+              this.suspend();
+            }
+          };
+          window.AudioContext = Held;
+          window.soundNodes = [];
+          const create = AudioContext.prototype.createScriptProcessor;
+          AudioContext.prototype.createScriptProcessor = function (...args) {
+            const node = create.apply(this, args);
+            window.soundNodes.push(node);
+            return node;
+          };
+        });
+        await page.goto(server.url);
+        await firstFrame(page);
+        await waitForRect(page, "SettingsButton");
+        await page.waitForTimeout(1500);
+        assert.equal(await page.evaluate(() => Module.brittle.audioState()), "suspended", "sound before any touch");
+        // A touch beside the object: no effect plays, so what sounds after it is the music.
+        await page.touchscreen.tap(8, shape.viewport.height / 2);
+        await page.waitForTimeout(1000);
+        assert.equal(await page.evaluate(() => Module.brittle.audioState()), "running", "the first touch did not start the sound");
+        const rms = await page.evaluate(async () => {
+          const audio = Module.SDL2.audioContext;
+          const analyser = audio.createAnalyser();
+          analyser.fftSize = 8192;
+          window.soundNodes[0].connect(analyser);
+          await new Promise((resolve) => setTimeout(resolve, 500));
+          const samples = new Float32Array(analyser.fftSize);
+          analyser.getFloatTimeDomainData(samples);
+          return Math.sqrt(samples.reduce((sum, x) => sum + x * x, 0) / samples.length);
+        });
+        // The menu track plays at about -26 dBFS (RMS 0.05); silence would be 0.
+        st.diagnostic(`after the first touch the page sounds at RMS ${rms.toFixed(4)}`);
+        assert.ok(rms > 0.01, `the page sounds at RMS ${rms} after the first touch: no music`);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();

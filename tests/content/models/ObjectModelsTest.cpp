@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
@@ -128,8 +127,7 @@ TEST_P(EveryObject, StandsOnTheGroundThroughItsContacts) {
                                 << ") has no way down to the ground";
     EXPECT_GE(grounded, 1u);
     EXPECT_LT(grounded, m.pieces.size() / 2) << m.id << ": most pieces should stand on others";
-    std::printf("%s: %zu pieces, %zu on the ground, %.1f neighbours each\n", m.id.c_str(), m.pieces.size(),
-                grounded, double(edges) / double(m.pieces.size()));
+    EXPECT_GE(edges, 4 * m.pieces.size()) << m.id << ": a piece touches several others";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryObject, ::testing::ValuesIn(ObjectModelIds()),

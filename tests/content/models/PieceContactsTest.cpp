@@ -1,5 +1,7 @@
 #include "content/models/PieceContacts.h"
 
+#include "content/models/ModelBuilder.h"
+
 #include <gtest/gtest.h>
 
 
@@ -8,13 +10,14 @@ namespace {
 
 using engine::Vector3;
 
-// A box piece of the given half size centred at `at`.
+// A box piece of the given half size centred at `at`, its mesh made as the model builder makes a piece's.
 PieceModel Box(Vector3 at, Vector3 half) {
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back(Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z));
     PieceModel piece;
     piece.position = at;
-    for (int i = 0; i < 8; ++i)
-        piece.mesh.positions.push_back(Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                               i & 4 ? half.z : -half.z));
+    piece.mesh = HullMesh(engine::BuildConvexHull(corners).hull, {}, false, Vector3(0), 1.0f);
     return piece;
 }
 
