@@ -160,7 +160,7 @@ void Level::Update() {
 void Level::FollowFinger() {
     if (engine::Input::GetMouseButtonDown(0)) mFieldPress = !TouchManager::IsPointerOverUIObject();
     if (!mFieldPress) return;
-    if (viewTurn) viewTurn->HoldUntil(engine::Time::time() + kViewHoldSeconds);
+    if (viewTurn) viewTurn->HoldUntil(engine::Time::timeAsDouble() + kViewHoldSeconds);
     if (!engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0)) mFieldPress = false;
 }
 

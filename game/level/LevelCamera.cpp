@@ -4,12 +4,12 @@
 
 namespace brittle {
 
-void LevelCamera::HoldUntil(float time) {
+void LevelCamera::HoldUntil(double time) {
     mHoldUntil = std::max(mHoldUntil, time);
 }
 
 bool LevelCamera::held() const {
-    return engine::Time::time() < mHoldUntil;
+    return engine::Time::timeAsDouble() < mHoldUntil;
 }
 
 void LevelCamera::Update() {

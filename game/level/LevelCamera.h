@@ -23,7 +23,7 @@ public:
     float pace() const { return mPace; }
 
     // Keeps the view still until this game time (a later hold already asked for stays).
-    void HoldUntil(float time);
+    void HoldUntil(double time);
     bool held() const;
 
 protected:
@@ -33,7 +33,7 @@ private:
     float mAngle = 0;
     float mPace = 1;
     float mRamp = 1;  // the easing's linear progress; pace = smoothstep(ramp)
-    float mHoldUntil = -1;
+    double mHoldUntil = -1;
 };
 
 }  // namespace brittle

@@ -26,14 +26,14 @@ void StuckHint::Update() {
         mWatched = engine::Ref<engine::Object>(object);
         mLastBreak = -1;
         object->OnPartBreak.Add(engine::Ref<engine::Object>(this), [this](engine::Ref<BreakablePart>) {
-            mLastBreak = engine::Time::time();
+            mLastBreak = engine::Time::timeAsDouble();
             Hide();
         });
     }
-    const float now = engine::Time::time();
-    const float quietSince = std::max(level->startTime, mLastBreak);
+    const double now = engine::Time::timeAsDouble();
+    const double quietSince = std::max(level->startTime, mLastBreak);
     if (!mShowing && now - quietSince >= kIdleSeconds) Show();
-    if (mShowing) Apply(0.5f - 0.5f * std::cos(kTwoPi * (now - mShownAt) / kPulseSeconds));
+    if (mShowing) Apply(0.5f - 0.5f * std::cos(kTwoPi * float(now - mShownAt) / kPulseSeconds));
 }
 
 void StuckHint::OnDisable() {
@@ -73,7 +73,7 @@ void StuckHint::Show() {
         mHinted.push_back({renderer, base});
     }
     mShowing = true;
-    mShownAt = engine::Time::time();
+    mShownAt = engine::Time::timeAsDouble();
 }
 
 void StuckHint::Apply(float pulse) {

@@ -47,9 +47,9 @@ private:
     void Apply(float pulse);
 
     engine::Ref<engine::Object> mWatched;  // the object whose breaks are followed
-    float mLastBreak = -1;                 // game time
+    double mLastBreak = -1;                // game time
     bool mShowing = false;
-    float mShownAt = 0;
+    double mShownAt = 0;
     float mPulse = 0;
     struct Hinted {
         engine::Ref<engine::MeshRenderer> renderer;

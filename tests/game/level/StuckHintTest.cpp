@@ -58,9 +58,9 @@ TEST_F(StuckHintTest, AfterFourSecondsWithoutABreakThePiecesLeftPulseUntilTheNex
     Frame();
     EXPECT_FALSE(Hint()->showing());
     for (const auto& part : object->parts) EXPECT_EQ(MaterialOf(part), own[part.Get()]) << part->gameObject().name;
-    const float brokeAt = engine::Time::time() - float(kFrame);
+    const double brokeAt = engine::Time::timeAsDouble() - kFrame;
     ASSERT_GT(FramesToHint(), 0);
-    EXPECT_NEAR(engine::Time::time() - brokeAt, StuckHint::kIdleSeconds, 1.5 / 64);
+    EXPECT_NEAR(engine::Time::timeAsDouble() - brokeAt, StuckHint::kIdleSeconds, 1.5 / 64);
 
     // A decided level shows nothing.
     BreakNow(Unbroken());
