@@ -12,6 +12,7 @@
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/level/Level.h"
+#include "game/level/LevelCamera.h"
 #include "game/level/TapTarget.h"
 #include "game/level/Treasure.h"
 #include "game/level/TreasureModel.h"
@@ -309,6 +310,7 @@ void AutoplayBot::Begin(const Ref<Level>& level) {
     mSeenBroken = 0;
     mAimed.reset();
     mNextLook = engine::Time::time();
+    mLastTap = -1;
     mUnseenSince = engine::Time::time();
 }
 
@@ -378,12 +380,18 @@ void AutoplayBot::PlayAsPerson() {
         mInput.Down(frame, *mAimed);
         mInput.Up(frame + std::max<int64_t>(1, std::lround(kFingerDown / engine::Time::deltaTime())), *mAimed);
         mAimed.reset();
+        mLastTap = mAimedDue;
         mNextLook = mAimedDue + 1.0f / kPersonsTapsPerSecond - kReactionTime;
         return;
     }
     if (now < mNextLook) return;
     const float spread = kHandSpread / 25.4f * engine::Screen::pixelsPerInch();  // pixels
-    const PersonsEye eye(mLevel, spread, kReactionTime);
+    // The view holds still for a while after each tap; otherwise it may turn at its full pace before the tap.
+    const Ref<LevelCamera> view = mLevel->viewTurn;
+    const bool still = view && view->held() && view->pace() == 0 &&
+                       mLastTap + Level::kViewHoldSeconds >= now + kReactionTime;
+    const float turn = still ? 0.0f : LevelCamera::kDegreesPerSecond * kReactionTime;
+    const PersonsEye eye(mLevel, spread, kReactionTime, turn);
     const std::optional<Vector2> point = eye.Aim(now - mUnseenSince < PersonsEye::kPatience);
     if (!point) return;  // looks again at the next frame
     mUnseenSince = now;

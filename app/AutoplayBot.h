@@ -124,6 +124,7 @@ private:
     // when nothing wanted was seen without risk (game time).
     std::optional<engine::Vector2> mAimed;
     float mAimedDue = 0;
+    float mLastTap = -1;  // game time of the last tap, -1 before the first
     float mNextLook = 0;
     float mUnseenSince = 0;
 };

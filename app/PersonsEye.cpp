@@ -87,8 +87,12 @@ struct PersonsEye::Seen {
     std::vector<Vector2> points;  // screen points where the object shows
 };
 
-PersonsEye::PersonsEye(const Ref<Level>& level, float reach, float reaction)
-    : mLevel(level), mView(level->levelCamera->drawnView()), mReach(reach), mReaction(reaction) {}
+PersonsEye::PersonsEye(const Ref<Level>& level, float reach, float reaction, float turn)
+    : mLevel(level),
+      mView(level->levelCamera->drawnView()),
+      mReach(reach),
+      mReaction(reaction),
+      mTurn(turn) {}
 
 bool PersonsEye::FlyingNear(Vector2 point) const {
     const Vector3 right = mView.camera.rotation * Vector3(1, 0, 0);
@@ -200,6 +204,20 @@ std::optional<Vector2> PersonsEye::AimAt(const engine::GameObject& target, const
         }
         if (good == 0 || (patient && bad > 0)) continue;
         if (careful && FlyingNear(p)) continue;
+        // A view still turning carries the piece on under the hand: where a stray blow loses, the person
+        // taps only when the hand, landing where the piece was, still meets it and nothing else.
+        if (careful && patient && mTurn > 0) {
+            const auto here = struck(p);
+            if (!here) continue;
+            // The struck point as the turned view will show it, through this picture: the picture's content
+            // moves by the difference, so what will lie under p lies that far back from p now.
+            const Vector3 carried = glm::angleAxis(glm::radians(mTurn), Vector3(0, 1, 0)) * here->point;
+            const Vector3 s = mView.WorldToScreenPoint(carried);
+            const Vector2 from = p - (Vector2(s.x, s.y) - p);
+            bool safe = wanted(struck(from));
+            for (const Vector2& h : hand) safe = safe && !never(struck(from + h));
+            if (!safe) continue;
+        }
         const float score = float(good) - kRiskWeight * float(bad);
         if (!best || score > bestScore) {
             best = p;

@@ -27,7 +27,8 @@
 // A point that reaches a "never" within the hand's reach is not aimed at while the person is patient: after
 // kPatience seconds the least risky point is taken. Where a stray blow loses the level (Chain, Fragile), the
 // person also waits while a knocked-off piece flies across the point: a blow on it would land beside the
-// piece aimed at.
+// piece aimed at, and while the view turns it taps only where the piece, carried on by the turn, still
+// lies under its hand.
 
 #include <optional>
 
@@ -41,8 +42,9 @@ class Level;
 class PersonsEye {
 public:
     // reach: how far from the aimed point, in pixels, a person's tap may land; reaction: seconds from this
-    // frame to the tap.
-    PersonsEye(const engine::Ref<Level>& level, float reach, float reaction);
+    // frame to the tap; turn: degrees the view may turn about the object meanwhile (the view circles the
+    // vertical axis through the origin).
+    PersonsEye(const engine::Ref<Level>& level, float reach, float reaction, float turn);
 
     // The screen point (pixels from the bottom-left) the person aims at in this frame, or none when
     // nothing they want is seen. patient: whether a risky point is still refused.
@@ -62,6 +64,7 @@ private:
     engine::CameraView mView;  // the picture just drawn
     float mReach;
     float mReaction;
+    float mTurn;
 };
 
 }  // namespace brittle
