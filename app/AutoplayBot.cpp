@@ -1,6 +1,9 @@
 #include "app/AutoplayBot.h"
 
+#include "app/PersonsEye.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/level/Level.h"
+#include "game/level/LevelCamera.h"
 #include "game/level/TapTarget.h"
 #include "game/level/Treasure.h"
 #include "game/level/TreasureModel.h"
@@ -273,6 +277,11 @@ std::string AutoplayBot::Report::Json() const {
 AutoplayBot::AutoplayBot(engine::InputManager& input, std::optional<int64_t> levels)
     : mInput(input), mLevels(levels) {}
 
+void AutoplayBot::PlayAsPerson(uint64_t seed) {
+    mAsPerson = true;
+    mHand.Seed(seed);
+}
+
 void AutoplayBot::AfterFrame() {
     if (finished() || !mStalled.empty()) return;
     const Ref<Level> level = Level::instance;
@@ -299,6 +308,10 @@ void AutoplayBot::Begin(const Ref<Level>& level) {
     mLastProgress = engine::Time::timeAsDouble();
     mSeenTaps = 0;
     mSeenBroken = 0;
+    mAimed.reset();
+    mNextLook = engine::Time::time();
+    mLastTap = -1;
+    mUnseenSince = engine::Time::time();
 }
 
 void AutoplayBot::Decided() {
@@ -348,6 +361,7 @@ void AutoplayBot::Play() {
         }
         return;
     }
+    if (mAsPerson) return PlayAsPerson();
     if (now < mNextTap || mInput.pendingActions() > 0) return;
     if (std::optional<Vector2> point = ChooseTap()) {
         mInput.Tap(engine::Time::frameCount() + 1, *point);
@@ -355,6 +369,37 @@ void AutoplayBot::Play() {
     } else {
         mNextTap = now + kRetryInterval;
     }
+}
+
+void AutoplayBot::PlayAsPerson() {
+    const float now = engine::Time::time();
+    if (mAimed) {
+        // Due in the next frame: scheduled now, cast then (a frame's time ahead, within rounding).
+        if (now + engine::Time::deltaTime() < mAimedDue - 1e-4f || mInput.pendingActions() > 0) return;
+        const int64_t frame = engine::Time::frameCount() + 1;
+        mInput.Down(frame, *mAimed);
+        mInput.Up(frame + std::max<int64_t>(1, std::lround(kFingerDown / engine::Time::deltaTime())), *mAimed);
+        mAimed.reset();
+        mLastTap = mAimedDue;
+        mNextLook = mAimedDue + 1.0f / kPersonsTapsPerSecond - kReactionTime;
+        return;
+    }
+    if (now < mNextLook) return;
+    const float spread = kHandSpread / 25.4f * engine::Screen::pixelsPerInch();  // pixels
+    // The view holds still for a while after each tap; otherwise it may turn at its full pace before the tap.
+    const Ref<LevelCamera> view = mLevel->viewTurn;
+    const bool still = view && view->held() && view->pace() == 0 &&
+                       mLastTap + Level::kViewHoldSeconds >= now + kReactionTime;
+    const float turn = still ? 0.0f : LevelCamera::kDegreesPerSecond * kReactionTime;
+    const PersonsEye eye(mLevel, spread, kReactionTime, turn);
+    const std::optional<Vector2> point = eye.Aim(now - mUnseenSince < PersonsEye::kPatience);
+    if (!point) return;  // looks again at the next frame
+    mUnseenSince = now;
+    // Where the hand lands: uniform over the disc of the spread.
+    const float r = spread * std::sqrt(mHand.Value());
+    const float a = 6.2831853f * mHand.Value();
+    mAimed = *point + r * Vector2(std::cos(a), std::sin(a));
+    mAimedDue = now + kReactionTime;
 }
 
 std::optional<Vector2> AutoplayBot::ChooseTap() {

@@ -20,6 +20,13 @@
 // the event system (a tap on the button's middle): next after a win, replay after a loss. It is done when
 // it has reported the number of levels it was asked for.
 //
+// As a person (--autoplay --human, PlayAsPerson): the bot taps only what a person could see. It looks at the
+// frame just drawn (PersonsEye: a piece hidden behind others or off screen is not chosen), picks its point
+// there, and taps it kReactionTime later, wherever the piece has gone by then, with its hand landing up to
+// kHandSpread from the point (uniformly over a disc, from its own random numbers seeded by --seed), the
+// finger down for kFingerDown; at most kPersonsTapsPerSecond taps a second. Which piece, and what it
+// avoids, by kind: see PersonsEye.h. Result panels are pressed as the bot presses them.
+//
 // One JSON line per decided level, the level's number as the title shows it, the profile's coins after
 // the result:
 //   {"level":3,"kind":"Time","object":"ColumnAntique","result":"won","taps":14,"seconds":6,"coins":115}
@@ -32,6 +39,7 @@
 
 #include "game/core/LevelKind.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 
 namespace engine {
 class InputManager;
@@ -58,6 +66,11 @@ public:
     // levels: how many decided levels end the run (none: play on).
     AutoplayBot(engine::InputManager& input, std::optional<int64_t> levels);
 
+    // Plays as a person, the hand's random numbers from `seed`. Millimetres on screen are the screen's
+    // (Screen::pixelsPerInch: a phone's density, or 96 dpi times the window's pixel ratio on a computer).
+    void PlayAsPerson(uint64_t seed);
+    bool asPerson() const { return mAsPerson; }
+
     // Plays badly once in each of these kinds: the first level of each loses, its replay is played well.
     void LoseOnceIn(std::set<LevelKind> kinds) { mLoseOnce = std::move(kinds); }
     // Called with every report as it is made.
@@ -73,11 +86,18 @@ public:
 
     // Seconds of game time between the bot's taps.
     static constexpr float kTapInterval = 0.2f;
+    // As a person: seconds from the frame seen to the tap, the hand's spread in millimetres on screen, the
+    // fastest tapping and how long a finger stays down (seconds).
+    static constexpr float kReactionTime = 0.25f;
+    static constexpr float kHandSpread = 2.0f;
+    static constexpr float kPersonsTapsPerSecond = 3.0f;
+    static constexpr float kFingerDown = 0.1f;
 
 private:
     void Begin(const engine::Ref<Level>& level);
     void Decided();
     void Play();
+    void PlayAsPerson();
     void PressResultButton();
     std::optional<engine::Vector2> ChooseTap();
 
@@ -86,6 +106,8 @@ private:
     std::set<LevelKind> mLoseOnce;
     int64_t mReported = 0;
     std::string mStalled;
+    bool mAsPerson = false;
+    engine::RandomGenerator mHand;
 
     // The level being played.
     engine::Ref<Level> mLevel;
@@ -98,6 +120,13 @@ private:
     float mPressedAt = -1;    // real time; -1 before the button was pressed
     double mLastProgress = 0;  // game time of the last accepted tap or break
     int32_t mSeenTaps = 0, mSeenBroken = 0;
+    // As a person: the tap decided on a seen frame, due at a game time; when the next look may come; since
+    // when nothing wanted was seen without risk (game time).
+    std::optional<engine::Vector2> mAimed;
+    float mAimedDue = 0;
+    float mLastTap = -1;  // game time of the last tap, -1 before the first
+    float mNextLook = 0;
+    float mUnseenSince = 0;
 };
 
 }  // namespace brittle

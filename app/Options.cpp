@@ -57,6 +57,7 @@ const char* UsageText() {
            "  --screenshot-frame N\n"
            "  --autoplay               a bot plays; one JSON line per decided level (--levels N)\n"
            "  --levels N\n"
+           "  --human                  with --autoplay: the bot plays as a person (sees, reacts, misses)\n"
            "  --language CODE          switch the language after start-up\n"
            "  --view OBJECT_ID         show one breakable object for content authors\n"
            "  --show-window NAME       open a window by name after start-up\n"
@@ -74,6 +75,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--headless", [&] { o.headless = true; }},
         {"--offscreen", [&] { o.offscreen = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
+        {"--human", [&] { o.human = true; }},
         {"--help", [&] { o.help = true; }},
     };
     auto text = [](std::string& field) {

@@ -26,6 +26,7 @@ struct Options {
     std::string screenshotFile;
     std::optional<int64_t> screenshotFrame;
     bool autoplay = false;
+    bool human = false;  // with autoplay: the bot plays as a person would (what is seen, reaction, hand)
     std::optional<int64_t> levels;
     std::string language;
     std::string viewObject;  // content authors' viewer: show one object

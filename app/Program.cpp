@@ -226,6 +226,7 @@ int RunProgram(const Options& options) {
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
     if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
+    if (options.human && !options.autoplay) return Fail("--human needs --autoplay");
     // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
     engine::InputScript script;
     if (!options.inputFile.empty()) {
@@ -315,6 +316,8 @@ int RunProgram(const Options& options) {
         auto input = std::make_unique<engine::InputManager>(window.get());
         input->Schedule(script.actions);
         // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
+        const uint64_t seed = options.seed ? *options.seed
+                                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
         std::unique_ptr<AutoplayBot> bot;
         if (options.autoplay) {
             bot = std::make_unique<AutoplayBot>(*input, options.levels);
@@ -322,6 +325,7 @@ int RunProgram(const Options& options) {
                 std::printf("%s\n", report.Json().c_str());
                 std::fflush(stdout);
             };
+            if (options.human) bot->PlayAsPerson(seed);
         }
         engine.SetInput(std::move(input));
         auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
@@ -334,9 +338,7 @@ int RunProgram(const Options& options) {
         engine::SceneRenderSystem& renderSystem = *render;
         engine.SetRenderer(std::move(render));
 
-        engine::Random::InitState(
-            options.seed ? *options.seed
-                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+        engine::Random::InitState(seed);
         RegisterContent();
         // Every level's object, hammer and find must have its template: checked once they are registered,
         // before any scene object exists.

@@ -109,6 +109,28 @@ TEST_F(AutoplayProgramTest, PlaysWithRealRenderingAndRefusesLevelsWithoutTheBot)
     const ProgramRun alone = Autoplay("--headless --levels 2 --data-dir " + (dir / "d").string(), dir);
     EXPECT_EQ(alone.status, 2);
     EXPECT_NE(alone.err.find("--levels N needs --autoplay"), std::string::npos) << alone.err;
+    const ProgramRun person = Autoplay("--headless --human --data-dir " + (dir / "e").string(), dir);
+    EXPECT_EQ(person.status, 2);
+    EXPECT_NE(person.err.find("--human needs --autoplay"), std::string::npos) << person.err;
+}
+
+// --human: the bot plays as a person, with the same lines; its hand follows the seed, so a second process
+// with the same seed plays the same level tap for tap.
+TEST_F(AutoplayProgramTest, PlaysAsAPersonTheSameWayForTheSameSeed) {
+    std::vector<std::string> lines[2];
+    for (int run = 0; run < 2; ++run) {
+        const ProgramRun r = Autoplay("--headless --autoplay --human --levels 1 --seed 11 --data-dir " +
+                                          (dir / ("p" + std::to_string(run))).string(),
+                                      dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 1u) << r.err;
+        const engine::JsonNode line = engine::JsonNode::Parse(r.lines[0]);
+        EXPECT_EQ(line.MemberNames(), (std::vector<std::string>{"level", "kind", "object", "result", "taps",
+                                                                "seconds", "coins"}));
+        EXPECT_EQ(line["result"].AsString(), "won") << r.lines[0];
+        lines[run] = r.lines;
+    }
+    EXPECT_EQ(lines[1], lines[0]);
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // (which the bot fills), the SQLite store in a temporary data folder, a recording analytics client and a
 // fixed seed. Frames last the engine's default 1/60 s, as a headless run of the program.
 //
-// Play(levels) launches the game and runs frames until the bot has reported that many decided levels
-// (or stalled, or a frame limit passed); the bot's reports are kept, and every piece that breaks is
-// recorded with its level, its frame since that level began and its position among the object's pieces.
+// Play(levels) launches the game (the bot playing as a person when asPerson is set) and runs frames until
+// the bot has reported that many decided levels (or stalled, or a frame limit passed); the bot's reports
+// are kept, and every piece that breaks is recorded with its level, its frame since that level began and
+// its position among the object's pieces.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ protected:
     void Play(int64_t levels, std::set<LevelKind> loseOnceIn = {}, int frameLimit = 400 * 60) {
         AutoplayBot bot(*input_, levels);
         bot.LoseOnceIn(std::move(loseOnceIn));
+        if (asPerson) bot.PlayAsPerson(kSeed);
         bot.onReport = [this](const AutoplayBot::Report& report) { reports.push_back(report); };
         ASSERT_TRUE(engine::SceneManager::LoadFirstScene(kFirstScene));
         for (int frame = 0; frame < frameLimit && !bot.finished(); ++frame) {
@@ -81,6 +83,8 @@ protected:
     }
 
     static constexpr uint64_t kSeed = 20241224;
+    // Play as a person (AutoplayBot::PlayAsPerson), with the fixture's seed.
+    bool asPerson = false;
 
     std::string dataDir;
     engine::RecordingAnalytics* analytics = nullptr;
