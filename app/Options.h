@@ -30,6 +30,7 @@ struct Options {
     std::string language;
     std::string viewObject;  // content authors' viewer: show one object
     std::string showWindow;  // open a window by name after start-up
+    std::string consent;     // "yes" / "no": the privacy answer, stored before the first scene; empty: ask
     bool help = false;
 };
 

@@ -48,6 +48,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The GL driver is loaded at run time through libepoxy, so no linked library names it; SDL_mixer is loaded when
 # the audio device opens (platform/audio/SdlMixerLibrary.cpp), so it is named here beside what shlibdeps finds.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6.0)")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+# The analytics batches go over TLS, checked against the system's certificates.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, ca-certificates")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -22,7 +22,8 @@ TEST(AnalyticsProgramTest, TheFirstLevelsStartIsQueuedInTheDataFolder) {
     std::ifstream queue(dir / "analytics-queue.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(queue, line)) << "no analytics queue";
-    EXPECT_EQ(line.rfind("{\"event\":\"game_started\",\"level\":\"1\",\"time\":\"", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("{\"id\":\"", 0), 0u) << line;
+    EXPECT_NE(line.find("\",\"event\":\"game_started\",\"level\":\"1\",\"time\":\""), std::string::npos) << line;
     EXPECT_FALSE(std::getline(queue, line)) << "one event: " << line;
     fs::remove_all(dir);
 }
