@@ -61,10 +61,12 @@ void ConsentQuestion::AfterFrame() {
         if (auto box = dialog->container->GetComponent<engine::ui::RectTransform>())
             box->SetSizeDelta({box->sizeDelta().x, kBoxHeight});
     }
-    if (dialog->message) {
-        dialog->message->resizeTextForBestFit = true;
-        dialog->message->resizeTextMinSize = 28;
-        dialog->message->resizeTextMaxSize = dialog->message->fontSize;
+    // The title and the text as large as they fit (the question's title is longer than the kind's).
+    for (const engine::Ref<engine::ui::Text>& text : {dialog->title, dialog->message}) {
+        if (!text) continue;
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 28;
+        text->resizeTextMaxSize = text->fontSize;
     }
     Relabel(dialog->yesButton, "GDPR_AcceptButton");
     dialog->OnYes.Add(engine::Ref<engine::Object>(dialog), [] { AnalyticsConsent::Set(engine::Consent::Given); });
