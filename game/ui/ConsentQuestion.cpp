@@ -51,10 +51,13 @@ void ConsentQuestion::AfterFrame() {
         return;
     }
     if (!CalmMoment()) return;
+    if (Ask()) mAsked = true;
+}
+
+engine::Ref<ConfirmDialog> ConsentQuestion::Ask() {
     engine::Ref<ConfirmDialog> dialog =
         WindowsManager::ShowConfirm(MessageDialog::Kind::GDPR, Strings::Get("GDPR_Text").ToString(), false);
-    if (!dialog) return;
-    mAsked = true;
+    if (!dialog) return dialog;
     dialog->titleKey = "GDPR_Title";
     // The privacy text is longer than a dialog's message: a taller box, the text as large as it fits.
     if (dialog->container) {
@@ -71,6 +74,7 @@ void ConsentQuestion::AfterFrame() {
     Relabel(dialog->yesButton, "GDPR_AcceptButton");
     dialog->OnYes.Add(engine::Ref<engine::Object>(dialog), [] { AnalyticsConsent::Set(engine::Consent::Given); });
     dialog->OnNo.Add(engine::Ref<engine::Object>(dialog), [] { AnalyticsConsent::Set(engine::Consent::Refused); });
+    return dialog;
 }
 
 }  // namespace brittle

@@ -24,6 +24,9 @@ public:
     ConsentQuestion& operator=(const ConsentQuestion&) = delete;
 
     void AfterFrame();
+    // Shows the question now (the settings window's privacy link; AfterFrame at the calm moment). Whatever
+    // the player taps, Accept or No, is stored as the new answer.
+    static engine::Ref<ConfirmDialog> Ask();
     // Whether the level screen is at a moment the question may cover.
     static bool CalmMoment();
     bool asked() const { return mAsked; }

@@ -2,7 +2,9 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/ui/ConsentQuestion.h"
 #include "game/ui/UISwitch.h"
+#include "platform/ui/Button.h"
 
 namespace brittle {
 
@@ -14,6 +16,11 @@ void SettingsWindow::Awake() {
     const engine::Ref<engine::Object> self(this);
     soundsSwitch->OnStateChanged.Add(self, [this] { OnSoundsSwitchStateChange(); });
     vibrationSwitch->OnStateChanged.Add(self, [this] { OnVibrationSwitchStateChange(); });
+    if (privacyButton) privacyButton->onClick.Add(self, [this] { OnPrivacyButtonClick(); });
+}
+
+void SettingsWindow::OnPrivacyButtonClick() {
+    ConsentQuestion::Ask();
 }
 
 void SettingsWindow::OnSoundsSwitchStateChange() {
