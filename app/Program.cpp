@@ -37,6 +37,7 @@
 #include "platform/ui/Image.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/PersistedStore.h"
+#include "platform/web/WebAnalytics.h"
 #endif
 #include "platform/window/Window.h"
 
@@ -335,16 +336,19 @@ int RunProgram(const Options& options) {
             auto analytics = std::make_unique<engine::QueueFileAnalytics>(dataDir);
             engine::CollectorSettings collector;
             ReadCollectorSettings(collector);  // checked with the rest of the content
-            (void)collector;
-#if !defined(__EMSCRIPTEN__)
-            // The desktop's uploader; the browser's page sends the queue with its own fetch.
             if (!collector.url.empty()) {
+#if defined(__EMSCRIPTEN__)
+                // The page sends the batches with its fetch, handed over after each frame.
+                auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION,
+                                                                            *analytics, engine::HttpPost());
+#else
+                // The desktop's: libcurl on a worker thread.
                 auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION,
                                                                             *analytics, engine::CurlPost);
                 uploader->Start();
+#endif
                 analytics->SetUploader(std::move(uploader));
             }
-#endif
             engine::SetAnalytics(std::move(analytics));
         }
         // --consent yes / no stores the answer as the player's own, so the question does not come; ask
@@ -418,6 +422,9 @@ int RunProgram(const Options& options) {
             }
             engine.RunFrame(seconds);
             consentQuestion.AfterFrame();
+#if defined(__EMSCRIPTEN__)
+            engine::web::SendAnalytics();
+#endif
             if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
             engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)

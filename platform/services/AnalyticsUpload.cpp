@@ -91,26 +91,34 @@ void AnalyticsUploader::Notify() {
 }
 
 AnalyticsUploader::Result AnalyticsUploader::Poll(Clock::time_point now, bool final) {
-    if (!mSending || mCollector.url.empty()) return Result::Nothing;
-    if (now < mNextTry) return Result::Nothing;
-    std::vector<std::string> lines = mQueue.Waiting(mCollector.batchSize);
-    if (lines.empty()) {
+    std::optional<Batch> batch = Prepare(now, final);
+    if (!batch) return Result::Nothing;
+    return Answered(*batch, mPost(batch->request), now);
+}
+
+std::optional<AnalyticsUploader::Batch> AnalyticsUploader::Prepare(Clock::time_point now, bool final) {
+    if (!mSending || mCollector.url.empty()) return std::nullopt;
+    if (now < mNextTry) return std::nullopt;
+    Batch batch;
+    batch.lines = mQueue.Waiting(mCollector.batchSize);
+    if (batch.lines.empty()) {
         mFirstSeen.reset();
-        return Result::Nothing;
+        return std::nullopt;
     }
     if (!mFirstSeen) mFirstSeen = now;
-    if (int(lines.size()) < mCollector.batchSize && now - *mFirstSeen < kGather && !final) return Result::Nothing;
+    if (int(batch.lines.size()) < mCollector.batchSize && now - *mFirstSeen < kGather && !final)
+        return std::nullopt;
 
-    HttpRequest request;
+    HttpRequest& request = batch.request;
     request.url = mCollector.url;
-    for (const std::string& l : lines) request.body += l + '\n';
-    const int64_t dropped = mQueue.Dropped();
+    for (const std::string& l : batch.lines) request.body += l + '\n';
+    batch.dropped = mQueue.Dropped();
     {
         std::lock_guard lock(mLock);
         request.headers.push_back("Brittle-Language: " + mLanguage);
     }
     request.headers.push_back("Brittle-Version: " + mVersion);
-    request.headers.push_back("Brittle-Dropped: " + std::to_string(dropped - mDroppedReported));
+    request.headers.push_back("Brittle-Dropped: " + std::to_string(batch.dropped - mDroppedReported));
     request.timeout = mTimeout;
     if (mCutOffAt != INT64_MAX) {
         const auto left = std::chrono::nanoseconds(mCutOffAt - now.time_since_epoch().count());
@@ -118,11 +126,14 @@ AnalyticsUploader::Result AnalyticsUploader::Poll(Clock::time_point now, bool fi
                                      std::chrono::milliseconds(1), mTimeout);
     }
     request.cancelled = [this] { return Clock::now().time_since_epoch().count() > mCutOffAt; };
-    const HttpAnswer answer = mPost(request);
+    return batch;
+}
 
+AnalyticsUploader::Result AnalyticsUploader::Answered(const Batch& batch, const HttpAnswer& answer,
+                                                      Clock::time_point now) {
     if (answer.status >= 200 && answer.status < 300) {
-        mQueue.Remove(lines);
-        mDroppedReported = dropped;
+        mQueue.Remove(batch.lines);
+        mDroppedReported = batch.dropped;
         if (mFailures > 0) Log::Info("Analytics: the collector takes events again");
         mFailures = 0;
         mFirstSeen.reset();
@@ -139,7 +150,7 @@ AnalyticsUploader::Result AnalyticsUploader::Poll(Clock::time_point now, bool fi
     const std::string why = answer.status ? "status " + std::to_string(answer.status) : answer.error;
     if (mFailures == 1 || mFailures % 10 == 0)
         Log::Warning("Analytics: the collector did not take a batch of {} ({}); kept, next try in {:.0f} s",
-                     lines.size(), why, wait);
+                     batch.lines.size(), why, wait);
     return Result::Kept;
 }
 

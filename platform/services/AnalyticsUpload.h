@@ -86,8 +86,22 @@ public:
     // New lines are in the queue.
     void Notify();
 
+    // A batch taken from the queue (still in it until it is answered).
+    struct Batch {
+        std::vector<std::string> lines;
+        HttpRequest request;  // url, body (not compressed yet), headers, time-out
+        int64_t dropped = 0;  // the queue's count of dropped events when it was taken
+    };
+
     // One step at now: sends one batch when one is due. final: what waits goes now (the program ends).
     Result Poll(Clock::time_point now, bool final = false);
+    // Poll in two halves, for a sender that answers later (the browser's fetch): the batch due at now, if
+    // any; then its answer, which takes it out of the queue or schedules the next try.
+    std::optional<Batch> Prepare(Clock::time_point now, bool final = false);
+    Result Answered(const Batch& batch, const HttpAnswer& answer, Clock::time_point now);
+    // Whether the player agreed and a collector is named: what a page about to be hidden may beacon.
+    bool sending() const { return mSending && !mCollector.url.empty(); }
+    const CollectorSettings& collector() const { return mCollector; }
     // When the next try may be made after a failure (now's past after a delivery).
     Clock::time_point nextTry() const { return mNextTry; }
     int failures() const { return mFailures; }
