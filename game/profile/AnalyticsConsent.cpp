@@ -13,12 +13,14 @@ engine::Consent AnalyticsConsent::Load() {
 }
 
 void AnalyticsConsent::Set(engine::Consent consent) {
+    // The queue first: the store's write is what the browser build copies to its lasting storage, so the
+    // copy holds the emptied queue with the refusal.
+    engine::InstalledAnalytics().SetConsent(consent);
     if (consent == engine::Consent::Unknown) {
         engine::Store().DeleteKey(kKey);
     } else {
         engine::Store().SetText(kKey, consent == engine::Consent::Given ? "{\"c\":1}" : "{\"c\":0}");
     }
-    engine::InstalledAnalytics().SetConsent(consent);
 }
 
 void AnalyticsConsent::Apply() {

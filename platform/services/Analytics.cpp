@@ -87,11 +87,13 @@ void QueueFileAnalytics::SetConsent(Consent consent) {
     Analytics::SetConsent(consent);
     if (mUploader) mUploader->SetSending(consent == Consent::Given);
     if (consent != Consent::Refused) return;
-    // A refusal takes back what was queued, from the file and from memory.
+    // A refusal takes back what was queued, from the file and from memory. The file is emptied, not removed:
+    // the browser's copy of the data folder may be reading it at this moment.
     mUnwritten.clear();
     std::lock_guard lock(mFileLock);
     std::error_code ec;
-    std::filesystem::remove(mPath, ec);
+    if (!std::filesystem::exists(mPath, ec)) return;
+    std::filesystem::resize_file(mPath, 0, ec);
     if (ec) Log::Warning("Analytics: the queue {} could not be emptied: {}", mPath, ec.message());
 }
 

@@ -197,9 +197,9 @@ TEST_F(AnalyticsUpload, NothingIsSentBeforeConsentAndARefusalEmptiesTheQueue) {
     EXPECT_TRUE(collector.Requests().empty());
 
     queue->SetConsent(Consent::Refused);
-    EXPECT_FALSE(fs::exists(dir / QueueFileAnalytics::kFileName));
+    EXPECT_EQ(fs::file_size(dir / QueueFileAnalytics::kFileName), 0u);
     Play(2);  // nothing is queued any more
-    EXPECT_FALSE(fs::exists(dir / QueueFileAnalytics::kFileName));
+    EXPECT_EQ(fs::file_size(dir / QueueFileAnalytics::kFileName), 0u);
     EXPECT_EQ(uploader->Poll(t0 + 2h), Result::Nothing);
     EXPECT_TRUE(collector.Requests().empty());
 
