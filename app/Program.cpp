@@ -83,6 +83,15 @@ void InstallStopSignals() {
 #endif
 }
 
+// Whether the string table (already checked) offers the language.
+bool OffersLanguage(const std::string& code) {
+    const std::optional<std::string> text = engine::Resources::LoadText("strings");
+    const engine::JsonNode languages = engine::JsonNode::Parse(text ? *text : std::string())["languages"];
+    for (int i = 0; i < languages.Count(); ++i)
+        if (languages[i].AsString() == code) return true;
+    return false;
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brittle: %s\n", message.c_str());
     return 2;
@@ -165,15 +174,6 @@ private:
 
 }  // namespace
 
-// Whether the string table (already checked) offers the language.
-bool OffersLanguage(const std::string& code) {
-    const std::optional<std::string> text = engine::Resources::LoadText("strings");
-    const engine::JsonNode languages = engine::JsonNode::Parse(text ? *text : std::string())["languages"];
-    for (int i = 0; i < languages.Count(); ++i)
-        if (languages[i].AsString() == code) return true;
-    return false;
-}
-
 constexpr const char* kAnalyticsResource = "analytics";
 
 static std::string ReadCollectorSettings(engine::CollectorSettings& collector) {
@@ -198,6 +198,8 @@ std::vector<std::string> CheckContent() {
 
 int RunProgram(const Options& options) {
     StartupPhases phases;
+    // Before SDL starts: it then leaves these handlers in place instead of setting its own.
+    InstallStopSignals();
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
     if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
@@ -265,7 +267,6 @@ int RunProgram(const Options& options) {
         phases.Reached("renderer ready");
     }
     if (error = CheckSafeArea(options); !error.empty()) return Fail(error);
-    InstallStopSignals();  // after SDL's start, which sets handlers of its own
     if (options.safeArea) {
         const ScreenRect& a = *options.safeArea;
         engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));

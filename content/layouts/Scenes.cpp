@@ -9,6 +9,7 @@
 #include "content/layouts/Viewer.h"
 #include "content/layouts/WindowLayouts.h"
 #include "content/materials/Materials.h"
+#include "game/audio/GameMusic.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
 #include "game/input/TouchManager.h"
@@ -58,7 +59,8 @@ void CreateWindowsManager() {
 void BuildMainScene() {
     auto app = engine::GameObject::Create("App");
     app->AddComponent<App>();
-    CreateSoundManager();
+    // The music follows the game's road (GameMusic) beside the player that plays it.
+    CreateSoundManager()->gameObject().AddComponent<GameMusic>();
     CreateScenesManager();
     CreateWindowsManager();
     // The one event system: interface taps for every scene, and the answer to "is this tap on the

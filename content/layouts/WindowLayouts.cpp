@@ -158,12 +158,15 @@ engine::Ref<engine::GameObject> BuildSettingsWindow() {
     auto closeIcon = Element("Icon", close->transform(), At(kCenter, {0, 4}, {110, 110}));
     AddImage(closeIcon, "icon_close")->raycastTarget = false;
 
-    auto box = Element("Box", page, At(kCenter, {0, 80}, {920, 520}));
+    // Three rows 190 units apart, 90 units of the panel above the first and under the last.
+    auto box = Element("Box", page, At(kCenter, {0, 80}, {920, 710}));
     AddImage(box, "panel_window", kWhite, true);
     window->soundsSwitch =
         SettingRow("SoundsRow", box->transform(), -90, "icon_sound_on", "SettingsWindow_Sound");
+    window->musicSwitch =
+        SettingRow("MusicRow", box->transform(), -280, "icon_music_on", "SettingsWindow_Music");
     window->vibrationSwitch =
-        SettingRow("VibrationRow", box->transform(), -280, "icon_vibration_on", "SettingsWindow_Vibration");
+        SettingRow("VibrationRow", box->transform(), -470, "icon_vibration_on", "SettingsWindow_Vibration");
 
     // Under the box, a link that puts the privacy question again (the player's answer can change).
     auto privacy = Element("PrivacyLink", page, At(kCenter, {0, -420}, {640, 110}));

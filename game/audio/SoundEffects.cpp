@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
+#include "game/audio/SoundNames.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioTween.h"
 
@@ -85,6 +86,8 @@ engine::Routine SoundManager::PlaySound(SoundFXParms parms) {
     auto clip = sounds.find(parms.name);
     source->SetClip(clip != sounds.end() ? clip->second : nullptr);
     source->Play();
+    if (SoundNames::DucksMusic(parms.name) && !soundMuted && source->clip())
+        DoDuckMusic(float(source->clip()->Length()));
 }
 
 bool SoundManager::IsPaused(const engine::AudioSource& source) const {

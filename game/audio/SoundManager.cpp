@@ -13,7 +13,6 @@
 namespace brittle {
 
 namespace {
-constexpr float kMusicFadeSeconds = 0.3f;
 constexpr float kStartVolume = 0.75f;
 }  // namespace
 
@@ -32,6 +31,8 @@ void SoundManager::Awake() {
 
 void SoundManager::Init() {
     Load();
+    engine::RandomGenerator game = engine::Random::generator();  // a copy: the game's stream stays put
+    musicRandom.Seed(uint64_t(game.NextUInt()) ^ 0x6d75736963ull);
     _soundVolume = kStartVolume;
     _musicVolume = kStartVolume;
     if (SoundManager* m = Live()) {
@@ -119,6 +120,7 @@ void SoundManager::ResetForTests() {
     _musicVolume = 0.5f;
     _soundVolume = 1.f;
     _currentMusicIndex = 0;
+    musicRandom.Seed(0);
 }
 
 // ---- static music operations
@@ -150,6 +152,9 @@ void SoundManager::PauseMusic() {
 void SoundManager::UnpauseMusic() {
     if (SoundManager* m = Live()) m->DoUnpauseMusic();
 }
+void SoundManager::DuckMusic(float seconds) {
+    if (SoundManager* m = Live()) m->DoDuckMusic(seconds);
+}
 void SoundManager::MuteMusic() {
     if (musicMuted) return;
     musicMuted = true;
@@ -167,9 +172,9 @@ void SoundManager::ApplyMusicVolume() {
     if (musicAudioSource) musicAudioSource->SetVolume(musicMuted ? 0.f : volume * _musicVolume);
 }
 
-// Kills the running volume tween and starts one from the present fade factor to target, on real time,
-// applying the music volume rule on every update.
-void SoundManager::FadeMusicTo(float target, std::function<void()> onComplete) {
+// Kills the running volume tween and starts one from the present fade factor to target over `seconds`
+// (after `delay`), on real time, applying the music volume rule on every update.
+void SoundManager::FadeMusicTo(float target, std::function<void()> onComplete, float seconds, float delay) {
     volumeTween.Kill();
     volumeTween = engine::Tweens::To<float>(
                       engine::Ref<engine::Object>(this), [this] { return volume; },
@@ -177,7 +182,8 @@ void SoundManager::FadeMusicTo(float target, std::function<void()> onComplete) {
                           volume = v;
                           ApplyMusicVolume();
                       },
-                      target, kMusicFadeSeconds)
+                      target, seconds)
+                      .SetDelay(delay)
                       .SetRealTime()
                       .OnComplete(std::move(onComplete));
 }
@@ -196,7 +202,7 @@ void SoundManager::DoPlayLevelMusic() {
     mode = Mode::Level;
     FadeMusicTo(0.f, [this] {
         const int levelTracks = LevelTrackCount();
-        DoPlayMusic(levelTracks > 0 ? engine::Random::Range(1, levelTracks + 1) : 0);
+        DoPlayMusic(levelTracks > 0 ? musicRandom.Range(1, levelTracks + 1) : 0);
     });
 }
 
@@ -307,6 +313,20 @@ void SoundManager::DoUnpauseMusic() {
         musicAudioSource->UnPause();
         paused = false;
     }
+}
+
+void SoundManager::DoDuckMusic(float seconds) {
+    if (!_musicEnabled || paused || volumeTween.IsActive() || !musicAudioSource ||
+        !musicAudioSource->isPlaying())
+        return;
+    const float hold = std::max(0.f, seconds - kDuckSeconds);  // down until the effect ends
+    FadeMusicTo(
+        kDuckVolume,
+        [this, hold] {
+            FadeMusicTo(
+                1.f, [this] { volumeTween = {}; }, kUnduckSeconds, hold);
+        },
+        kDuckSeconds);
 }
 
 engine::Ref<SoundManager> CreateSoundManager() {

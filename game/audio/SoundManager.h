@@ -21,6 +21,10 @@
 // volume is always 0 while musicMuted, else volume x musicVolume (the music volume rule). While music is
 // enabled and was started, a track that has ended is followed by the next one at the next physics step:
 // in level mode the next level track (after the last comes track 1), in menu mode the menu track again.
+// Under an effect that must be heard over the music (SoundNames::DucksMusic: the win fanfare) the fade
+// factor ducks to 0.3 while it sounds and comes back after it (DuckMusic), through the same volume tween.
+// The first level track is drawn from a random stream of the music's own, so music never moves the game's
+// random numbers.
 // Track lists too short for a mode do not break anything:
 //   no track at all           every music operation does nothing
 //   level mode, one track     the level operations stay on the menu track (track 0)
@@ -42,6 +46,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Random.h"
 
 namespace brittle {
 
@@ -102,7 +107,8 @@ public:
     // ---- music (forwarded to the live manager)
     // Menu mode; fades out (0.3 s, real time), then plays track 0.
     static void PlayMenuMusic();
-    // Level mode; fades out, then plays a level track chosen at random (uniformly, 1 .. N-1).
+    // Level mode; fades out, then plays a level track chosen at random (uniformly, 1 .. N-1, from the
+    // music's own random stream).
     static void PlayLevelMusic();
     static void PlayPrevMusic();
     static void PlayNextMusic();
@@ -118,6 +124,17 @@ public:
     static void UnpauseMusic();  // only when enabled, paused and the source has a clip
     static void MuteMusic();
     static void UnmuteMusic();
+    // Lowers the music under an effect that must be heard over it (the win fanfare, `seconds` long): the
+    // fade factor goes to kDuckVolume in kDuckSeconds, stays there until the effect ends, then comes back
+    // to 1 in kUnduckSeconds, all
+    // on real time and through the volume tween, so the next play, stop or mode switch ends a duck as it
+    // ends a fade. Only music that plays and is not fading is ducked: a fade already running (a track
+    // change, a stop) owns the volume and goes on.
+    static void DuckMusic(float seconds);
+    static constexpr float kMusicFadeSeconds = 0.3f;  // every fade of a play, stop or mode switch
+    static constexpr float kDuckVolume = 0.3f;        // about -10 dB
+    static constexpr float kDuckSeconds = 0.15f;
+    static constexpr float kUnduckSeconds = 0.6f;
 
     // ---- sound effects (forwarded to the live manager)
     // Plays the effect once, at the effect volume of the moment it starts. With unique it is refused while
@@ -169,13 +186,18 @@ private:
     static inline float _soundVolume = 1.f;
     static inline int32_t _currentMusicIndex = 0;
 
+    // Chooses the first level track: a stream of its own, so the music's choice never moves the game's
+    // random numbers (a level plays the same whatever music runs). Seeded at Init from the game's seed.
+    static inline engine::RandomGenerator musicRandom{0};
+
     static void Load();
     static void Save();
     static SoundManager* Live() { return instance.Get(); }
 
     // music
     void ApplyMusicVolume();
-    void FadeMusicTo(float target, std::function<void()> onComplete);
+    void FadeMusicTo(float target, std::function<void()> onComplete, float seconds = kMusicFadeSeconds,
+                     float delay = 0.f);
     void DoPlayMenuMusic();
     void DoPlayLevelMusic();
     void DoPlayPrevMusic();
@@ -184,6 +206,7 @@ private:
     void DoStopMusic(bool clear);
     void DoPauseMusic();
     void DoUnpauseMusic();
+    void DoDuckMusic(float seconds);
     int LevelTrackCount() const;
     engine::Routine LoadMusic();
     engine::RoutineHandle mLoadMusic;

@@ -26,6 +26,9 @@ public:
     // "hit_<material>_1".
     static std::string HitSound(std::string_view material);
 
+    // Effects the music ducks under while they sound (SoundManager::DuckMusic): the win fanfare.
+    static bool DucksMusic(std::string_view effect) { return effect == Win; }
+
     // Every effect the game can play, each once: the moments above, then the hit sounds in material order.
     static std::vector<std::string> Effects();
 

@@ -132,8 +132,8 @@ const std::vector<std::string>& StringKeysTheGameAsksFor() {
         "LosePanel_Description_Bomb", "LosePanel_Description_Time", "LosePanel_Description_Chain",
         "LosePanel_Description_Fragile", "Button_Next", "Button_Replay",
         // The windows.
-        "SettingsWindow_Title", "SettingsWindow_Sound", "SettingsWindow_Vibration", "HammersWindow_Title",
-        "TreasuresWindow_Title", "GemsWindow_Title", "Button_OK", "Button_Yes", "Button_No",
+        "SettingsWindow_Title", "SettingsWindow_Sound", "SettingsWindow_Music", "SettingsWindow_Vibration",
+        "HammersWindow_Title", "TreasuresWindow_Title", "GemsWindow_Title", "Button_OK", "Button_Yes", "Button_No",
         // The message dialogs' titles, one per kind ("MessageDialog_" + kind + "Title").
         "MessageDialog_ErrorTitle", "MessageDialog_GDPRTitle", "MessageDialog_InfoTitle",
         "MessageDialog_QuestionTitle", "MessageDialog_WarningTitle", "MessageDialog_StoreTitle"};

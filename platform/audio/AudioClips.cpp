@@ -23,7 +23,12 @@ std::string AudioClips::FileOf(std::string_view resourcePath) {
     const size_t lastSlash = file.rfind('/');
     const std::string_view last =
         std::string_view(file).substr(lastSlash == std::string::npos ? 0 : lastSlash + 1);
+    // The browser build's content has Ogg Vorbis in place of WAV (a tenth of the download, web/content.py).
+#ifdef __EMSCRIPTEN__
+    if (last.find('.') == std::string_view::npos) file += ".ogg";
+#else
     if (last.find('.') == std::string_view::npos) file += ".wav";
+#endif
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -63,6 +64,25 @@ Opening& Pending() {
 
 }  // namespace
 
+// A clip's start in a recording, written once by the audio thread when the mixer first mixes it; owned by
+// the mixer's effect list until the channel stops (OnDone).
+struct SdlAudioBackend::StartTrace {
+    SdlAudioBackend* backend;
+    std::string name;
+    bool logged = false;
+
+    static void OnMix(int, void*, int, void* data) {
+        auto* trace = static_cast<StartTrace*>(data);
+        if (trace->logged) return;
+        trace->logged = true;
+        const SdlAudioBackend& b = *trace->backend;
+        const double bytesPerSecond = double(b.mFrequency) * b.mDeviceChannels * b.mSampleBytes;
+        Log::Debug("Audio: \"{}\" starts at {:.6f} s of the recording", trace->name,
+                   bytesPerSecond > 0 ? double(b.mBytesOut.load()) / bytesPerSecond : 0.0);
+    }
+    static void OnDone(int, void* data) { delete static_cast<StartTrace*>(data); }
+};
+
 void SdlAudioBackend::BeginOpen() {
     Opening& o = Pending();
     if (o.begun) return;
@@ -115,11 +135,19 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Create(std::string* error) {
     backend->mMix->QuerySpec(&backend->mFrequency, &format, &backend->mDeviceChannels);
     backend->mSampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
     backend->mMix->AllocateChannels(0);  // the pool allocates as channels are opened
+    const char* driver = SDL_GetCurrentAudioDriver();
+    backend->mRecording = driver && std::string_view(driver) == "disk";
+    if (backend->mRecording) {
+        backend->mMix->SetPostMix(
+            [](void* self, Uint8*, int bytes) { static_cast<SdlAudioBackend*>(self)->mBytesOut += bytes; },
+            backend.get());
+    }
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     ShutdownLoads();
+    if (mRecording) mMix->SetPostMix(nullptr, nullptr);
     mMix->HaltChannel(-1);
     mChannels.clear();  // frees the chunks nothing else holds, while the mixer is still open
     mMix->CloseAudio();
@@ -141,6 +169,10 @@ void SdlAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, b
     auto* chunk = static_cast<Mix_Chunk*>(c.clip->BackendData());
     if (mMix->PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("Audio: cannot play \"{}\": {}", c.clip->Name(), SDL_GetError());
+    } else if (mRecording) {
+        // The mixer's first pass over the new chunk knows where it lands: the bytes put out before it.
+        auto* trace = new StartTrace{this, c.clip->Name()};
+        if (!mMix->RegisterEffect(channel, &StartTrace::OnMix, &StartTrace::OnDone, trace)) delete trace;
     }
 }
 

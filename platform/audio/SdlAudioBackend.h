@@ -3,7 +3,13 @@
 // 16-bit stereo; clips decoded with Mix_LoadWAV on
 // the loader thread (it converts to the device's format and touches no channel); one mixer channel per
 // channel id, the mixer's channel count grown with the pool.
+//
+// On SDL's disk driver (SDL_AUDIODRIVER=disk: the output written to SDL_DISKAUDIOFILE, a recording of the
+// run) every clip that starts is written to the log file (debug level) with its moment in the recording,
+// counted from the samples the mixer has put out, so a recording can be measured clip by clip.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +58,10 @@ private:
     const mixer::Library* mMix = nullptr;  // SDL_mixer, loaded when the device was opened
     std::vector<Channel> mChannels;
     int mFrequency = 0, mDeviceChannels = 0, mSampleBytes = 0;
+    // Recording (disk driver) only: bytes the mixer has put out so far, counted on the audio thread.
+    struct StartTrace;
+    bool mRecording = false;
+    std::atomic<int64_t> mBytesOut{0};
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ const Library* Load(std::string*) {
     static const Library library{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_QuerySpec,   &Mix_AllocateChannels,
                                  &Mix_Volume,    &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Pause,
                                  &Mix_Resume,    &Mix_Playing,     &Mix_Paused,      &Mix_LoadWAV,
-                                 &Mix_FreeChunk};
+                                 &Mix_FreeChunk, &Mix_SetPostMix, &Mix_RegisterEffect};
     return &library;
 }
 
@@ -57,6 +57,8 @@ Loaded LoadNow() {
     ok &= Bind(handle, "Mix_Paused", m.Paused, l.error);
     ok &= Bind(handle, "Mix_LoadWAV", m.LoadWAV, l.error);
     ok &= Bind(handle, "Mix_FreeChunk", m.FreeChunk, l.error);
+    ok &= Bind(handle, "Mix_SetPostMix", m.SetPostMix, l.error);
+    ok &= Bind(handle, "Mix_RegisterEffect", m.RegisterEffect, l.error);
     l.ok = ok;
     return l;
 }

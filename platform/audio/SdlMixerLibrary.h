@@ -26,6 +26,8 @@ struct Library {
     decltype(&::Mix_Paused) Paused;
     decltype(&::Mix_LoadWAV) LoadWAV;
     decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_SetPostMix) SetPostMix;
+    decltype(&::Mix_RegisterEffect) RegisterEffect;
 };
 
 // The mixer, loaded on the first call (any thread; later calls return the same); null with the reason when

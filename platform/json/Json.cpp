@@ -279,6 +279,9 @@ JsonNode JsonNode::Parse(std::string_view text, std::string* error) {
         if (error) *error = "not valid JSON";
         return {};
     }
+    // By object, so that an object finds its repeated names by a binary search (in name order within it).
+    std::stable_sort(doc->duplicates.begin(), doc->duplicates.end(),
+                     [](const Doc::Duplicate& x, const Doc::Duplicate& y) { return x.node < y.node; });
     const void* root = &doc->nodes[0];
     return JsonNode(std::move(doc), root);
 }
@@ -411,8 +414,10 @@ std::vector<std::string> JsonNode::DuplicateNames() const {
     std::vector<std::string> names;
     if (!IsObject()) return names;
     const uint32_t self = uint32_t(static_cast<const Node*>(mNode) - mDoc->nodes.data());
-    for (const Doc::Duplicate& dup : mDoc->duplicates)
-        if (dup.node == self) names.emplace_back(std::string_view(mDoc->text).substr(dup.name, dup.nameBytes));
+    auto it = std::lower_bound(mDoc->duplicates.begin(), mDoc->duplicates.end(), self,
+                               [](const Doc::Duplicate& d, uint32_t node) { return d.node < node; });
+    for (; it != mDoc->duplicates.end() && it->node == self; ++it)
+        names.emplace_back(std::string_view(mDoc->text).substr(it->name, it->nameBytes));
     return names;
 }
 

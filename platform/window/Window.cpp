@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -134,7 +135,29 @@ void Window::PollEvents(const EventHandler& handler) {
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               event.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateSizes();
+        TrackBackground(event);
         if (handler) handler(event);
+    }
+}
+
+// Out of sight while minimized or hidden (a page's hidden tab arrives as a hidden window) and while a phone
+// keeps the app in the background.
+void Window::TrackBackground(const SDL_Event& event) {
+    if (event.type == SDL_APP_DIDENTERBACKGROUND) Application::inBackground = true;
+    if (event.type == SDL_APP_WILLENTERFOREGROUND) Application::inBackground = false;
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            Application::inBackground = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            Application::inBackground = false;
+            break;
+        default:
+            break;
     }
 }
 

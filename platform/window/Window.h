@@ -61,8 +61,9 @@ public:
     // "OpenGL 4.5 (Core Profile) Mesa ..." and the GPU's name, for the log.
     const std::string& GlDescription() const { return mGlDescription; }
 
-    // Drains SDL's event queue. The window itself follows size changes and a quit request; every event, those
-    // included, is then passed to the handler (the input layer), which may be empty.
+    // Drains SDL's event queue. The window itself follows size changes, a quit request and whether the app is
+    // out of sight (Application::inBackground); every event, those included, is then passed to the handler
+    // (the input layer), which may be empty.
     using EventHandler = std::function<void(const SDL_Event&)>;
     void PollEvents(const EventHandler& handler);
     // A quit was requested (window closed, or the system asked the app to end).
@@ -82,6 +83,7 @@ public:
 private:
     Window() = default;
     void UpdateSizes();
+    static void TrackBackground(const SDL_Event& event);
 
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;

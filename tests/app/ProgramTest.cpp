@@ -229,13 +229,13 @@ TEST_F(ProgramTest, ScriptedInputIsPlayedAndABadLineEndsWithStatusTwo) {
     // switch of the settings window it opens; the back key closes the window, so the second tap on the
     // switch's place meets nothing. Without the back key that tap switches the sound on again.
     const std::string taps =
-        "# the first scene change is over by frame 50\n60 tap 476 896\n100 tap 400 567\n";
+        "# the first scene change is over by frame 50\n60 tap 476 896\n100 tap 400 615\n";
     struct Script {
         std::string text;
         const char* storedSound;  // the start of the stored sound settings after the run
     } scripts[] = {
-        {taps + "130 key Escape\n170 tap 400 567\n", "{\"se\":0,"},
-        {taps + "170 tap 400 567\n", "{\"se\":1,"},
+        {taps + "130 key Escape\n170 tap 400 615\n", "{\"se\":0,"},
+        {taps + "170 tap 400 615\n", "{\"se\":1,"},
     };
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.text);

@@ -107,8 +107,9 @@ WavFile Load(const std::string& folder, const std::string& name) {
     return wav;
 }
 
-void ExpectGameFormat(const WavFile& wav, const std::string& name) {
-    EXPECT_EQ(wav.sampleRate, 44100) << name;
+// Effects at 44.1 kHz; the music at half that (a smaller download), which the mixer converts on loading.
+void ExpectGameFormat(const WavFile& wav, const std::string& name, int sampleRate = 44100) {
+    EXPECT_EQ(wav.sampleRate, sampleRate) << name;
     EXPECT_EQ(wav.channels, 1) << name;
     EXPECT_EQ(wav.bitsPerSample, 16) << name;
 }
@@ -159,15 +160,17 @@ TEST(Sounds, LoudnessIsMatchedAcrossEffects) {
     }
 }
 
-TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
+TEST(Music, TracksAreCleanLoopsWithoutASeam) {
     for (std::string_view track : SoundNames::MusicTracks) {
         const std::string name(track);
         SCOPED_TRACE(name);
         WavFile wav = Load("music", name);
-        ASSERT_GE(wav.samples.size(), 44100u) << "an empty or truncated track";
-        ExpectGameFormat(wav, name);
-        EXPECT_GE(wav.Seconds(), 8.0);
-        EXPECT_LE(wav.Seconds(), 16.05);
+        ASSERT_GE(wav.samples.size(), 22050u) << "an empty or truncated track";
+        ExpectGameFormat(wav, name, 22050);
+        // Long enough not to tire a player who keeps it on (two sections each), short enough to load in a
+        // frame or two and to keep the download small.
+        EXPECT_GE(wav.Seconds(), 20.0);
+        EXPECT_LE(wav.Seconds(), 40.05);
         EXPECT_LE(PeakDb(wav.samples), kCeilingDb + 0.01);
         EXPECT_GT(ActiveRmsDb(wav), -32.0);
 
@@ -182,8 +185,9 @@ TEST(Music, TracksAreShortCleanLoopsWithoutASeam) {
         const double typical = errors[errors.size() * 999 / 1000];
         const double seam = std::fabs(s[0] - (2.0 * s[n - 1] - s[n - 2]));
         EXPECT_LE(seam, typical) << "a click where the loop wraps";
-        std::vector<float> head(s.begin(), s.begin() + 4410), tail(s.end() - 4410, s.end());
-        WavFile h{44100, 1, 16, 1, head}, t{44100, 1, 16, 1, tail};
+        const size_t tenth = size_t(wav.sampleRate / 10);
+        std::vector<float> head(s.begin(), s.begin() + long(tenth)), tail(s.end() - long(tenth), s.end());
+        WavFile h{wav.sampleRate, 1, 16, 1, head}, t{wav.sampleRate, 1, 16, 1, tail};
         EXPECT_NEAR(ActiveRmsDb(h), ActiveRmsDb(t), 9.0) << "fades at the loop point";
     }
 }

@@ -79,7 +79,7 @@ void Master(Buffer& b, double targetRmsDb, double ceilingDb) {
     }
 }
 
-bool WriteWav(const std::string& path, const Buffer& b) {
+bool WriteWav(const std::string& path, const Buffer& b, int rate) {
     auto put16 = [](std::string& s, uint16_t v) {
         s.push_back(char(v & 0xff));
         s.push_back(char(v >> 8));
@@ -95,8 +95,8 @@ bool WriteWav(const std::string& path, const Buffer& b) {
     put32(s, 16);
     put16(s, 1);  // PCM
     put16(s, 1);  // mono
-    put32(s, kRate);
-    put32(s, kRate * 2);
+    put32(s, uint32_t(rate));
+    put32(s, uint32_t(rate) * 2);
     put16(s, 2);
     put16(s, 16);
     s += "data";

@@ -54,7 +54,18 @@ struct Song {
     bool hats;
     bool claps;
     uint64_t seed;
+    // One letter per bar, what plays besides pad, bass and lead (empty: "F" throughout):
+    //   F  full: the arpeggio and the drums as the song has them
+    //   H  hats only: the arpeggio, no kick and no clap (a lift before the theme comes back)
+    //   N  no drums: the arpeggio alone
+    //   P  plain: neither (the arpeggio is added in a song without one: its bars marked A)
+    //   A  the arpeggio, softer, and no drums
+    std::string arrangement;
 };
+
+char Part(const Song& song, int bar) {
+    return song.arrangement.empty() ? 'F' : song.arrangement[size_t(bar) % song.arrangement.size()];
+}
 
 class Loop {
 public:
@@ -99,6 +110,16 @@ public:
             }
         }
         for (int i = 0; i < mLength; ++i) bus[i] = float(bus[i] + wet * (y[(i - d + mLength) % mLength]));
+    }
+
+    // The loop at kMusicRate: low-passed under the new Nyquist frequency (two passes of a 9 kHz low-pass,
+    // round the loop) and every second sample kept. The loop's length is even, so it still wraps cleanly.
+    Buffer HalfRate(Buffer bus) const {
+        LowPass(bus, 9000);
+        LowPass(bus, 9000);
+        Buffer half(bus.size() / 2);
+        for (size_t i = 0; i < half.size(); ++i) half[i] = bus[2 * i];
+        return half;
     }
 
 private:
@@ -163,25 +184,31 @@ Buffer Render(const Song& song) {
 
     // Arpeggio: plucked chord tones an octave over the pad, in eighths.
     Buffer arp = loop.Bus();
-    if (song.arpeggio) {
-        for (int bar = 0; bar < song.bars; ++bar) {
-            const auto& chord = song.chords[bar % song.chords.size()];
-            for (int step = 0; step < 8; ++step) {
-                static const int order[] = {0, 1, 2, 1, 0, 2, 1, 2};
-                double hz = NoteHz(chord[order[step] % chord.size()] + 12);
-                loop.Add(arp, bar * 4 + step * 0.5, 0.4, [=](double t) {
-                    double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.12);
-                    return 0.13 * env * (std::sin(2 * kPi * hz * t) + 0.3 * std::sin(4 * kPi * hz * t));
-                });
-            }
+    for (int bar = 0; bar < song.bars; ++bar) {
+        const char part = Part(song, bar);
+        const bool on = part == 'A' || (song.arpeggio && (part == 'F' || part == 'H' || part == 'N'));
+        if (!on) continue;
+        const double gain = part == 'A' ? 0.08 : 0.13;
+        const auto& chord = song.chords[bar % song.chords.size()];
+        for (int step = 0; step < 8; ++step) {
+            static const int order[] = {0, 1, 2, 1, 0, 2, 1, 2};
+            double hz = NoteHz(chord[order[step] % chord.size()] + 12);
+            loop.Add(arp, bar * 4 + step * 0.5, 0.4, [=](double t) {
+                double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.12);
+                return gain * env * (std::sin(2 * kPi * hz * t) + 0.3 * std::sin(4 * kPi * hz * t));
+            });
         }
-        loop.Echo(arp, 0.5, 0.25, 0.2);
     }
+    loop.Echo(arp, 0.5, 0.25, 0.2);
 
     // Drums: a round soft kick, closed hats, a clap on the back beats.
     Buffer drums = loop.Bus();
     for (int bar = 0; bar < song.bars; ++bar) {
+        const char part = Part(song, bar);
+        if (part != 'F' && part != 'H') continue;
+        const bool beat = part == 'F';
         for (double k : song.kicks) {
+            if (!beat) break;
             loop.Add(drums, bar * 4 + k, 0.25, [](double t) {
                 double phase = 45 * t + (110.0 - 45.0) * 0.03 * (1 - std::exp(-t / 0.03));
                 return 0.55 * std::exp(-t / 0.07) * std::sin(2 * kPi * phase);
@@ -193,7 +220,7 @@ Buffer Render(const Song& song) {
             double gain = e % 2 ? 0.05 : 0.08;
             loop.Add(drums, bar * 4 + e * 0.5, 0.05, [&, i = 0](double) mutable { return gain * hat[i++]; });
         }
-        for (int b = 1; song.claps && b < 4; b += 2) {
+        for (int b = 1; beat && song.claps && b < 4; b += 2) {
             Buffer clap = NoiseBurst(random, 0.15, 0.035);
             Biquad band;
             band.BandPass(1600, 0.9);
@@ -208,25 +235,37 @@ Buffer Render(const Song& song) {
     Biquad hp;
     hp.HighPass(40);
     loop.Steady(mix, 2, [&](float x, int) { return hp.Process(x); });
-    return mix;
+    return loop.HalfRate(mix);
 }
 
-// C major, calm: I - vi - IV - V.
+// C major, calm, 40 s: the theme on I - vi - IV - V and its answer an octave up, then a middle part on
+// IV - V - iii - vi and ii - V - I - V with a soft arpeggio, which turns back into the theme.
 Buffer Menu() {
     static const Song song = {
-        96, 4,
-        {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}},
+        96, 16,
+        {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
+         {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
+         {53, 57, 60}, {55, 59, 62}, {52, 55, 59}, {57, 60, 64},
+         {50, 53, 57}, {55, 59, 62}, {60, 64, 67}, {55, 59, 62}},
         {{0, 1.8, 0}, {2, 1.8, 7}},
-        "E5:1 G5:1 C6:1.5 B5:0.5 A5:2 E5:2 F5:1 A5:1 C6:1 A5:1 G5:1.5 F5:0.5 D5:2",
-        0.21, false, {}, false, false, 101};
+        "E5:1 G5:1 C6:1.5 B5:0.5 A5:2 E5:2 F5:1 A5:1 C6:1 A5:1 G5:1.5 F5:0.5 D5:2 "
+        "E5:1 G5:1 C6:1.5 D6:0.5 E6:2 C6:2 A5:1 C6:1 F6:1 E6:1 D6:2 B5:2 "
+        "A5:1.5 G5:0.5 F5:1 A5:1 B5:1.5 A5:0.5 G5:1 D5:1 G5:1.5 E5:0.5 B4:1 E5:1 C5:1 E5:1 A5:2 "
+        "F5:1 A5:1 D6:1.5 C6:0.5 B5:1 G5:1 D5:2 E5:1 G5:1 C6:1 E6:1 D6:2 B5:1 G5:1",
+        0.21, false, {}, false, false, 101,
+        "PPPPPPPPAAAAAAAA"};
     return Render(song);
 }
 
-// G major, bright and moving: I - vi - IV - V twice, with a second phrase of the melody.
+// G major, bright and moving, 32 s: the theme (I - vi - IV - V twice), then a middle part on IV - V - iii -
+// vi with the beat held back to the hats, and ii - V - I - V with the full beat leading home.
 Buffer Level1() {
     static const Song song = {
-        120, 8,
-        {{55, 59, 62}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57}},
+        120, 16,
+        {{55, 59, 62}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57},
+         {55, 59, 62}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57},
+         {48, 52, 55}, {50, 54, 57}, {47, 50, 54}, {52, 55, 59},
+         {45, 48, 52}, {50, 54, 57}, {55, 59, 62}, {50, 54, 57}},
         {{0, 0.45, 0}, {0.5, 0.45, 12}, {1, 0.45, 0}, {1.5, 0.45, 12},
          {2, 0.45, 0}, {2.5, 0.45, 12}, {3, 0.45, 7}, {3.5, 0.45, 12}},
         "D5:0.5 G5:0.5 B5:1 A5:0.5 G5:0.5 D5:1 "
@@ -236,16 +275,29 @@ Buffer Level1() {
         "D5:0.5 G5:0.5 B5:1 D6:1 B5:1 "
         "G5:0.5 A5:0.5 B5:1 E5:2 "
         "C5:0.5 E5:0.5 G5:1 A5:1 G5:1 "
-        "F#5:1 E5:1 D5:2",
-        0.17, true, {0, 2}, true, true, 102};
+        "F#5:1 E5:1 D5:2 "
+        "E5:0.5 G5:0.5 C6:1 E6:1 C6:1 "
+        "D6:0.5 C6:0.5 A5:1 F#5:1 A5:1 "
+        "B5:1 D6:0.5 B5:0.5 F#5:2 "
+        "G5:0.5 F#5:0.5 E5:1 B4:1 E5:1 "
+        "C6:1 B5:0.5 A5:0.5 E5:1 A5:1 "
+        "F#5:1 A5:1 D6:1 C6:1 "
+        "B5:0.5 A5:0.5 G5:1 D5:1 G5:1 "
+        "A5:1 F#5:1 D5:2",
+        0.17, true, {0, 2}, true, true, 102,
+        "FFFFFFFFHHHHFFFF"};
     return Render(song);
 }
 
-// A minor, driving: i - VI - III - VII twice.
+// A minor, driving, 30 s: the theme (i - VI - III - VII twice), then a break on VI - VII - v - i with the
+// arpeggio alone, and iv - v - VI - VII with the beat back, climbing into the theme.
 Buffer Level2() {
     static const Song song = {
-        128, 8,
-        {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}},
+        128, 16,
+        {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
+         {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
+         {53, 57, 60}, {55, 59, 62}, {52, 55, 59}, {57, 60, 64},
+         {50, 53, 57}, {52, 55, 59}, {53, 57, 60}, {55, 59, 62}},
         {{0, 0.9, 0}, {1, 0.45, 0}, {1.5, 0.45, 7}, {2, 0.9, 0}, {3, 0.45, 12}, {3.5, 0.45, 7}},
         "A4:0.5 C5:0.5 E5:1 D5:0.5 C5:0.5 E5:1 "
         "F5:1 E5:0.5 D5:0.5 C5:1 A4:1 "
@@ -254,8 +306,17 @@ Buffer Level2() {
         "E5:0.5 A5:0.5 C6:1 B5:0.5 A5:0.5 E5:1 "
         "F5:0.5 A5:0.5 C6:1 A5:1 F5:1 "
         "E5:0.5 G5:0.5 C6:1 G5:1 E5:1 "
-        "D5:1 B4:1 D5:1 E5:1",
-        0.17, true, {0, 1.5, 2, 3}, true, true, 103};
+        "D5:1 B4:1 D5:1 E5:1 "
+        "A5:1 C6:0.5 A5:0.5 F5:1 C5:1 "
+        "B5:1 D6:0.5 B5:0.5 G5:1 D5:1 "
+        "E5:0.5 G5:0.5 B5:1 E6:1 B5:1 "
+        "C6:1.5 B5:0.5 A5:2 "
+        "F5:0.5 A5:0.5 D6:1 C6:0.5 A5:0.5 F5:1 "
+        "G5:0.5 B5:0.5 E6:1 D6:0.5 B5:0.5 G5:1 "
+        "A5:1 C6:1 F6:1 E6:1 "
+        "D6:1 B5:1 G5:1 E5:1",
+        0.17, true, {0, 1.5, 2, 3}, true, true, 103,
+        "FFFFFFFFNNNNFFFF"};
     return Render(song);
 }
 

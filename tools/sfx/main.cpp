@@ -1,5 +1,5 @@
 // brittle_sfx OUTPUT_DIR: writes every sound effect to OUTPUT_DIR/sounds/<name>.wav and every music loop to
-// OUTPUT_DIR/music/<name>.wav (44.1 kHz, 16-bit, mono). The output depends on nothing but this program:
+// OUTPUT_DIR/music/<name>.wav (16-bit mono; effects at 44.1 kHz, music at 22.05 kHz). The output depends on nothing but this program:
 // every random choice comes from a fixed seed.
 
 #include <cstdio>
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     for (const sfx::MusicRecipe& m : sfx::MusicTracks()) {
         sfx::Buffer b = m.render();
         sfx::Master(b, sfx::kMusicDb, kCeilingDb);
-        ok = sfx::WriteWav(root + "/music/" + m.name + ".wav", b) && ok;
+        ok = sfx::WriteWav(root + "/music/" + m.name + ".wav", b, sfx::kMusicRate) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/audio/SoundNames.h"
 #include "platform/core/Random.h"
 #include "tests/game/audio/SoundFixture.h"
 
@@ -227,6 +228,56 @@ TEST_F(MusicTest, MuteSilencesAtOnceAndUnmuteRestoresTheFadeReached) {
     EXPECT_GT(m.volume, 0.f);
     EXPECT_LT(m.volume, 1.f);
     EXPECT_FLOAT_EQ(m.musicAudioSource->volume(), m.volume * 0.75f);
+}
+
+TEST_F(MusicTest, TheMusicDucksUnderTheWinFanfareAndComesBackAfterIt) {
+    constexpr double kFanfare = 1.0;
+    content.Sound("win", kFanfare);
+    content.Music("menu", 10.0);  // longer than the duck: no track change under it
+    SoundManager& m = StartWithMenuMusic();
+    SoundManager::PlaySoundFX(SoundNames::Win);
+    Frame();  // the fanfare's load completes and it starts: the duck begins
+    ASSERT_TRUE(m.volumeTween.IsActive());
+    // Real time, as every music fade: the game's time scale does not stretch it.
+    engine::Time::SetTimeScale(0.25f);
+    Frame(int(SoundManager::kDuckSeconds * 60));
+    EXPECT_NEAR(m.volume, SoundManager::kDuckVolume, 1e-4);
+    EXPECT_NEAR(m.musicAudioSource->volume(), SoundManager::kDuckVolume * 0.75f, 1e-4) << "the volume rule";
+    Frame(int((kFanfare - SoundManager::kDuckSeconds) * 60) - 1);  // down while the fanfare sounds
+    EXPECT_NEAR(m.volume, SoundManager::kDuckVolume, 1e-4);
+    Frame(int(SoundManager::kUnduckSeconds * 30));  // halfway back up
+    EXPECT_GT(m.volume, SoundManager::kDuckVolume + 0.2f);
+    EXPECT_LT(m.volume, 0.9f);
+    Frame(int(SoundManager::kUnduckSeconds * 30) + 2);
+    EXPECT_FLOAT_EQ(m.volume, 1.f);
+    EXPECT_FALSE(m.volumeTween.IsActive());
+    EXPECT_FLOAT_EQ(m.musicAudioSource->volume(), 0.75f);
+    EXPECT_TRUE(m.musicAudioSource->isPlaying());
+}
+
+TEST_F(MusicTest, ADuckLeavesAFadeThatRunsAndSilentMusicAlone) {
+    content.Sound("win", 1.0);
+    content.Sound("coins", 1.0);
+    SoundManager& m = StartWithMenuMusic();
+    // Other effects do not duck.
+    SoundManager::PlaySoundFX(SoundNames::Coins);
+    Frame();
+    EXPECT_FALSE(m.volumeTween.IsActive());
+    // A track change fades out and then plays the level track: the fanfare does not stop it.
+    engine::Random::InitState(3);
+    SoundManager::PlayLevelMusic();
+    Frame(3);
+    SoundManager::PlaySoundFX(SoundNames::Win);
+    const int frames = FramesUntil([&] { return m.musicClip && m.musicAudioSource->clipName() != "menu"; });
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 25);
+    EXPECT_FLOAT_EQ(m.volume, 1.f);
+    // With music off there is nothing to duck, and it stays off.
+    SoundManager::SetMusicEnabled(false);
+    Frame(30);
+    SoundManager::DuckMusic(1.f);
+    EXPECT_FALSE(m.volumeTween.IsActive());
+    EXPECT_FALSE(m.musicAudioSource->isPlaying());
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ Gauge Measure(bool withResident) {
     g.assets = e.resources.assets.size();
     g.templates = e.resources.templates.size();
     g.routines = e.routines.RunningCount();
-    g.tweens = e.tweens.ActiveCount();
+    // The music's fade (to the level tracks, or a duck under the win fanfare) may still run across a change:
+    // the music's own, not something a scene left behind.
+    const bool musicFades = SoundManager::instance && SoundManager::instance->volumeTween.IsActive();
+    g.tweens = e.tweens.ActiveCount() - (musicFades ? 1 : 0);
     g.staticHandlers = Localizing::OnLanguageChange.Count() + WindowsManager::OnWindowShow.Count() +
                        WindowsManager::OnWindowHide.Count() + WindowsManager::OnAllWindowsHide.Count() +
                        ScenesManager::OnFadeOutComplete.Count() + ScenesManager::OnLoadComplete.Count() +

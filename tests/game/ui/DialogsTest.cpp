@@ -108,6 +108,7 @@ protected:
     SettingsTest() {
         Start();
         SoundManager::SetSoundEnabled(false);
+        SoundManager::SetMusicEnabled(false);
         VibrationManager::SetVibrationEnabled(true);
     }
     Ref<SettingsWindow> Open() {
@@ -122,8 +123,10 @@ TEST_F(SettingsTest, TheWindowShowsTheStoredSettingsAtOnceWritingNothing) {
     ASSERT_TRUE(w);
     w->soundsSwitch->OnStateChanged.Add([&] { ++changes; });
     EXPECT_FALSE(w->soundsSwitch->state());
+    EXPECT_FALSE(w->musicSwitch->state());
     EXPECT_TRUE(w->vibrationSwitch->state());
     EXPECT_FLOAT_EQ(w->soundsSwitch->slider->localPosition().x, -70);
+    EXPECT_FLOAT_EQ(w->musicSwitch->slider->localPosition().x, -70);
     EXPECT_FLOAT_EQ(w->vibrationSwitch->slider->localPosition().x, 70);
     Frame(30);
     EXPECT_FLOAT_EQ(w->soundsSwitch->slider->localPosition().x, -70);
@@ -148,6 +151,17 @@ TEST_F(SettingsTest, TappingASwitchSlidesItsKnobAndStoresTheSettingOnce) {
     Frame(10);
     EXPECT_FLOAT_EQ(w->soundsSwitch->slider->localPosition().x, 70);
     EXPECT_EQ(store->setCount, writes + 1) << "stored once";
+
+    // The music switch stores "me" beside the effects' settings, and turning music on plays it.
+    w->musicSwitch->GetComponent<engine::ui::Button>()->Press();
+    EXPECT_TRUE(SoundManager::musicEnabled());
+    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""),
+              "{\"se\":1,\"sv\":0.75,\"me\":1,\"mv\":0.75}");
+    EXPECT_TRUE(SoundManager::instance->musicAudioSource->isPlaying() || SoundManager::instance->loading);
+    w->musicSwitch->GetComponent<engine::ui::Button>()->Press();
+    EXPECT_EQ(store->GetText(SoundManager::InfoKey()).value_or(""),
+              "{\"se\":1,\"sv\":0.75,\"me\":0,\"mv\":0.75}");
+    EXPECT_EQ(store->setCount, writes + 3);
 
     w->vibrationSwitch->GetComponent<engine::ui::Button>()->Press();
     EXPECT_FALSE(VibrationManager::vibrationEnabled());

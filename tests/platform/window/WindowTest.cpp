@@ -1,7 +1,8 @@
-#include "platform/window/Window.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/core/Application.h"
+#include "platform/window/Window.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,45 @@ TEST(Window, OffscreenWindowHasAPortraitDrawableAndPassesEventsOn) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_QUIT)), seen.end());
     EXPECT_TRUE(window->QuitRequested());
     window->SwapBuffers();
+}
+
+TEST(Window, FollowsWhetherTheAppIsOutOfSight) {
+    WindowDesc desc;
+    desc.offscreen = true;
+    desc.width = 32;
+    desc.height = 32;
+    std::string error;
+    auto window = Window::Create(desc, &error);
+    ASSERT_TRUE(window) << error;
+    auto windowEvent = [](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = which;
+        return e;
+    };
+    auto appEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    const struct {
+        SDL_Event event;
+        bool away;  // Application::inBackground after it
+    } steps[] = {
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), true}, {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), false}, {windowEvent(SDL_WINDOWEVENT_HIDDEN), true},
+        {windowEvent(SDL_WINDOWEVENT_SHOWN), false},    {appEvent(SDL_APP_DIDENTERBACKGROUND), true},
+        {appEvent(SDL_APP_WILLENTERFOREGROUND), false}, {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), false},
+    };
+    window->PollEvents({});
+    Application::inBackground = false;
+    for (const auto& step : steps) {
+        SDL_Event e = step.event;
+        SDL_PushEvent(&e);
+        window->PollEvents({});
+        EXPECT_EQ(Application::inBackground, step.away) << "event " << e.type << "/" << int(e.window.event);
+    }
+    Application::inBackground = false;
 }
 
 TEST(Window, AContextThatCannotBeHadIsOneClearLine) {
