@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/layouts/LevelTemplates.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/level/Level.h"
-#include "game/level/LevelCamera.h"
 #include "game/level/TapTarget.h"
 #include "game/level/Treasure.h"
 #include "game/level/TreasureModel.h"
@@ -43,35 +43,12 @@ constexpr float kRetryInterval = 0.05f;
 // Game seconds without an accepted tap or a break before the bot gives up on a level.
 constexpr float kStallSeconds = 60.0f;
 
-// The level camera as it will stand in the next frame: the view turns at LevelCamera's pace, and a tap
-// scheduled now is cast in the next frame, after the turn. Restores the pivot exactly when it goes.
-class NextFrameView {
-public:
-    NextFrameView() {
-        mTurning = engine::FindObjectOfType<LevelCamera>();
-        if (!mTurning || !mTurning->enabled() || !mTurning->gameObject().activeInHierarchy()) {
-            mTurning = {};
-            return;
-        }
-        mSaved = mTurning->transform().localRotation();
-        const float turn = engine::Time::deltaTime() * LevelCamera::kDegreesPerSecond;
-        mTurning->transform().SetLocalRotation(mSaved * engine::Euler(Vector3(0, turn, 0)));
-    }
-    ~NextFrameView() {
-        if (mTurning) mTurning->transform().SetLocalRotation(mSaved);
-    }
-    NextFrameView(const NextFrameView&) = delete;
-    NextFrameView& operator=(const NextFrameView&) = delete;
-
-private:
-    Ref<LevelCamera> mTurning;
-    engine::Quaternion mSaved{1, 0, 0, 0};
-};
-
 // Aiming through the level camera by the level's own rule for what a tap strikes.
 class Aim {
 public:
-    explicit Aim(const Ref<Level>& level) : mLevel(level), mKind(Profile::currentLevel->info.kind) {}
+    // The tap the bot schedules now is cast in the next frame through the picture on screen then: the one
+    // the frame that has just run drew.
+    explicit Aim(const Ref<Level>& level) : mLevel(level), mView(level->levelCamera->drawnView()) {}
 
     // A point on screen and how far from the camera the point of the world under it lies, in units.
     struct Sight {
@@ -90,11 +67,11 @@ public:
         if (point.x < 1 || point.y < 1 || point.x > float(engine::Screen::width()) - 1 ||
             point.y > float(engine::Screen::height()) - 1)
             return none("off screen");
-        const engine::Ray ray = mLevel->levelCamera->ScreenPointToRay(Vector3(point, 0));
+        const engine::Ray ray = mView.ScreenPointToRay(point);
         if (FallingAcross(ray, sight.depth)) return none("a falling piece across");  // cheap: before the cast
-        auto struck =
-            ChooseTapTarget(engine::Physics::RaycastAll(ray, Level::kTapDistance), mKind, mLevel->completed);
-        if (!struck || !struck->collider) return none("nothing within reach");
+        const std::optional<TapStrike> strike = mLevel->ChooseTapAt(mView, point);
+        if (!strike || !strike->hit.collider) return none("nothing within reach");
+        const std::optional<engine::RaycastHit> struck = strike->hit;
         if (FallingAcross(ray, struck->distance)) return none("a falling piece across");
         // Last, as it walks the whole interface: a press there would be the interface's, not the field's.
         if (auto events = engine::ui::EventSystem::current();
@@ -127,13 +104,13 @@ public:
     // Screen points over a world box: its middle, then towards its sides.
     std::vector<Sight> PointsOver(Vector3 center, Vector3 extents) const {
         std::vector<Sight> points;
-        const Vector3 eye = mLevel->levelCamera->transform().position();
+        const Vector3 eye = mView.camera.position;
         const Vector3 offsets[] = {Vector3(0),           Vector3(0.45f, 0, 0),  Vector3(-0.45f, 0, 0),
                                    Vector3(0, 0.45f, 0), Vector3(0, -0.45f, 0), Vector3(0, 0, 0.45f),
                                    Vector3(0, 0, -0.45f)};
         for (const Vector3& offset : offsets) {
             const Vector3 world = center + extents * offset;
-            const Vector3 s = mLevel->levelCamera->WorldToScreenPoint(world);
+            const Vector3 s = mView.WorldToScreenPoint(world);
             if (s.z > 0) points.push_back({Vector2(s.x, s.y), glm::length(world - eye)});
         }
         return points;
@@ -162,7 +139,7 @@ public:
     // A point whose tap strikes some unbroken piece, trying the pieces nearest the camera first;
     // `away` (when set) keeps the piece at least that far from a world point.
     std::optional<Vector2> AnyPiece(std::optional<std::pair<Vector3, float>> away = std::nullopt) const {
-        const Vector3 eye = mLevel->levelCamera->transform().position();
+        const Vector3 eye = mView.camera.position;
         std::vector<Ref<BreakablePart>> pieces;
         for (const auto& part : mLevel->breakableObject->parts)
             if (part && !part->broken()) pieces.push_back(part);
@@ -183,6 +160,22 @@ public:
                 if (!s) continue;
                 auto part = UnbrokenPiece(*s);
                 if (part && wanted(part)) return p.point;
+            }
+        }
+        // Hidden behind fallen pieces (the view holds still while the bot taps, so pieces fall in front of
+        // what is left): a blow on a fallen piece close enough in front of one reaches it.
+        tried = 0;
+        for (const auto& piece : pieces) {
+            if (!wanted(piece)) continue;
+            if (++tried > kPiecesTried) break;
+            auto renderer = piece->GetComponent<engine::MeshRenderer>();
+            if (!renderer) continue;
+            const engine::Bounds b = renderer->bounds();
+            for (const Sight& p : PointsOver(piece->gameObject())) {
+                auto s = Struck(p);
+                if (!s || UnbrokenPiece(*s)) continue;
+                const Vector3 nearest = glm::clamp(s->point, b.min, b.max);
+                if (glm::length(nearest - s->point) < kHitAreaRadius * 0.6f) return p.point;
             }
         }
         return std::nullopt;
@@ -242,7 +235,7 @@ public:
 
 private:
     Ref<Level> mLevel;
-    LevelKind mKind;
+    engine::CameraView mView;
 };
 
 // The descendant of root named name, or none.
@@ -365,7 +358,6 @@ void AutoplayBot::Play() {
 }
 
 std::optional<Vector2> AutoplayBot::ChooseTap() {
-    NextFrameView view;
     const Aim aim(mLevel);
     const LevelInfo& info = Profile::currentLevel->info;
     const BreakableObject& object = *mLevel->breakableObject;

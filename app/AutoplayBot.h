@@ -2,10 +2,10 @@
 // AutoplayBot (--autoplay): plays the game as a person would, through the real input path. After every
 // frame it looks at the level screen and, when it wants to tap, schedules a tap on the engine's scripted
 // input for the next frame, as --input does: the level controller then sees an ordinary press, casts it
-// through its camera and strikes what it meets. It aims by projecting unbroken pieces to screen points
-// through the level camera (turned as far as it will have turned in the next frame) and keeps a point
-// only when a tap there would strike what it wants, by the level's own rule (ChooseTapTarget), and is not
-// on the interface.
+// through the picture on screen and strikes what it meets. It aims by projecting unbroken pieces to screen
+// points through that picture (the level camera as the frame that has just run drew it) and keeps a point
+// only when a tap there would strike what it wants, by the level's own rule (Level::ChooseTapAt, the
+// assist included), and is not on the interface.
 //
 //   kind      plays well                                        plays badly (loses)
 //   Regular   taps any unbroken piece                           as well: a Regular level cannot be lost

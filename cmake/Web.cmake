@@ -37,6 +37,11 @@ brittle_web_library(PkgConfig::SDL2_MIXER LIBS libSDL2_mixer.a libvorbisfile.a l
 brittle_web_library(PkgConfig::BULLET LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
   INCLUDES ${inc}/bullet)
 brittle_web_library(PkgConfig::FREETYPE LIBS libfreetype.a INCLUDES ${inc}/freetype2)
+brittle_web_library(PkgConfig::HARFBUZZ LIBS libharfbuzz.a INCLUDES ${inc}/harfbuzz)
+# Debian's libunibreak source cannot be had from this archive's mirror (its tarballs are missing), so the
+# browser build breaks lines by the engine's own rules, which agree with it on every string of the game
+# (TextLayout::SimpleBreaks and its test).
+brittle_web_library(PkgConfig::UNIBREAK DEFINES BRITTLE_NO_UNIBREAK)
 brittle_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${inc})
 brittle_web_library(PkgConfig::EPOXY)
 # Stand-ins for what this toolchain lacks (<epoxy/gl.h>, <coroutine>), for every target of the build.

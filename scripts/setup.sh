@@ -13,7 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libfreetype-dev libharfbuzz-dev libfmt-dev libstb-dev fonts-noto-core
+  nlohmann-json3-dev libfreetype-dev libharfbuzz-dev libunibreak-dev libfmt-dev libstb-dev fonts-noto-core
   libbenchmark-dev libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin time dpkg-dev
 )
 # web: Debian's emscripten and what the WebAssembly libraries are built from (scripts/web-libs.sh checks

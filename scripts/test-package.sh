@@ -35,7 +35,7 @@ if grep -qE '^[EW]: ' <<<"$checks"; then
 $(grep -E '^[EW]: ' <<<"$checks")"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libsdl2-mixer libbullet libfreetype6 libsqlite3 libepoxy fonts-noto-core; do
+for lib in libsdl2 libsdl2-mixer libbullet libfreetype6 libharfbuzz0b libunibreak libsqlite3 libepoxy fonts-noto-core; do
   grep -q "$lib" <<<"$depends" || fail "Depends does not name $lib: $depends"
 done
 

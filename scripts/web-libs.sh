@@ -95,6 +95,23 @@ if ! built freetype "$key"; then
   stamp freetype "$key"
 fi
 
+# HarfBuzz: its one-file build (src/harfbuzz.cc) with its own OpenType functions only (no FreeType, GLib or
+# ICU glue: the engine shapes with hb-ot), single-threaded as the page is; the public headers beside it, and
+# hb-features.h, which its build generates, with no optional feature.
+key="${version[harfbuzz]} $cflags -DHB_NO_MT"
+if ! built harfbuzz "$key"; then
+  echo "web-libs: HarfBuzz ${version[harfbuzz]}"
+  hb=$libs/build/harfbuzz
+  rm -rf "$hb" && mkdir -p "$hb" "$prefix/include/harfbuzz"
+  em++ $cflags -DHB_NO_MT -std=c++11 -fno-exceptions -fno-rtti -c "$(dir harfbuzz)/src/harfbuzz.cc" -o "$hb/harfbuzz.o" \
+    >"$libs/harfbuzz.log" 2>&1 || fail "compiling HarfBuzz failed: see $libs/harfbuzz.log"
+  rm -f "$prefix/lib/libharfbuzz.a"
+  emar rcs "$prefix/lib/libharfbuzz.a" "$hb/harfbuzz.o"
+  cp "$(dir harfbuzz)"/src/hb.h "$(dir harfbuzz)"/src/hb-*.h "$prefix/include/harfbuzz/"
+  grep -v '#mesondefine' "$(dir harfbuzz)/src/hb-features.h.in" >"$prefix/include/harfbuzz/hb-features.h"
+  stamp harfbuzz "$key"
+fi
+
 # Bullet: its single-precision libraries, as Debian's libbullet-dev links them; no demos, extras or Bullet 3.
 key="${version[bullet]} $cflags"
 if ! built bullet "$key"; then

@@ -59,8 +59,7 @@ Ref<engine::ui::Button> LabelButton(std::string name, const Ref<Transform>& pare
     AddImage(go, sprite, kWhite, true);
     auto button = AddButton(go);
     button->onClick.Add(owner, std::move(onClick));
-    auto label = Element("Label", go->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 8}, {-40, -30}});
-    AddLabel(label, key, 56, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
+    AddButtonLabel(go, key);
     return button;
 }
 
@@ -126,15 +125,21 @@ Ref<StartDescription> BuildStartDescription(const Ref<Transform>& parent) {
 Ref<GameObject> BuildStartCounter(const Ref<Transform>& parent) {
     auto root = Element("StartCounter", parent, Fill());
     auto counter = root->AddComponent<StartCounter>();
-    auto item = Element("Item", root->transform(), At(kCenter, {0, -150}, {900, 500}));
+    // The item spans the safe area less a margin; its label half of that, so a word still fits the screen
+    // at twice its size, by when it has faded to two thirds (StartCounter.h: it grows to 1.5, then to 3 as
+    // it fades). A word too wide for it (the start word in some languages) shrinks to fit.
+    auto item = Element("Item", root->transform(), Place{{0, 0.5f}, {1, 0.5f}, kCenter, {0, -150}, {-80, 500}});
     PassThroughGroup(item);
     // A soft shade behind the digit keeps it readable over white and pale objects.
     Decoration(Element("Shade", item->transform(), At(kCenter, {0, 0}, {560, 560})), "particle_soft",
                engine::Color(0, 0, 0, 0.5f));
-    auto label = Element("Label", item->transform(), Fill());
+    auto label = Element("Label", item->transform(), Place{{0.25f, 0}, {0.75f, 1}, kCenter, {0, 0}, {0, 0}});
     auto text =
         AddText(label, StartCounter::kDigitFontSize, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
     text->horizontalOverflow = engine::ui::HorizontalWrap::Overflow;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 40;
+    text->resizeTextMaxSize = StartCounter::kDigitFontSize;
     item->SetActive(false);
     counter->sourceItem = item;
     return root;

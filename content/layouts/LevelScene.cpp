@@ -8,6 +8,9 @@
 #include "content/layouts/UiLayout.h"
 #include "game/level/Hammer.h"
 #include "game/level/Level.h"
+#include "game/level/LevelCamera.h"
+#include "game/level/MissMark.h"
+#include "game/level/StuckHint.h"
 #include "game/level/Treasure.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/SafeArea.h"
@@ -15,6 +18,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace brittle {
 namespace {
@@ -47,6 +52,24 @@ constexpr float kSidePanelTop = 510;
 constexpr float kSideInset = 24;
 constexpr float kSideButton = 110;
 constexpr float kSideSpacing = 14;
+// The mark of a tap that struck nothing, canvas units across.
+constexpr float kMissMarkSize = 84;
+
+// The marks of taps that struck nothing: a layer over the whole screen, under the rest of the interface,
+// that catches no pointer; its inactive source is cloned at each miss.
+Ref<MissMark> AddMissMarks(const Ref<engine::Transform>& canvas) {
+    auto layer = layout::Element("MissMarks", canvas, layout::Fill());
+    auto marks = layer->AddComponent<MissMark>();
+    auto source = layout::Element("MissMarkSource", engine::Ref<engine::Transform>(layer->transform()),
+                                  layout::At({0.5f, 0.5f}, {0, 0}, {kMissMarkSize, kMissMarkSize}));
+    layout::AddImage(source, "tap_miss")->raycastTarget = false;
+    auto group = source->AddComponent<engine::ui::CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    source->SetActive(false);
+    marks->source = source;
+    return marks;
+}
 
 struct SideButton {
     Ref<engine::ui::Button> button;
@@ -97,6 +120,7 @@ void BuildLevelScene() {
 
     auto levelObject = engine::GameObject::Create("Level");
     auto level = levelObject->AddComponent<Level>();
+    levelObject->AddComponent<StuckHint>();
     level->groundCamera = stage.groundCamera;
     level->levelCamera = stage.levelCamera;
     level->levelLight = stage.light;
@@ -104,8 +128,10 @@ void BuildLevelScene() {
     level->sourceHitArea = engine::Resources::Load(kHitAreaPath);
     level->hammer = hammer;
     level->treasure = treasure;
+    level->viewTurn = stage.cameraPivot->GetComponent<LevelCamera>();
 
     auto canvas = layout::ScreenCanvas("LevelCanvas", {}, 0);
+    level->missMark = AddMissMarks(engine::Ref<engine::Transform>(canvas->transform()));
     auto safeObject = layout::Element("SafeArea", canvas->transform(), layout::Fill());
     safeObject->AddComponent<SafeArea>();
     const Ref<engine::Transform> safe(safeObject->transform());

@@ -13,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
 #include "game/input/TouchManager.h"
+#include "game/localization/HindiCorrector.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/WindowsManager.h"
@@ -79,6 +80,8 @@ void BuildEmptyScene() {}
 }  // namespace
 
 void RegisterContent() {
+    // Labels hold corrected Hindi (the localized strings' form); they draw the text it stands for.
+    HindiCorrector::InstallForDrawing();
     RegisterMaterials();
     RegisterLevelTemplates();
     RegisterFindTemplates();

@@ -66,6 +66,20 @@ engine::Ref<engine::ui::Text> AddLabel(const engine::Ref<engine::GameObject>& ob
     return text;
 }
 
+engine::Ref<engine::ui::Text> AddButtonLabel(const engine::Ref<engine::GameObject>& button, std::string_view key) {
+    constexpr int kSize = 56;
+    const Place place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 8}, {-40, -30}};
+    Place below = place;
+    below.position.y -= 5;
+    auto shadow = AddLabel(Element("Shadow", button->transform(), below), key, kSize, engine::FontStyle::Bold,
+                           engine::TextAlignment::MiddleCenter, engine::Color(0.35f, 0.12f, 0.0f, 0.6f));
+    auto label = AddLabel(Element("Label", button->transform(), place), key, kSize, engine::FontStyle::Bold,
+                          engine::TextAlignment::MiddleCenter, kWhite);
+    // One line down to the label's smallest best-fit size (60%), below the 70% a button label must keep.
+    shadow->oneLineShare = label->oneLineShare = 0.6f;
+    return label;
+}
+
 engine::Ref<engine::ui::Button> AddButton(const engine::Ref<engine::GameObject>& object) {
     return object->AddComponent<engine::ui::Button>();
 }

@@ -35,8 +35,7 @@ engine::Ref<engine::ui::Button> LabelButton(std::string name, const engine::Ref<
     auto go = Element(std::move(name), parent, place);
     AddImage(go, sprite, kWhite, true);
     auto button = AddButton(go);
-    auto label = Element("Label", go->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 8}, {-40, -30}});
-    AddLabel(label, key, 56, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
+    AddButtonLabel(go, key);
     return button;
 }
 

@@ -19,6 +19,7 @@ public:
     static constexpr std::string_view Fail = "fail";
     static constexpr std::string_view Coins = "coins";
     static constexpr std::string_view ButtonTap = "button_tap";  // the interface's click
+    static constexpr std::string_view Miss = "miss";             // a tap on the field struck nothing
 
     // The materials of the breakable objects; each object's hitSound is HitSound(its material).
     static constexpr std::array<std::string_view, 5> HitMaterials = {"wood", "glass", "ceramic", "metal",

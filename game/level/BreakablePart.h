@@ -10,7 +10,7 @@
 // (BreakableObject drops it): it falls where it is, and counts as broken.
 //
 // Blinking marks the current piece of a chain: StartBlink gives the renderer its own copy of the material
-// "Objects/Blinking" and swings its "_Color" between white and violet (0.3 s each way, in-out cubic, for as
+// "Objects/Blinking" and swings its "_Color" between white and a deep violet (0.3 s each way, in-out cubic, for as
 // long as it blinks); StopBlink puts the piece's own material back. The swing's position (blinkFactor) is
 // kept, so blinking that starts again goes on from where it stopped. Breaking a piece stops its blinking.
 
@@ -58,7 +58,10 @@ public:
     float blinkFactor() const { return mBlinkFactor; }
 
     static constexpr float kBlinkSeconds = 0.3f;  // one way; a whole blink lasts twice that
-    static constexpr const char* kBlinkColor = "b314e1";
+    // The far end of the swing: a deep violet (the catalogue's "b314e1" darkened), so that one end or the
+    // other stands out from every object: white from dark ones, the violet from light ones. Both are drawn
+    // as they are, unlit (the "Blinking" shader), so neither light nor glass washes them out.
+    static constexpr const char* kBlinkColor = "4b0a78";
     static constexpr const char* kBlinkingMaterial = "Objects/Blinking";  // a material with "_Color"
 
 protected:

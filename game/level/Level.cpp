@@ -12,6 +12,8 @@
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/level/Hammer.h"
+#include "game/level/LevelCamera.h"
+#include "game/level/MissMark.h"
 #include "game/level/ProgressIndicator.h"
 #include "game/level/StartDescription.h"
 #include "game/level/TapTarget.h"
@@ -137,23 +139,50 @@ engine::Routine Level::StartPartsChain() {
 // ---- each frame
 
 void Level::Update() {
-    if (!started || !Profile::currentLevel) return;
-    if (engine::Input::GetMouseButtonDown(0) && !TouchManager::IsPointerOverUIObject())
-        HandleTap(engine::Input::mousePosition());
+    if (!Profile::currentLevel) return;
+    FollowFinger();
+    // A press on the field is aimed at the picture on screen as it went down: the last frame drawn.
+    const bool fieldPress = engine::Input::GetMouseButtonDown(0) && !TouchManager::IsPointerOverUIObject();
+    if (fieldPress && levelCamera) {
+        const engine::Vector2 point(engine::Input::mousePosition());
+        if (started)
+            HandleTap(point, levelCamera->drawnView());
+        else
+            Miss(point);  // a Time level's countdown: nothing can be struck yet
+    }
+    if (!started) return;
     const LevelInfo& info = Profile::currentLevel->info;
     if (!completed && info.kind == LevelKind::Time && engine::Time::timeAsDouble() - startTime > info.time)
         CheckCompletion();
 }
 
-void Level::HandleTap(engine::Vector3 screenPoint) {
-    if (!levelCamera) return;
-    const LevelKind kind = Profile::currentLevel->info.kind;
+// The view stops under a finger on the field and stays still for a moment after it lifts.
+void Level::FollowFinger() {
+    if (engine::Input::GetMouseButtonDown(0)) mFieldPress = !TouchManager::IsPointerOverUIObject();
+    if (!mFieldPress) return;
+    if (viewTurn) viewTurn->HoldUntil(engine::Time::timeAsDouble() + kViewHoldSeconds);
+    if (!engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0)) mFieldPress = false;
+}
 
-    const std::optional<engine::RaycastHit> struck =
-        ChooseTapTarget(engine::Physics::RaycastAll(levelCamera->ScreenPointToRay(screenPoint), kTapDistance),
-                        kind, completed);
-    if (!struck) return;
-    const engine::RaycastHit& kept = *struck;
+TapRules Level::tapRules() const {
+    TapRules rules;
+    rules.kind = Profile::currentLevel ? Profile::currentLevel->info.kind : LevelKind::Regular;
+    rules.completed = completed;
+    rules.object = breakableObject;
+    if (treasure && treasure->bomb) rules.bomb = engine::Ref<engine::GameObject>(treasure->bomb->gameObject());
+    rules.assistRadius = TapAssistRadius();
+    return rules;
+}
+
+std::optional<TapStrike> Level::ChooseTapAt(const engine::CameraView& view, engine::Vector2 screenPoint) const {
+    return ChooseTap(view, screenPoint, tapRules(), kTapDistance);
+}
+
+void Level::HandleTap(engine::Vector2 screenPoint, const engine::CameraView& view) {
+    const LevelKind kind = Profile::currentLevel->info.kind;
+    const std::optional<TapStrike> struck = ChooseTapAt(view, screenPoint);
+    if (!struck) return Miss(screenPoint);
+    const engine::RaycastHit& kept = struck->hit;
 
     const engine::Vector3 point = kept.point;
     if (startDescription) startDescription->Hide();
@@ -176,6 +205,13 @@ void Level::HandleTap(engine::Vector3 screenPoint) {
     ++hitsCount;
     OnHit.Invoke();
     if (kind == LevelKind::Bomb) CheckCompletion();
+}
+
+// A tap that struck nothing answers softly: a mark where it landed and a quiet sound, no vibration.
+void Level::Miss(engine::Vector2 screenPoint) {
+    if (missMark) missMark->Show(screenPoint);
+    SoundManager::PlaySoundFX(SoundNames::Miss, false);
+    OnMiss.Invoke(screenPoint);
 }
 
 // ---- completion

@@ -1,8 +1,11 @@
 #pragma once
 // Level: runs one level in the level scene. Before its first frame it builds the level from
 // Profile::currentLevel (the object, the progress indicator of the level's kind, the title, the colours and
-// gravity) and starts play; each frame it turns a press that is not on the interface into a ray from the
-// level camera and strikes what the ray meets first; after every event that can change the outcome it
+// gravity) and starts play; each frame it turns a press that is not on the interface into a ray through the
+// picture the player saw (the level camera as it drew the last frame) and strikes what the ray meets first,
+// or what the tap assist finds beside it (TapTarget.h); a tap that strikes nothing shows a mark and plays a
+// soft sound. While a finger is down on the field, and for a moment after, the view holds still. After
+// every event that can change the outcome it
 // schedules one completion check for the end of the frame, which applies the rule of the level's kind and,
 // once the level is decided, shows the result, credits the profile, reports to analytics and plays the
 // result's sound and vibration.
@@ -17,7 +20,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/level/TapTarget.h"
 #include "platform/core/Engine.h"
+#include "platform/render/CameraMath.h"
 
 namespace engine {
 class Camera;
@@ -32,6 +37,8 @@ namespace brittle {
 class BreakableObject;
 class BreakablePart;
 class Hammer;
+class LevelCamera;
+class MissMark;
 class ProgressIndicator;
 class StartDescription;
 class Treasure;
@@ -43,6 +50,8 @@ public:
     engine::Event<> OnStart;     // once, when a Time level's countdown ends (no other kind)
     engine::Event<> OnComplete;  // once, when the level is decided, before the result is shown
     engine::Event<> OnHit;       // after every accepted tap, after hitsCount was incremented
+    // A tap on the playing field that struck nothing, with where it landed (pixels from the bottom-left).
+    engine::Event<engine::Vector2> OnMiss;
 
     // Wired in the level scene.
     engine::Ref<engine::Camera> groundCamera;       // its background becomes the level's backColor
@@ -51,6 +60,8 @@ public:
     engine::Ref<engine::GameObject> ground;         // its picture shown or hidden by the ground button
     engine::Ref<engine::GameObject> sourceHitArea;  // template cloned at every struck point of a piece
     engine::Ref<Hammer> hammer;
+    engine::Ref<LevelCamera> viewTurn;  // the turning view: it eases to a stop under a finger
+    engine::Ref<MissMark> missMark;     // shown where a tap struck nothing
     engine::Ref<Treasure> treasure;
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::Transform> progressIndicatorContainer;
@@ -77,6 +88,13 @@ public:
 
     // How far a tap's ray reaches, in units.
     static constexpr float kTapDistance = 3.0f;
+    // Game seconds after a finger lifts from the field during which the view stays still.
+    static constexpr float kViewHoldSeconds = 1.5f;
+
+    // The rules a tap is chosen by now (TapTarget.h): the level's kind and state, the assist's reach.
+    TapRules tapRules() const;
+    // What a tap at a point of a picture of the level camera strikes now.
+    std::optional<TapStrike> ChooseTapAt(const engine::CameraView& view, engine::Vector2 screenPoint) const;
 
     // Schedules one completion check for the end of this frame (a pending one is replaced); nothing once
     // the level is decided.
@@ -102,7 +120,9 @@ private:
     engine::Routine StartTimer();
     engine::Routine StartPartsChain();
     engine::Routine CompletionCheck();
-    void HandleTap(engine::Vector3 screenPoint);
+    void HandleTap(engine::Vector2 screenPoint, const engine::CameraView& view);
+    void Miss(engine::Vector2 screenPoint);
+    void FollowFinger();
     void Decide();
     void Win(int32_t seconds);
     void Lose(int32_t seconds);
@@ -112,6 +132,7 @@ private:
 
     engine::RoutineHandle mPendingCheck;
     int mChainChosenFrame = -1;  // the frame at whose end the first chain part was chosen
+    bool mFieldPress = false;    // the pointer went down on the field and is still down
     std::set<std::string, std::less<>> mReportedWindows;  // window templates found missing
 };
 

@@ -36,6 +36,7 @@ void StartCounter::AddItem(const std::string& text, int fontSize) {
     if (auto label = item->GetComponentInChildren<engine::ui::Text>()) {
         label->SetText(text);
         label->fontSize = fontSize;
+        label->resizeTextMaxSize = fontSize;  // a label with best fit (the layout's) shrinks a long word
     }
     const engine::Ref<engine::Transform> transform(&item->transform());
     const engine::Ref<engine::ui::CanvasGroup> group = item->GetComponent<engine::ui::CanvasGroup>();

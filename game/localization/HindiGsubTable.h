@@ -1,9 +1,8 @@
 #pragma once
 // The glyph substitution table of the game's Devanagari font: 160 pairs of code-point sequences, applied in
 // order by HindiCorrector, and the meaning of every private-use glyph code (U+F000..U+F633) they produce.
-// The font the game ships (Noto Sans Devanagari) has these glyphs under its own glyph ids, not at these codes:
-// the build's glyph-run tool (tools/glyphruns) shapes what each pair stands for and writes which glyphs draw
-// each code. A change here is resolved again by the next build, which stops on a code the font cannot draw.
+// The font the game ships (Noto Sans Devanagari) has no glyphs at these codes: labels are drawn from the text
+// the codes stand for (HindiCorrector::Restore runs the pairs backwards), shaped by HarfBuzz.
 
 #include <span>
 #include <string_view>

@@ -1,11 +1,11 @@
 #include "platform/audio/AudioClips.h"
 
-#include <SDL.h>
 
 #include <cctype>
 #include <filesystem>
 
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/SoundFileHeader.h"
 
 namespace engine {
 
@@ -53,19 +53,20 @@ bool AudioClips::CheckFile(std::string_view resourcePath, std::string* error) {
         if (error) *error = file + ": missing";
         return false;
     }
-    SDL_AudioSpec format;
-    Uint8* data = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path->string().c_str(), &format, &data, &bytes)) {
-        if (error) *error = file + ": not a sound the game can play (" + SDL_GetError() + ")";
+    std::string why2;
+    const std::optional<SoundFileHeader> header = ReadSoundFileHeader(path->string(), &why2);
+    if (!header) {
+        if (error) *error = file + ": not a sound the game can play (" + why2 + ")";
         return false;
     }
-    SDL_FreeWAV(data);
-    if (format.channels < 1 || format.channels > 2 || format.freq < 8000 || format.freq > 192000 || bytes == 0) {
+    const bool wav = header->container == SoundFileHeader::Container::Wav;
+    if (header->channels < 1 || header->channels > 2 || header->sampleRate < 8000 || header->sampleRate > 192000 ||
+        (wav && header->soundBytes == 0)) {
         if (error)
-            *error = file + ": " + std::to_string(int(format.channels)) + " channel(s) at " +
-                     std::to_string(format.freq) + " Hz, " + std::to_string(bytes) +
-                     " bytes of sound; the game plays mono or stereo clips of 8 to 192 kHz";
+            *error = file + ": " + std::to_string(header->channels) + " channel(s) at " +
+                     std::to_string(header->sampleRate) + " Hz" +
+                     (wav ? ", " + std::to_string(header->soundBytes) + " bytes of sound" : std::string()) +
+                     "; the game plays mono or stereo clips of 8 to 192 kHz";
         return false;
     }
     return true;

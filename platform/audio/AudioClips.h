@@ -32,8 +32,9 @@ public:
     static std::string FileOf(std::string_view resourcePath);
     // The clip's name of a resource path ("Sounds/x" -> "x").
     static std::string NameOf(std::string_view resourcePath);
-    // Whether the file of a resource path is a clip the game can play (opened and decoded as the players
-    // decode it); otherwise false, with the reason naming the file in error. For the start-up check.
+    // Whether the file of a resource path is a clip the game can play: a WAV or Ogg Vorbis file whose header
+    // names one or two channels at 8 to 192 kHz (and, for WAV, a whole data chunk); otherwise false, with the
+    // reason naming the file in error. Reads only the header, so the start-up check stays quick.
     static bool CheckFile(std::string_view resourcePath, std::string* error);
 };
 

@@ -25,6 +25,7 @@ InputManager::InputManager(Window* window) : mWindow(window) {
     if (!mWindow) return;
     Screen::SetWindowSize(mWindow->DrawableWidth(), mWindow->DrawableHeight());
     Screen::SetWindowSafeArea(mWindow->SafeArea());
+    Screen::SetWindowPixelsPerInch(mWindow->PixelsPerInch());
 }
 
 InputManager::~InputManager() = default;
@@ -168,6 +169,7 @@ void InputManager::PollWindow(std::vector<InputEvent>& out) {
     });
     Screen::SetWindowSize(mWindow->DrawableWidth(), mWindow->DrawableHeight());
     Screen::SetWindowSafeArea(mWindow->SafeArea());
+    Screen::SetWindowPixelsPerInch(mWindow->PixelsPerInch());
 }
 
 bool InputManager::Apply(const InputEvent& e) {

@@ -8,6 +8,7 @@
 // imageEffects runs over the whole picture; the last pass writes the camera's output.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -70,6 +71,16 @@ public:
 
     // The camera as the renderer takes it now, without image effects.
     CameraDesc Describe() const;
+    CameraView View() const { return {Describe(), targetWidth(), targetHeight()}; }
+    // The camera as it drew the last frame: the picture on screen while the next frame runs, which a touch
+    // that starts now was aimed at. Before its first frame is drawn (or with no render system), as it is now.
+    CameraView drawnView() const { return mDrawn ? *mDrawn : View(); }
+    // The render system, as it describes the frame.
+    void RememberDrawn(const CameraView& view) {
+        mDrawn = view;
+        mDrawn->camera.target = nullptr;  // only its size is kept
+        mDrawn->camera.imageEffects.clear();
+    }
     // Appends this frame's image effects (the component passes, then the materials). The callbacks reach
     // their components through handles and do nothing once a component is gone.
     void AppendImageEffects(CameraDesc& desc) const;
@@ -77,6 +88,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::optional<CameraView> mDrawn;
 };
 
 }  // namespace engine

@@ -31,6 +31,19 @@ Ray ScreenPointToRay(const CameraDesc& camera, const Vector2& screenPoint, int t
 // The screen point (pixels from the bottom-left) of a world point, and its distance along the view axis in z.
 Vector3 WorldToScreenPoint(const CameraDesc& camera, const Vector3& world, int targetWidth, int targetHeight);
 
+// A camera as it drew one picture, with the size of what it drew into: the view and projection of that
+// picture, kept so that a point on it can be picked after the camera has moved on.
+struct CameraView {
+    CameraDesc camera;
+    int targetWidth = 1, targetHeight = 1;
+    Ray ScreenPointToRay(const Vector2& screenPoint) const {
+        return engine::ScreenPointToRay(camera, screenPoint, targetWidth, targetHeight);
+    }
+    Vector3 WorldToScreenPoint(const Vector3& world) const {
+        return engine::WorldToScreenPoint(camera, world, targetWidth, targetHeight);
+    }
+};
+
 // Direction a transform's local +z points to.
 Vector3 ForwardOf(const Quaternion& rotation);
 

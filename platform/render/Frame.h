@@ -113,6 +113,9 @@ struct OverlayBatch {
     std::vector<uint32_t> indices;     // three per triangle; empty: the vertices are triangles in order
     const Texture* texture = nullptr;  // null: white
     std::optional<PixelRect> scissor;  // pixels outside are left alone
+    // > 0: the texture's alpha is a signed distance field (128 on the outline) reaching this many texels
+    // either side of it; drawn as the coverage of the outline at the size on screen.
+    float distanceFieldSpread = 0;
 };
 
 struct FrameDesc {

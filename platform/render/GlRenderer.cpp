@@ -292,7 +292,7 @@ bool GlRenderer::Init(std::string* error, const GlRendererOptions& options) {
         program.defaults.SetColor("_RimColor", Color(0, 0, 0, 1));
         program.defaults.SetFloat("_RimPower", 2.5f);
         program.defaults.SetFloat("_FadeStart", 0.55f);
-        program.defaults.SetFloat("_Emission", 0.75f);
+        program.defaults.SetFloat("_Emission", 1.0f);
         program.fadeable = name == "Lit" || name == "Blinking";
         program.blended = name == "Unlit";
         (source.batched ? mBatchedPrograms : mPrograms)[name] = std::move(program);
@@ -1047,6 +1047,7 @@ void GlRenderer::DrawOverlays(const FrameDesc& frame) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->NativeHandle() : mWhite->NativeHandle());
+        if (p.distanceSpread >= 0) glUniform1f(p.distanceSpread, batch.texture ? batch.distanceFieldSpread : 0.0f);
         if (range.count > 0)
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(range.first * sizeof(uint32_t)));

@@ -156,7 +156,7 @@ uniform float _Emission;
 void main() {
     vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
     vec3 n = SurfaceNormal();
-    fragColor = vec4(LitColor(albedo.rgb, n) + albedo.rgb * _Emission + Rim(n), albedo.a);
+    fragColor = vec4(mix(LitColor(albedo.rgb, n), _Color.rgb, _Emission) + Rim(n), 1.0);
 }
 )";
 
@@ -222,9 +222,20 @@ const char* kOverlayFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+// > 0: the texture's alpha is a signed distance field (0.5 on the outline) reaching this many texels to
+// either side; the coverage of a pixel is that of a pixel-wide box across the outline at the size drawn.
+uniform float u_distanceSpread;
 out vec4 fragColor;
 void main() {
-    fragColor = v_color * texture(u_texture, v_uv);
+    vec4 t = texture(u_texture, v_uv);
+    if (u_distanceSpread > 0.0) {
+        vec2 texel = v_uv * vec2(textureSize(u_texture, 0));
+        vec2 dx = dFdx(texel), dy = dFdy(texel);
+        float texelsPerPixel = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-4);
+        float distance = (t.a * 255.0 - 128.0) / 128.0 * u_distanceSpread / texelsPerPixel;
+        t = vec4(1.0, 1.0, 1.0, clamp(distance + 0.5, 0.0, 1.0));
+    }
+    fragColor = v_color * t;
 }
 )";
 
@@ -384,6 +395,7 @@ void SetUpProgram(GLuint program, Program& out) {
     out.projection = at("u_projection");
     out.hasTexture = at("u_hasTexture");
     out.texture = at("u_texture");
+    out.distanceSpread = at("u_distanceSpread");
 
     glUseProgram(program);
     if (out.shadowMap >= 0) glUniform1i(out.shadowMap, kShadowUnit);

@@ -35,7 +35,7 @@ struct Program {
     GLint model = -1, viewProj = -1, normalMatrix = -1, cameraPos = -1, lightDir = -1, lightColor = -1,
           ambient = -1, shadowMatrix = -1, shadowMode = -1, shadowStrength = -1, shadowTexel = -1,
           shadowMap = -1, background = -1, texelSize = -1, projection = -1, hasTexture = -1, texture = -1,
-          transforms = -1;
+          transforms = -1, distanceSpread = -1;
     // The built-in program's twin that draws merged runs of pieces in one call (GlBatches.h); null when the
     // program has none.
     const Program* batched = nullptr;

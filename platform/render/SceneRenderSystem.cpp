@@ -43,6 +43,7 @@ void SceneRenderSystem::BuildFrame(FrameDesc& frame) {
     uint32_t drawnLayers = 0;
     for (const Ref<Camera>& camera : Camera::allCameras()) {
         CameraDesc desc = camera->Describe();
+        camera->RememberDrawn({desc, camera->targetWidth(), camera->targetHeight()});
         camera->AppendImageEffects(desc);
         for (const auto& material : camera->imageEffects) mHeld.push_back(material);
         mHeld.push_back(camera->targetTexture);

@@ -11,8 +11,9 @@
 // |          | _FadeStart (0.55): towards the edge of its uv square (distance |                                |
 // |          | from uv (0.5, 0.5), 0.5 = the edge midpoints) the lit colour   |                                |
 // |          | fades into _MaskColor, reaching it at the edge midpoints      |                                |
-// | Blinking | as Lit, plus _Emission (0.75): _Color is added unlit by that   | as Lit                         |
-// |          | much, so a blinking piece glows its colour even in shadow     |                                |
+// | Blinking | as Lit, plus _Emission (1): that share of the colour is        | opaque                         |
+// |          | _Color itself, unlit, so a blinking piece shows its colour    |                                |
+// |          | as it is, in shadow, through glass or lit                     |                                |
 // | Unlit    | _Color (white), _MainTex (white); times the vertex colour     | blended, after opaque items    |
 //
 // Lit light: albedo = _Color * _MainTex * vertex colour;

@@ -13,6 +13,7 @@ struct ScreenState {
     std::optional<std::pair<int, int>> pretendedSize;
     std::optional<Rect> pretendedSafeArea;
     std::optional<Rect> windowSafeArea;
+    std::optional<float> windowPixelsPerInch;
 };
 
 ScreenState& State() {
@@ -54,6 +55,14 @@ void Screen::SetWindowSize(int width, int height) {
         s.pretendedSize.reset();
         s.pretendedSafeArea.reset();
     }
+}
+
+float Screen::pixelsPerInch() {
+    return State().windowPixelsPerInch.value_or(96.0f);
+}
+
+void Screen::SetWindowPixelsPerInch(float pixelsPerInch) {
+    if (pixelsPerInch > 0) State().windowPixelsPerInch = pixelsPerInch;
 }
 
 void Screen::SetWindowSafeArea(const std::optional<Rect>& area) {

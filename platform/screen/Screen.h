@@ -27,11 +27,16 @@ public:
     static int width();
     static int height();
     static Rect safeArea();
+    // Pixels per inch, for sizes that must be the same on every screen (a finger's reach): the window's
+    // (Window::PixelsPerInch), else 96.
+    static float pixelsPerInch();
 
     // The platform layer: the window's drawable size in pixels, at start and after every change.
     static void SetWindowSize(int width, int height);
     // The platform layer: the safe area the window reports, or nothing when it reports none.
     static void SetWindowSafeArea(const std::optional<Rect>& area);
+    // The platform layer: the window's pixels per inch, at start and after every change.
+    static void SetWindowPixelsPerInch(float pixelsPerInch);
     // Pretends a screen of this size (pixels, each at least 1; other values are refused with an error line).
     static void PretendSize(int width, int height);
     // Pretends a safe area, as given (pixels from the bottom-left).

@@ -61,6 +61,7 @@ void UiDrawContext::BeginFrame(int64_t frame) {
     if (frame == mFrame) return;
     mFrame = frame;
     mRetired.clear();
+    UiFonts::Atlas().BeginFrame(frame);
     std::erase_if(mSprites, [](const auto& entry) { return entry.second.sprite.expired(); });
     // The atlas was cleared (fewer pages than textures): its textures are stale.
     const int pages = UiFonts::Atlas().pageCount();
@@ -128,11 +129,13 @@ void CanvasDrawing::BuildBatches(Canvas& canvas, UiDrawContext& context, std::ve
         for (const UiMesh& mesh : meshes) {
             if (mesh.empty()) continue;
             OverlayBatch* batch = out.size() > first ? &out.back() : nullptr;
-            if (!batch || batch->texture != mesh.texture || batch->scissor != scissor) {
+            if (!batch || batch->texture != mesh.texture || batch->scissor != scissor ||
+                batch->distanceFieldSpread != mesh.distanceFieldSpread) {
                 out.emplace_back();
                 batch = &out.back();
                 batch->texture = mesh.texture;
                 batch->scissor = scissor;
+                batch->distanceFieldSpread = mesh.distanceFieldSpread;
             }
             const auto base = uint32_t(batch->vertices.size());
             for (const UiVertex& v : mesh.vertices) {

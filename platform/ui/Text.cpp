@@ -4,6 +4,11 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
 #include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFonts.h"
@@ -12,8 +17,10 @@ namespace engine::ui {
 
 namespace {
 
+// A canvas size in whole pixels, kept within what a font draws (sizes are checked before, see SizeProblem).
 int ScaledSize(int size, float pixelsPerUnit) {
-    return std::max(1, int(std::lround(float(size) * pixelsPerUnit)));
+    const float pixels = std::clamp(float(size) * pixelsPerUnit, 1.0f, float(Font::kMaxPixelSize));
+    return int(std::lround(pixels));
 }
 
 }  // namespace
@@ -29,13 +36,47 @@ TextStyle Text::StyleAt(float pixelsPerUnit, float width, float height) const {
     style.bestFit = resizeTextForBestFit;
     style.minSize = ScaledSize(resizeTextMinSize, pixelsPerUnit);
     style.maxSize = ScaledSize(resizeTextMaxSize, pixelsPerUnit);
+    style.oneLineShare = oneLineShare;
     return style;
+}
+
+const ShapedText* Text::Shaped() const {
+    const FontSet* fonts = UiFonts::Get(fontStyle);
+    if (!fonts) return nullptr;
+    const int style = int(fontStyle);
+    if (mShapedRevision != mRevision || mShaped.style != style) {
+        mShaped = TextLayout::Shape(*fonts, mText);
+        mShaped.style = style;
+        mShapedRevision = mRevision;
+    }
+    return &mShaped;
+}
+
+bool Text::SizeIsDrawable(float pixelsPerUnit) {
+    // A scale of exactly 0 is where scale-in animations start: nothing to draw, nothing to say.
+    if (pixelsPerUnit == 0.0f) return false;
+    const int largest = resizeTextForBestFit ? std::max(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    const int smallest = resizeTextForBestFit ? std::min(resizeTextMinSize, resizeTextMaxSize) : fontSize;
+    const float pixels = float(largest) * pixelsPerUnit;
+    const char* problem = nullptr;
+    if (!std::isfinite(pixelsPerUnit) || !std::isfinite(pixels)) problem = "is not a number";
+    else if (pixelsPerUnit < 0 || smallest <= 0) problem = "is not positive";
+    if (problem || pixels > float(Font::kMaxPixelSize)) {
+        if (!mWarnedSize) {
+            Log::Warning("Text \"{}\" on {}: its size ({} x {} px per unit) {}", mText.substr(0, 40),
+                         gameObject().name, largest, pixelsPerUnit,
+                         problem ? fmt::format("{}; not drawn", problem)
+                                 : fmt::format("is larger than {} px; drawn at that size", Font::kMaxPixelSize));
+            mWarnedSize = true;
+        }
+    }
+    return problem == nullptr;
 }
 
 const TextLayoutResult& Text::LayoutAt(float pixelsPerUnit) {
     RectTransform* rt = rectTransform();
     const FontSet* fonts = UiFonts::Get(fontStyle);
-    if (!rt || !fonts || pixelsPerUnit <= 0) {
+    if (!rt || !fonts || !SizeIsDrawable(pixelsPerUnit)) {
         mLayout = {};
         mKey = {};
         return mLayout;
@@ -55,9 +96,13 @@ const TextLayoutResult& Text::LayoutAt(float pixelsPerUnit) {
     key.wrap = horizontalOverflow;
     key.lineSpacing = lineSpacing;
     key.bestFit = resizeTextForBestFit;
+    key.oneLineShare = oneLineShare;
     key.atlasGeneration = atlas.generation();
-    if (key == mKey) return mLayout;
-    mLayout = TextLayout::Layout(*fonts, atlas, mText,
+    if (key == mKey) {
+        atlas.MarkUsed(mLayout.pageMask);
+        return mLayout;
+    }
+    mLayout = TextLayout::Layout(*fonts, atlas, *Shaped(),
                                  StyleAt(pixelsPerUnit, r.width * pixelsPerUnit, r.height * pixelsPerUnit));
     ++mLayoutCount;
     key.atlasGeneration = mLayout.atlasGeneration;
@@ -71,7 +116,7 @@ float Text::preferredWidth() const {
     TextStyle style = StyleAt(1.0f, 0.0f, 0.0f);
     style.wrap = false;
     style.bestFit = false;
-    return TextLayout::Measure(*fonts, mText, style).width;
+    return TextLayout::Measure(*fonts, *Shaped(), style).width;
 }
 
 float Text::preferredHeight() const {
@@ -80,7 +125,7 @@ float Text::preferredHeight() const {
     if (!fonts || !rt) return 0.0f;
     TextStyle style = StyleAt(1.0f, rt->rect().width, 0.0f);
     style.bestFit = false;
-    return TextLayout::Measure(*fonts, mText, style).height;
+    return TextLayout::Measure(*fonts, *Shaped(), style).height;
 }
 
 void Text::PopulateMesh(UiDrawContext& context, std::vector<UiMesh>& out) {
@@ -98,12 +143,15 @@ void Text::PopulateMesh(UiDrawContext& context, std::vector<UiMesh>& out) {
     }
     const Color c = drawColor();
     std::map<int, size_t> meshOfPage;
+    // Quads scaled or rotated with the label still land on its pixels' grid only if axis-aligned; the field
+    // draws them smooth either way.
     for (const GlyphQuad& q : layout.quads) {
         if (q.width <= 0 || q.height <= 0) continue;
         auto it = meshOfPage.find(q.page);
         if (it == meshOfPage.end()) {
             UiMesh mesh;
             mesh.texture = context.AtlasTexture(q.page);
+            mesh.distanceFieldSpread = float(Font::kDistanceFieldSpread);
             out.push_back(std::move(mesh));
             it = meshOfPage.emplace(q.page, out.size() - 1).first;
         }

@@ -4,8 +4,9 @@
 // shared glyph atlas.
 //
 // The text is laid out at its size on screen: the font size and the rectangle are multiplied by the canvas's
-// pixels per unit, the glyphs are rasterized at that pixel size and the block's top-left corner is put on a
-// whole pixel, so text on an axis-aligned canvas is as sharp as the font renders it. The layout is kept and
+// pixels per unit, the glyphs are drawn from their distance fields at that pixel size and the block's
+// top-left corner is put on a whole pixel. A label animated through many scales costs no more atlas room
+// than at one. The layout is kept and
 // done again only when the text (revision), the rectangle's size, the pixel scale, a style field or the atlas
 // (its generation) changed.
 //
@@ -40,6 +41,9 @@ public:
     float lineSpacing = 1.0f;  // multiple of the line height
     // Best fit: the largest size in [resizeTextMinSize, resizeTextMaxSize] whose text fits the rectangle.
     bool resizeTextForBestFit = false;
+    // > 0: wrapped on more lines than it needs, the label shrinks to as little as this share of its size to
+    // stay on one line (button labels: 0.7).
+    float oneLineShare = 0;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
@@ -74,16 +78,26 @@ private:
         HorizontalWrap wrap = HorizontalWrap::Wrap;
         float lineSpacing = 0;
         bool bestFit = false;
+        float oneLineShare = 0;
         uint32_t atlasGeneration = 0;
         bool operator==(const LayoutKey&) const = default;
     };
     TextStyle StyleAt(float pixelsPerUnit, float width, float height) const;
+    // The text shaped, kept while the text and the style stay the same (at every size and scale).
+    const ShapedText* Shaped() const;
+    // Whether the label can be drawn at this scale. A size that is not a number, not positive or larger than
+    // a font draws is reported once per label; the first two draw nothing, the last draws at the largest
+    // size (the glyphs come from one distance field whatever the size, so no size costs atlas room).
+    bool SizeIsDrawable(float pixelsPerUnit);
 
     std::string mText;
     uint64_t mRevision = 0;
     LayoutKey mKey;
     TextLayoutResult mLayout;
+    mutable ShapedText mShaped;
+    mutable uint64_t mShapedRevision = ~uint64_t(0);
     int mLayoutCount = 0;
+    bool mWarnedSize = false;
 };
 
 }  // namespace engine::ui

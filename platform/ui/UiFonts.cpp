@@ -14,6 +14,7 @@ struct FontState {
     std::optional<FontSet> sets[2];
     bool tried[2] = {false, false};
     GlyphAtlas atlas{512, 2048, 1};
+    TextDecoder decoder;
 };
 
 FontState& State() {
@@ -32,12 +33,20 @@ const FontSet* UiFonts::Get(FontStyle style) {
         const std::string dir = (Resources::contentRoot() / "fonts").string();
         s.sets[i] = FontSet::LoadGame(dir, style, &error);
         if (!s.sets[i]) Log::Error("Interface fonts: {}; texts in this style draw nothing", error);
+        else s.sets[i]->SetDecoder(s.decoder);
     }
     return s.sets[i] ? &*s.sets[i] : nullptr;
 }
 
 GlyphAtlas& UiFonts::Atlas() {
     return State().atlas;
+}
+
+void UiFonts::SetDecoder(TextDecoder decoder) {
+    FontState& s = State();
+    s.decoder = std::move(decoder);
+    for (auto& set : s.sets)
+        if (set) set->SetDecoder(s.decoder);
 }
 
 void UiFonts::Reset() {

@@ -15,6 +15,8 @@ public:
     // The set of a style, or nullptr when it cannot be loaded.
     static const FontSet* Get(FontStyle style);
     static GlyphAtlas& Atlas();
+    // The decoder every set is given (FontSet.h), now and when loaded again; kept across Reset.
+    static void SetDecoder(TextDecoder decoder);
     static void Reset();
 };
 

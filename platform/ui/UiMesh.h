@@ -24,6 +24,9 @@ struct UiMesh {
     const Texture* texture = nullptr;  // null: plain colour (white)
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;  // three per triangle
+    // > 0: the texture is a signed distance field reaching this many texels either side of the outline
+    // (glyph atlas pages); the renderer turns it into coverage at the size drawn.
+    float distanceFieldSpread = 0;
 
     // An axis-aligned quad from min to max (local units), uv running from uvMin to uvMax with it.
     void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Color& color);

@@ -128,6 +128,16 @@ void Window::UpdateSizes() {
     SDL_GL_GetDrawableSize(mWindow, &mDrawableWidth, &mDrawableHeight);
 }
 
+float Window::PixelsPerInch() const {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    float diagonal = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &diagonal, nullptr, nullptr) == 0 && diagonal > 0)
+        return diagonal;
+#endif
+    const float density = mWidth > 0 ? float(mDrawableWidth) / float(mWidth) : 1.0f;
+    return 96.0f * (density > 0 ? density : 1.0f);
+}
+
 void Window::PollEvents(const EventHandler& handler) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -54,6 +54,10 @@ public:
     int DrawableWidth() const { return mDrawableWidth; }
     int DrawableHeight() const { return mDrawableHeight; }
     bool Offscreen() const { return mOffscreen; }
+    // Drawable pixels per inch: a phone's display as the system reports it; elsewhere 96 per window
+    // coordinate (a computer's convention), times the drawable's pixels per window coordinate (2 on a
+    // high-DPI screen, a browser's device pixel ratio).
+    float PixelsPerInch() const;
     // The part of the drawable no notch, rounded corner or system bar covers, in pixels from the
     // bottom-left; nothing when the platform does not say (the whole drawable then). A browser page says,
     // from its CSS safe-area insets.

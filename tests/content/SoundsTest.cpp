@@ -19,7 +19,7 @@
 namespace brittle::test {
 namespace {
 
-enum class Kind { Effect, Hit, Click };
+enum class Kind { Effect, Hit, Click, Soft };
 
 struct Expected {
     Kind kind;
@@ -37,6 +37,7 @@ std::optional<Expected> ExpectationOf(const std::string& name) {
         {SoundNames::Explosion, {Kind::Effect, 1.0, 1.6}}, {SoundNames::Success, {Kind::Effect, 0.25, 0.6}},
         {SoundNames::Win, {Kind::Effect, 0.8, 1.5}},       {SoundNames::Fail, {Kind::Effect, 0.6, 1.1}},
         {SoundNames::Coins, {Kind::Effect, 0.6, 1.1}},     {SoundNames::ButtonTap, {Kind::Click, 0.04, 0.15}},
+        {SoundNames::Miss, {Kind::Soft, 0.05, 0.25}},
     };
     static const Named kHits[] = {
         {"wood", {Kind::Hit, 0.1, 0.6}},    {"glass", {Kind::Hit, 0.5, 2.0}},
@@ -152,11 +153,33 @@ TEST(Sounds, LoudnessIsMatchedAcrossEffects) {
     std::sort(main.begin(), main.end());
     const double reference = main[main.size() / 2];
     // The effects of a level's moments sit within 3 dB of each other's middle; hits and the interface
-    // click may be up to 6 dB softer, never louder.
+    // click may be up to 6 dB softer, never louder; the miss is quiet: 6 to 14 dB under the moments.
     for (const Measured& m : all) {
-        const double low = m.kind == Kind::Effect ? -3.0 : -6.0, high = m.kind == Kind::Effect ? 3.0 : 1.0;
+        double low = m.kind == Kind::Effect ? -3.0 : -6.0, high = m.kind == Kind::Effect ? 3.0 : 1.0;
+        if (m.kind == Kind::Soft) low = -14.0, high = -6.0;
         EXPECT_GE(m.db - reference, low) << m.name << " at " << m.db << " dB, reference " << reference;
         EXPECT_LE(m.db - reference, high) << m.name << " at " << m.db << " dB, reference " << reference;
+    }
+}
+
+// Zero crossings per second: how bright a sound is (a low thump crosses a few hundred times, a ring of
+// kilohertz modes thousands).
+double CrossingsPerSecond(const WavFile& wav) {
+    int crossings = 0;
+    for (size_t i = 1; i < wav.samples.size(); ++i)
+        crossings += (wav.samples[i - 1] < 0) != (wav.samples[i] < 0) ? 1 : 0;
+    return crossings / wav.Seconds();
+}
+
+// The miss answers a tap without being taken for one that struck: softer, shorter and duller than every hit.
+TEST(Sounds, TheMissIsSofterShorterAndDullerThanEveryHit) {
+    const WavFile miss = Load("sounds", std::string(SoundNames::Miss));
+    for (std::string_view material : SoundNames::HitMaterials) {
+        const std::string name = SoundNames::HitSound(material);
+        const WavFile hit = Load("sounds", name);
+        EXPECT_LE(ActiveRmsDb(miss), ActiveRmsDb(hit) - 4.0) << name;
+        EXPECT_LT(miss.Seconds(), hit.Seconds()) << name;
+        EXPECT_LT(CrossingsPerSecond(miss), CrossingsPerSecond(hit) / 2) << name;
     }
 }
 

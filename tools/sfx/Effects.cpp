@@ -10,6 +10,7 @@ namespace {
 constexpr double kEffectDb = -16.0;
 constexpr double kHitDb = -18.0;
 constexpr double kClickDb = -20.0;
+constexpr double kSoftDb = -28.0;  // a tap that strikes nothing: heard, not a hit
 
 // ---- hits: modal bodies excited by a contact pulse --------------------------------------------------
 
@@ -270,24 +271,43 @@ Buffer Coins() {
     return out;
 }
 
-// A soft click: a short, falling sine blip with a muted tick on its front.
-Buffer ButtonTap() {
-    Random random(71);
-    Buffer out(Samples(0.08), 0.f);
+// A sine blip whose pitch falls from (hz + drop) to hz (time constant dropTau), with an attack of `attack`
+// seconds and an exponential decay (decayTau), under a burst of low-passed noise of the given length, decay
+// and peak; the mix low-passed at `lowPass` and faded out over `fade` seconds.
+struct Blip {
+    uint64_t seed;
+    double seconds, hz, drop, dropTau, attack, decayTau;
+    double noiseSeconds, noiseTau, noiseLowPass, noisePeak;
+    double lowPass, fade;
+};
+Buffer RenderBlip(const Blip& b) {
+    Random random(b.seed);
+    Buffer out(Samples(b.seconds), 0.f);
     double phase = 0;
     for (int i = 0; i < int(out.size()); ++i) {
         double t = double(i) / kRate;
-        phase += (620 + 480 * std::exp(-t / 0.012)) / kRate;
-        double env = std::min(1.0, t / 0.0008) * std::exp(-t / 0.014);
+        phase += (b.hz + b.drop * std::exp(-t / b.dropTau)) / kRate;
+        double env = std::min(1.0, t / b.attack) * std::exp(-t / b.decayTau);
         out[i] = float(env * std::sin(2 * kPi * phase));
     }
-    Buffer tick = NoiseBurst(random, 0.004, 0.0007);
-    LowPassInPlace(tick, 3500);
-    NormalizePeak(tick, 0.3);
-    MixInto(out, tick, 0, 1.0);
-    LowPassInPlace(out, 5000);
-    FadeOut(out, 0.02);
+    Buffer noise = NoiseBurst(random, b.noiseSeconds, b.noiseTau);
+    LowPassInPlace(noise, b.noiseLowPass);
+    NormalizePeak(noise, b.noisePeak);
+    MixInto(out, noise, 0, 1.0);
+    LowPassInPlace(out, b.lowPass);
+    FadeOut(out, b.fade);
     return out;
+}
+
+// A soft click: a short, falling sine blip with a muted tick on its front.
+Buffer ButtonTap() {
+    return RenderBlip({71, 0.08, 620, 480, 0.012, 0.0008, 0.014, 0.004, 0.0007, 3500, 0.3, 5000, 0.02});
+}
+
+// A tap that strikes nothing: a soft, dull puff, a low falling thump under a breath of muffled noise. It
+// has no ring (a hit rings with its material's modes) and none of the click's brightness.
+Buffer Miss() {
+    return RenderBlip({91, 0.12, 115, 95, 0.02, 0.003, 0.028, 0.06, 0.015, 900, 0.35, 1600, 0.03});
 }
 
 // Explosion: a falling low sine for the boom (with harmonics so a phone speaker carries it), a burst of
@@ -339,6 +359,7 @@ const std::vector<EffectRecipe>& Effects() {
         {"explosion", kEffectDb, Explosion}, {"success", kEffectDb, Success},
         {"win", kEffectDb, Win},             {"fail", kEffectDb, Fail},
         {"coins", kEffectDb, Coins},         {"button_tap", kClickDb, ButtonTap},
+        {"miss", kSoftDb, Miss},
         {"hit_wood_1", kHitDb, Wood1},       {"hit_wood_2", kHitDb, Wood2},
         {"hit_glass_1", kHitDb, Glass1},     {"hit_glass_2", kHitDb, Glass2},
         {"hit_ceramic_1", kHitDb, Ceramic1}, {"hit_ceramic_2", kHitDb, Ceramic2},

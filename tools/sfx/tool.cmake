@@ -7,7 +7,7 @@ set_target_properties(brittle_sfx PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
 target_compile_options(brittle_sfx PRIVATE -O2)
 brittle_warnings(brittle_sfx)
 
-set(BRITTLE_SFX_EFFECTS explosion success win fail coins button_tap
+set(BRITTLE_SFX_EFFECTS explosion success win fail coins button_tap miss
     hit_wood_1 hit_wood_2 hit_glass_1 hit_glass_2 hit_ceramic_1 hit_ceramic_2
     hit_metal_1 hit_metal_2 hit_stone_1 hit_stone_2)
 set(BRITTLE_SFX_MUSIC menu level_1 level_2)

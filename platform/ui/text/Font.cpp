@@ -1,12 +1,14 @@
 #include "platform/ui/text/Font.h"
 
 #include "platform/core/Log.h"
-#include "platform/ui/text/GposKerning.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,12 +37,15 @@ struct Font::Impl {
     FT_Face face = nullptr;
     // The file's bytes: FreeType reads the face from this memory for as long as the face lives.
     std::vector<uint8_t> data;
-    std::optional<GposKerning> gpos;
+    // HarfBuzz's view of the same bytes, unscaled: positions come out in font units.
+    hb_font_t* shaper = nullptr;
+    hb_buffer_t* buffer = nullptr;
     int currentSize = 0;
     std::unordered_map<uint64_t, float> advances;
-    std::unordered_map<uint64_t, int> kerning;  // font units, key: left << 32 | right
 
     ~Impl() {
+        if (buffer) hb_buffer_destroy(buffer);
+        if (shaper) hb_font_destroy(shaper);
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
@@ -73,12 +78,15 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     if (!FT_IS_SCALABLE(impl->face)) return fail("has no scalable outlines");
     if (FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE) != 0) return fail("has no Unicode character map");
 
-    FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(impl->face, FT_MAKE_TAG('G', 'P', 'O', 'S'), 0, nullptr, &length) == 0 && length > 0) {
-        std::vector<uint8_t> table(length);
-        if (FT_Load_Sfnt_Table(impl->face, FT_MAKE_TAG('G', 'P', 'O', 'S'), 0, table.data(), &length) == 0)
-            impl->gpos.emplace(std::move(table));
-    }
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(impl->data.data()),
+                                     unsigned(impl->data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* hbFace = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    impl->shaper = hb_font_create(hbFace);
+    hb_face_destroy(hbFace);
+    hb_ot_font_set_funcs(impl->shaper);
+    impl->buffer = hb_buffer_create();
+    if (!hb_buffer_allocation_successful(impl->buffer)) return fail("HarfBuzz could not start");
     return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
@@ -96,12 +104,6 @@ uint32_t Font::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(m
 int Font::glyphCount() const { return int(mImpl->face->num_glyphs); }
 
 int Font::unitsPerEm() const { return int(mImpl->face->units_per_EM); }
-
-int Font::DesignAdvance(uint32_t glyph) const {
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(mImpl->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
-    return int(advance);
-}
 
 FontMetrics Font::Metrics(int pixelSize) const {
     // From the design units, so the line box does not depend on hinting and scales smoothly for best fit.
@@ -121,36 +123,31 @@ float Font::Advance(uint32_t glyph, int pixelSize) {
     return advance;
 }
 
-bool Font::hasKerning() const { return FT_HAS_KERNING(mImpl->face) || (mImpl->gpos && !mImpl->gpos->empty()); }
-
-float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
-    if (left > 0xFFFF || right > 0xFFFF) return 0;
-    const uint64_t key = (uint64_t(left) << 32) | right;
-    int units = 0;
-    if (auto it = mImpl->kerning.find(key); it != mImpl->kerning.end()) {
-        units = it->second;
-    } else {
-        if (mImpl->gpos && !mImpl->gpos->empty()) {
-            units = mImpl->gpos->Adjustment(uint16_t(left), uint16_t(right));
-        } else if (FT_HAS_KERNING(mImpl->face)) {
-            FT_Vector delta{};
-            if (FT_Get_Kerning(mImpl->face, left, right, FT_KERNING_UNSCALED, &delta) == 0) units = int(delta.x);
-        }
-        mImpl->kerning.emplace(key, units);
-    }
-    if (units == 0) return 0;
-    return std::round(float(units) * float(ClampPixelSize(pixelSize)) / float(mImpl->face->units_per_EM));
+void Font::Shape(std::u32string_view text, std::size_t begin, std::size_t end, bool kerning,
+                 std::vector<ShapedGlyph>& out) const {
+    if (begin >= end || end > text.size()) return;
+    hb_buffer_t* buffer = mImpl->buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), int(text.size()),
+                        unsigned(begin), int(end - begin));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    // Marks without a base are drawn on the dotted circle, as every shaper shows them.
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+    const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    hb_shape(mImpl->shaper, buffer, kerning ? nullptr : &noKerning, kerning ? 0 : 1);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster, 0});
 }
 
-GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelSize) {
+namespace {
+
+// Copies a rendered 8-bit bitmap out of the glyph slot, rows top to bottom.
+GlyphBitmap CopyBitmap(FT_GlyphSlot slot) {
     GlyphBitmap out;
-    pixelSize = ClampPixelSize(pixelSize);
-    if (!SetSize(pixelSize) || FT_Load_Glyph(mImpl->face, glyph, kLoadFlags) != 0) return out;
-    FT_GlyphSlot slot = mImpl->face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) {
-        Log::Warning("Font {}: glyph {} could not be rendered at {} px", mName, glyph, pixelSize);
-        return out;
-    }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return out;
     out.width = int(bitmap.width);
@@ -162,6 +159,118 @@ GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelSize) {
         const uint8_t* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
         if (bitmap.pitch < 0) row = bitmap.buffer + std::ptrdiff_t(out.height - 1 - y) * -bitmap.pitch;
         std::memcpy(out.pixels.data() + std::size_t(y) * std::size_t(out.width), row, std::size_t(out.width));
+    }
+    return out;
+}
+
+}  // namespace
+
+GlyphBitmap Font::Rasterize(uint32_t glyph, int pixelSize) {
+    pixelSize = ClampPixelSize(pixelSize);
+    if (!SetSize(pixelSize) || FT_Load_Glyph(mImpl->face, glyph, kLoadFlags) != 0) return {};
+    FT_GlyphSlot slot = mImpl->face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) {
+        Log::Warning("Font {}: glyph {} could not be rendered at {} px", mName, glyph, pixelSize);
+        return {};
+    }
+    return CopyBitmap(slot);
+}
+
+namespace {
+
+// One dimension of the exact squared Euclidean distance transform (Felzenszwalb and Huttenlocher): f holds
+// squared distances along a line of n samples `stride` apart, replaced in place by the lower envelope of
+// the parabolas rooted at each sample. v, z and d are scratch of n, n + 1 and n entries.
+void DistanceTransform1D(float* f, int n, int stride, std::vector<int>& v, std::vector<float>& z,
+                         std::vector<float>& d) {
+    constexpr float kInf = 1e20f;
+    v[0] = 0;
+    z[0] = -kInf;
+    z[1] = kInf;
+    int k = 0;
+    for (int q = 1; q < n; ++q) {
+        const float fq = f[q * stride];
+        float s;
+        while (true) {
+            const int r = v[std::size_t(k)];
+            s = ((fq + float(q) * float(q)) - (f[r * stride] + float(r) * float(r))) / float(2 * (q - r));
+            if (s > z[std::size_t(k)] || k == 0) break;
+            --k;
+        }
+        if (s <= z[std::size_t(k)]) {  // k == 0 and the new parabola is lower everywhere
+            v[0] = q;
+            z[0] = -kInf;
+            z[1] = kInf;
+            continue;
+        }
+        ++k;
+        v[std::size_t(k)] = q;
+        z[std::size_t(k)] = s;
+        z[std::size_t(k) + 1] = kInf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[std::size_t(k) + 1] < float(q)) ++k;
+        const int r = v[std::size_t(k)];
+        d[std::size_t(q)] = float(q - r) * float(q - r) + f[r * stride];
+    }
+    for (int q = 0; q < n; ++q) f[q * stride] = d[std::size_t(q)];
+}
+
+void DistanceTransform2D(std::vector<float>& grid, int width, int height) {
+    const int n = std::max(width, height);
+    std::vector<int> v(std::size_t(n) + 1);
+    std::vector<float> z(std::size_t(n) + 2), d(std::size_t(n) + 1);
+    for (int x = 0; x < width; ++x) DistanceTransform1D(grid.data() + x, height, width, v, z, d);
+    for (int y = 0; y < height; ++y) DistanceTransform1D(grid.data() + std::size_t(y) * std::size_t(width), width, 1, v, z, d);
+}
+
+}  // namespace
+
+// The field from FreeType's anti-aliased bitmap of the unhinted outline at kDistanceFieldSize: each pixel's
+// coverage places the outline within it (half covered: on the outline), and exact distance transforms of the
+// outside and the inside give the distance to it. FreeType's own "sdf" renderer gives the same field from
+// the outline itself, but at 3-4 ms a glyph against well under a millisecond here: a window's first frame
+// would wait for it.
+GlyphBitmap Font::RasterizeDistanceField(uint32_t glyph) {
+    if (!SetSize(kDistanceFieldSize) || FT_Load_Glyph(mImpl->face, glyph, FT_LOAD_NO_HINTING) != 0) return {};
+    FT_GlyphSlot slot = mImpl->face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0) return {};  // a space
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        Log::Warning("Font {}: glyph {} has no distance field", mName, glyph);
+        return {};
+    }
+    const GlyphBitmap coverage = CopyBitmap(slot);
+    if (coverage.pixels.empty()) return {};
+    constexpr int s = kDistanceFieldSpread;
+    GlyphBitmap out;
+    out.width = coverage.width + 2 * s;
+    out.height = coverage.height + 2 * s;
+    out.left = coverage.left - s;
+    out.top = coverage.top + s;
+    const std::size_t count = std::size_t(out.width) * std::size_t(out.height);
+    constexpr float kInf = 1e20f;
+    std::vector<float> outside(count, kInf), inside(count, 0.0f);
+    for (int y = 0; y < coverage.height; ++y) {
+        for (int x = 0; x < coverage.width; ++x) {
+            const float a = float(coverage.pixels[std::size_t(y * coverage.width + x)]) / 255.0f;
+            const std::size_t i = std::size_t(y + s) * std::size_t(out.width) + std::size_t(x + s);
+            if (a >= 1.0f) {
+                outside[i] = 0;
+                inside[i] = kInf;
+            } else if (a > 0.0f) {
+                const float d = 0.5f - a;
+                outside[i] = d > 0 ? d * d : 0;
+                inside[i] = d < 0 ? d * d : 0;
+            }
+        }
+    }
+    DistanceTransform2D(outside, out.width, out.height);
+    DistanceTransform2D(inside, out.width, out.height);
+    out.pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float distance = std::sqrt(outside[i]) - std::sqrt(inside[i]);  // pixels, positive outside
+        out.pixels[i] = uint8_t(std::clamp(std::lround(128.0f - distance * 128.0f / float(s)), 0L, 255L));
     }
     return out;
 }

@@ -1,9 +1,22 @@
 #include "platform/ui/text/TextLayout.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/text/Utf8.h"
 
+#include <hb.h>
+#if !defined(BRITTLE_NO_UNIBREAK)
+#include <linebreak.h>
+#else
+// What libunibreak's header names, for the browser build, which breaks lines by the rules below instead.
+#define LINEBREAK_MUSTBREAK 0
+#define LINEBREAK_ALLOWBREAK 1
+#define LINEBREAK_NOBREAK 2
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace engine {
 
@@ -12,18 +25,95 @@ namespace {
 // Width comparisons allow this much, so a line measured exactly at the width is not wrapped by rounding.
 constexpr float kSlack = 0.01f;
 
-enum class ItemKind { Glyph, Space, LineBreak, Control };
+std::atomic<uint64_t> gShapeCount{0};
 
-struct Item {
-    char32_t codePoint;
-    ItemKind kind;
-    GlyphRef ref;
-    const GlyphRun* run = nullptr;   // drawn from this run of face ref.font instead of ref.glyph
-    std::size_t begin = 0, end = 0;  // the code points of the text that the item draws
+bool IsMark(char32_t c) {
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), hb_codepoint_t(c))) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+            return true;
+        default:
+            return c == 0x200C || c == 0x200D;  // joiners go with what they join
+    }
+}
+
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// "\r\n" and "\r" to "\n", tabs to spaces, other controls out; the text cut and the marks on one base
+// bounded (each reported once per text).
+std::u32string Clean(const std::u32string& in) {
+    std::u32string out;
+    out.reserve(std::min(in.size(), TextLayout::kMaxCodePoints));
+    int marks = 0;
+    bool droppedMarks = false;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char32_t c = in[i];
+        if (c == '\r') {
+            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+            c = '\n';
+        }
+        if (c == '\t') c = ' ';
+        if ((c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0)) continue;
+        if (IsMark(c)) {
+            if (++marks > TextLayout::kMaxMarksPerBase) {
+                droppedMarks = true;
+                continue;
+            }
+        } else {
+            marks = 0;
+        }
+        if (out.size() == TextLayout::kMaxCodePoints) {
+            Log::Warning("Text: a text of {} code points is cut to its first {}", in.size(),
+                         TextLayout::kMaxCodePoints);
+            break;
+        }
+        out.push_back(c);
+    }
+    if (droppedMarks)
+        Log::Warning("Text: more than {} marks on one letter; the rest are left out", TextLayout::kMaxMarksPerBase);
+    return out;
+}
+
+// Unicode's opportunities, with one tailoring: no break at spaces between a number and what belongs to it
+// (the next group of digits, a unit or sign of at most three letters: "10 000", "5 s", "50 %"), where the
+// content's no-break spaces stood before the loader made them plain.
+std::vector<char> Breaks(const std::u32string& text) {
+    std::vector<char> breaks(text.size(), LINEBREAK_NOBREAK);
+    if (text.empty()) return breaks;
+#if !defined(BRITTLE_NO_UNIBREAK)
+    static std::once_flag once;
+    std::call_once(once, [] { init_linebreak(); });
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, breaks.data());
+#else
+    breaks = TextLayout::SimpleBreaks(text);
+#endif
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ' || breaks[i] != LINEBREAK_ALLOWBREAK) continue;
+        std::size_t before = i;
+        while (before > 0 && text[before - 1] == ' ') --before;
+        if (before == 0 || !IsDigit(text[before - 1])) continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
+        if (end == i + 1) continue;
+        const bool digits = std::all_of(text.begin() + std::ptrdiff_t(i + 1), text.begin() + std::ptrdiff_t(end),
+                                        [](char32_t c) { return IsDigit(c) || c == ',' || c == '.'; });
+        if (digits || end - (i + 1) <= 3) breaks[i] = LINEBREAK_NOBREAK;
+    }
+    return breaks;
+}
+
+// A grapheme cluster as drawn: its code points and glyphs, and its advance at the layout's size.
+struct Cluster {
+    std::size_t cpBegin, cpEnd;
+    std::size_t glyphBegin, glyphEnd;
+    float advance;
+    bool space;
+    bool breakAfter;  // a line may end after it
 };
 
 struct Line {
-    int begin = 0, end = 0;  // items [begin, end), trailing spaces excluded
+    std::size_t begin = 0, end = 0;  // clusters [begin, end), trailing spaces excluded
     float width = 0;
 };
 
@@ -35,181 +125,129 @@ struct Pass {
     float lineHeight = 0;
     float lineAdvance = 0;
     int brokenWords = 0;
+    int orphans = 0;
+    int paragraphs = 0;
 };
 
-std::vector<Item> Itemize(const FontSet& fonts, std::string_view text) {
-    const std::u32string codePoints = DecodeUtf8(text);
-    std::vector<Item> items;
-    items.reserve(codePoints.size());
-    for (std::size_t i = 0; i < codePoints.size(); ++i) {
-        char32_t c = codePoints[i];
-        if (c == '\r') {
-            if (i + 1 < codePoints.size() && codePoints[i + 1] == '\n') ++i;
-            c = '\n';
+float Scale(const FontSet& fonts, int font, int size) { return float(size) / float(fonts.font(font).unitsPerEm()); }
+
+// The clusters of the text at a size, and where paragraphs end (the cluster index after each).
+void MakeClusters(const FontSet& fonts, const ShapedText& shaped, int size, std::vector<Cluster>& clusters,
+                  std::vector<std::size_t>& paragraphEnds) {
+    const std::vector<ShapedGlyph>& glyphs = shaped.glyphs;
+    std::size_t g = 0;
+    std::size_t cp = 0;
+    const std::size_t n = shaped.text.size();
+    while (cp < n) {
+        if (shaped.text[cp] == '\n') {
+            paragraphEnds.push_back(clusters.size());
+            ++cp;
+            continue;
         }
-        if (c == '\n') {
-            items.push_back({c, ItemKind::LineBreak, {}, nullptr, i, i + 1});
-        } else if (c == ' ' || c == '\t') {
-            items.push_back({' ', ItemKind::Space, fonts.Lookup(' '), nullptr, i, i + 1});
-        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            items.push_back({c, ItemKind::Control, {}, nullptr, i, i + 1});
-        } else {
-            Item item{c, ItemKind::Glyph, fonts.Lookup(c), nullptr, i, i + 1};
-            if (!item.ref.missing) {
-                // The glyph run that draws it here, if any; it may draw neighbours in their place (the items
-                // that drew them go, even one that began further back: a run is taken in whole).
-                item.run = fonts.FindRun(codePoints, i, item.ref);
-                if (item.run) {
-                    const std::size_t first = i - std::size_t(item.run->absorbBefore);
-                    while (item.run->absorbBefore > 0 && !items.empty() && items.back().end > first) {
-                        item.begin = std::min(item.begin, items.back().begin);
-                        items.pop_back();
-                    }
-                    i += std::size_t(item.run->absorbAfter);
-                    item.end = i + 1;
-                } else if (item.ref.glyph == 0) {
-                    item.ref = {};  // only runs draw it and none fits: a missing-glyph box
-                }
-            }
-            items.push_back(item);
+        Cluster c{cp, cp + 1, g, g, 0, shaped.text[cp] == ' ', false};
+        while (g < glyphs.size() && glyphs[g].cluster <= cp) {
+            c.advance += float(glyphs[g].advance) * Scale(fonts, glyphs[g].font, size);
+            ++g;
         }
-    }
-    return items;
-}
-
-// Font units to pixels at a size, rounded as glyph positions are.
-float UnitsToPixels(const Font& font, int units, int size) {
-    return std::round(float(units) * float(size) / float(font.unitsPerEm()));
-}
-
-// A run glyph's advance in pixels. When the run keeps the face's own advance: the hinted one, so the run
-// steps as the glyph drawn from the character map would. Otherwise the face's advance and the run's change to
-// it (a half form set closer to its consonant) are scaled apart to 1/64 pixel, as the shaping that made the
-// run adds them, and the sum is rounded.
-float RunGlyphAdvance(Font& font, const RunGlyph& g, int size) {
-    const int design = font.DesignAdvance(g.glyph);
-    if (g.advance == design) return font.Advance(g.glyph, size);
-    const double scale = 64.0 * double(size) / double(font.unitsPerEm());
-    const double fixed = std::round(double(design) * scale) + std::round(double(g.advance - design) * scale);
-    return float(std::round(fixed / 64.0));
-}
-
-float RunAdvance(Font& font, const GlyphRun& run, int size) {
-    float advance = UnitsToPixels(font, run.lead, size);
-    for (const RunGlyph& g : run.glyphs) advance += RunGlyphAdvance(font, g, size);
-    return advance;
-}
-
-class Measurer {
-public:
-    Measurer(const FontSet& fonts, int size, bool kerning) : mFonts(fonts), mSize(size), mKerning(kerning) {}
-
-    // Advance of item i when item prev (or -1) precedes it on the line.
-    float Advance(const std::vector<Item>& items, int prev, int i) const {
-        const Item& item = items[std::size_t(i)];
-        Font& font = mFonts.font(item.ref.font);
-        if (item.run) return RunAdvance(font, *item.run, mSize);
-        float advance = font.Advance(item.ref.glyph, mSize);
-        // A run's glyphs were placed against their neighbours when it was made: no kerning around it.
-        if (mKerning && prev >= 0) {
-            const Item& before = items[std::size_t(prev)];
-            if (before.ref.font == item.ref.font && !before.ref.missing && !item.ref.missing && !before.run)
-                advance += font.Kerning(before.ref.glyph, item.ref.glyph, mSize);
-        }
-        return advance;
-    }
-
-    float RangeWidth(const std::vector<Item>& items, int begin, int end) const {
-        float pen = 0;
-        int prev = -1;
-        for (int i = begin; i < end; ++i) {
-            if (items[std::size_t(i)].kind == ItemKind::Control) continue;
-            pen += Advance(items, prev, i);
-            prev = i;
-        }
-        return pen;
-    }
-
-private:
-    const FontSet& mFonts;
-    int mSize;
-    bool mKerning;
-};
-
-// Breaks one paragraph [begin, end) (no line breaks inside) into lines of at most maxWidth (<= 0: none).
-void BreakParagraph(const std::vector<Item>& items, int begin, int end, const Measurer& m, float maxWidth,
-                    Pass& pass) {
-    int start = begin;
-    if (start == end) {
-        pass.lines.push_back({start, start, 0});
-        return;
-    }
-    while (start < end) {
-        float pen = 0;
-        int prev = -1;
-        int contentEnd = start;  // after the last glyph placed on this line
-        int spaceBreak = -1;     // content end before the latest run of spaces that followed a glyph
-        int next = end;          // where the following line starts
-        int lineEnd = -1;
-        for (int i = start; i < end; ++i) {
-            const Item& item = items[std::size_t(i)];
-            if (item.kind == ItemKind::Control) continue;
-            const float advance = m.Advance(items, prev, i);
-            if (item.kind == ItemKind::Space) {
-                if (contentEnd > start && (spaceBreak < 0 || spaceBreak < contentEnd)) spaceBreak = contentEnd;
-                pen += advance;
-                prev = i;
-                continue;
-            }
-            if (maxWidth > 0 && contentEnd > start && pen + advance > maxWidth + kSlack) {
-                if (spaceBreak > start) {
-                    lineEnd = spaceBreak;
-                    next = spaceBreak;
-                    while (next < end && (items[std::size_t(next)].kind == ItemKind::Space ||
-                                          items[std::size_t(next)].kind == ItemKind::Control))
-                        ++next;
-                } else {
-                    lineEnd = i;  // a word wider than the line: break it here
-                    next = i;
-                    ++pass.brokenWords;
-                }
+        c.glyphEnd = g;
+        // The cluster runs to the next glyph's cluster (or a line break, or the end).
+        std::size_t next = g < glyphs.size() ? glyphs[g].cluster : n;
+        for (std::size_t k = cp + 1; k < next && k < n; ++k) {
+            if (shaped.text[k] == '\n') {
+                next = k;
                 break;
             }
-            pen += advance;
-            prev = i;
-            contentEnd = i + 1;
         }
-        if (lineEnd < 0) {
-            // The rest fits. A paragraph of spaces only keeps them (they may be meant as indentation).
-            lineEnd = contentEnd > start ? contentEnd : start;
-            next = end;
+        c.cpEnd = std::max(cp + 1, next);
+        c.breakAfter = shaped.breaks[c.cpEnd - 1] == LINEBREAK_ALLOWBREAK;
+        clusters.push_back(c);
+        cp = c.cpEnd;
+    }
+    paragraphEnds.push_back(clusters.size());
+}
+
+float Width(const std::vector<Cluster>& clusters, std::size_t begin, std::size_t end) {
+    float w = 0;
+    for (std::size_t i = begin; i < end; ++i) w += clusters[i].advance;
+    return w;
+}
+
+// Breaks one paragraph [begin, end) into lines of at most maxWidth (<= 0: none).
+void BreakParagraph(const std::vector<Cluster>& clusters, std::size_t begin, std::size_t end, float maxWidth,
+                    Pass& pass) {
+    ++pass.paragraphs;
+    if (begin == end) {
+        pass.lines.push_back({begin, begin, 0});
+        return;
+    }
+    std::size_t start = begin;
+    const std::size_t firstLine = pass.lines.size();
+    while (start < end) {
+        float pen = 0;
+        std::size_t contentEnd = start;  // after the last non-space cluster placed on this line
+        std::size_t lastBreak = start;   // after the last cluster a line may end with, on this line
+        std::size_t i = start;
+        bool full = false;
+        for (; i < end; ++i) {
+            const Cluster& c = clusters[i];
+            if (!c.space && maxWidth > 0 && contentEnd > start && pen + c.advance > maxWidth + kSlack) {
+                full = true;
+                break;
+            }
+            pen += c.advance;
+            if (!c.space) contentEnd = i + 1;
+            if (c.breakAfter && i + 1 < end) lastBreak = i + 1;
         }
-        pass.lines.push_back({start, lineEnd, m.RangeWidth(items, start, lineEnd)});
+        std::size_t next = end;
+        std::size_t lineEnd = contentEnd;
+        if (full) {
+            if (lastBreak > start) {
+                next = lastBreak;
+                lineEnd = lastBreak;
+            } else {
+                next = i;  // a word wider than the line: broken before this cluster
+                lineEnd = i;
+                ++pass.brokenWords;
+            }
+            while (lineEnd > start && clusters[lineEnd - 1].space) --lineEnd;
+            while (next < end && clusters[next].space) ++next;
+        } else if (contentEnd == start) {
+            lineEnd = end;  // a paragraph of spaces only keeps them (they may be meant as indentation)
+        }
+        pass.lines.push_back({start, lineEnd, Width(clusters, start, lineEnd)});
         start = next;
+    }
+    // An orphan: the last of two or more lines holds one word narrower than a third of the width.
+    if (maxWidth > 0 && pass.lines.size() - firstLine >= 2) {
+        const Line& last = pass.lines.back();
+        bool oneWord = true;
+        for (std::size_t k = last.begin; k < last.end; ++k)
+            if (clusters[k].space) oneWord = false;
+        if (oneWord && last.width < maxWidth / 3) ++pass.orphans;
     }
 }
 
-Pass BreakLines(const FontSet& fonts, const std::vector<Item>& items, int size, const TextStyle& style) {
+Pass BreakLines(const FontSet& fonts, const ShapedText& shaped, int size, const TextStyle& style, bool wrap,
+                std::vector<Cluster>* keep = nullptr) {
     Pass pass;
-    const Measurer m(fonts, size, style.kerning);
-    const float maxWidth = style.wrap ? style.width : 0;
-    const int count = int(items.size());
-    if (count > 0) {
-        int begin = 0;
-        for (int i = 0; i <= count; ++i) {
-            if (i == count || items[std::size_t(i)].kind == ItemKind::LineBreak) {
-                BreakParagraph(items, begin, i, m, maxWidth, pass);
-                begin = i + 1;
-            }
+    std::vector<Cluster> clusters;
+    std::vector<std::size_t> paragraphEnds;
+    MakeClusters(fonts, shaped, size, clusters, paragraphEnds);
+    const float maxWidth = wrap ? style.width : 0;
+    if (!shaped.text.empty()) {
+        std::size_t begin = 0;
+        for (std::size_t end : paragraphEnds) {
+            BreakParagraph(clusters, begin, end, maxWidth, pass);
+            begin = end;
         }
     }
     // The line box: the tallest face in use, face 0 always (empty lines have its height).
     FontMetrics box = fonts.font(0).Metrics(size);
     std::vector<bool> seen(std::size_t(fonts.fontCount()), false);
-    for (const Item& item : items) {
-        if (item.kind != ItemKind::Glyph || seen[std::size_t(item.ref.font)]) continue;
-        seen[std::size_t(item.ref.font)] = true;
-        const FontMetrics f = fonts.font(item.ref.font).Metrics(size);
+    for (const ShapedGlyph& g : shaped.glyphs) {
+        if (seen[std::size_t(g.font)]) continue;
+        seen[std::size_t(g.font)] = true;
+        const FontMetrics f = fonts.font(g.font).Metrics(size);
         box.ascender = std::max(box.ascender, f.ascender);
         box.descender = std::min(box.descender, f.descender);
     }
@@ -217,8 +255,8 @@ Pass BreakLines(const FontSet& fonts, const std::vector<Item>& items, int size, 
     pass.lineHeight = box.lineHeight();
     pass.lineAdvance = std::round(pass.lineHeight * style.lineSpacing);
     for (const Line& line : pass.lines) pass.width = std::max(pass.width, line.width);
-    if (!pass.lines.empty())
-        pass.height = pass.lineHeight + pass.lineAdvance * float(pass.lines.size() - 1);
+    if (!pass.lines.empty()) pass.height = pass.lineHeight + pass.lineAdvance * float(pass.lines.size() - 1);
+    if (keep) *keep = std::move(clusters);
     return pass;
 }
 
@@ -227,35 +265,74 @@ bool Fits(const Pass& pass, const TextStyle& style) {
            (style.height <= 0 || pass.height <= style.height + kSlack);
 }
 
-// The font size used: the style's own, or the best fit (largest fitting size, by bisection).
-int ChooseSize(const FontSet& fonts, const std::vector<Item>& items, const TextStyle& style) {
-    if (!style.bestFit) return Font::ClampPixelSize(style.fontSize);
-    int lo = Font::ClampPixelSize(std::min(style.minSize, style.maxSize));
-    int hi = Font::ClampPixelSize(std::max(style.minSize, style.maxSize));
-    if (Fits(BreakLines(fonts, items, hi, style), style)) return hi;
-    if (!Fits(BreakLines(fonts, items, lo, style), style)) return lo;
-    while (hi - lo > 1) {  // lo fits, hi does not
+// The largest size in [lo, hi] for which `good` holds, given that it is monotone (holds below some size);
+// 0 when it holds for none.
+template <class Good>
+int LargestSize(int lo, int hi, Good good) {
+    if (lo > hi) return 0;
+    if (good(hi)) return hi;
+    if (!good(lo)) return 0;
+    while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
-        if (Fits(BreakLines(fonts, items, mid, style), style)) lo = mid; else hi = mid;
+        if (good(mid)) lo = mid; else hi = mid;
     }
     return lo;
 }
 
-TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view text, const TextStyle& style) {
+// The font size used (see the header's rules).
+int ChooseSize(const FontSet& fonts, const ShapedText& shaped, const TextStyle& style) {
+    const bool wrap = style.wrap && style.width > 0;
+    auto pass = [&](int size) { return BreakLines(fonts, shaped, size, style, wrap); };
+    auto oneLine = [&](int size) {
+        const Pass p = pass(size);
+        return Fits(p, style) && int(p.lines.size()) == p.paragraphs;
+    };
+    int size = Font::ClampPixelSize(style.fontSize);
+    if (style.bestFit) {
+        const int lo = Font::ClampPixelSize(std::min(style.minSize, style.maxSize));
+        const int hi = Font::ClampPixelSize(std::max(style.minSize, style.maxSize));
+        const int fitting = LargestSize(lo, hi, [&](int s) { return Fits(pass(s), style); });
+        size = fitting > 0 ? fitting : lo;
+        if (wrap && fitting > 0 && !oneLine(size)) {
+            const float share = style.oneLineShare > 0 ? style.oneLineShare : TextLayout::kOneLineShare;
+            const int single = LargestSize(std::max(lo, int(std::ceil(float(hi) * share))), size, oneLine);
+            if (single > 0) size = single;
+        }
+    } else if (wrap && style.oneLineShare > 0 && !oneLine(size)) {
+        const int single = LargestSize(int(std::ceil(float(size) * style.oneLineShare)), size, oneLine);
+        if (single > 0) size = single;
+    }
+    if (wrap && style.orphanShare > 0 && style.orphanShare < 1) {
+        const Pass at = pass(size);
+        if (at.orphans > 0) {
+            // Smaller sizes are not monotone here (a smaller size may wrap elsewhere): walk down to the share.
+            const int floor = std::max(1, int(std::ceil(float(size) * style.orphanShare)));
+            for (int s = size - 1; s >= floor; --s) {
+                const Pass p = pass(s);
+                if (p.orphans < at.orphans && p.brokenWords == 0 && (style.height <= 0 || p.height <= style.height + kSlack)) {
+                    size = s;
+                    break;
+                }
+            }
+        }
+    }
+    return size;
+}
+
+TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, const ShapedText& shaped, const TextStyle& style) {
     TextLayoutResult result;
     if (fonts.fontCount() == 0) return result;
-    const std::vector<Item> items = Itemize(fonts, text);
-    const int size = ChooseSize(fonts, items, style);
-    const Pass pass = BreakLines(fonts, items, size, style);
-    const Measurer m(fonts, size, style.kerning);
+    const int size = ChooseSize(fonts, shaped, style);
+    std::vector<Cluster> clusters;
+    const Pass pass = BreakLines(fonts, shaped, size, style, style.wrap && style.width > 0, &clusters);
 
     result.fontSize = size;
     result.width = pass.width;
     result.height = pass.height;
     result.lineHeight = pass.lineHeight;
     result.brokenWords = pass.brokenWords;
-    for (const Item& item : items)
-        if (item.kind == ItemKind::Glyph && item.ref.missing) ++result.missingGlyphs;
+    result.orphans = pass.orphans;
+    result.missingGlyphs = shaped.missingGlyphs;
 
     const int column = int(style.alignment) % 3;  // left, center, right
     const int row = int(style.alignment) / 3;     // upper, middle, lower
@@ -263,10 +340,8 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
     const float boxHeight = style.height > 0 ? style.height : pass.height;
     const float top = std::round(row == 0 ? 0 : (row == 1 ? (boxHeight - pass.height) / 2 : boxHeight - pass.height));
 
-    struct Pending {
-        const AtlasGlyph* glyph;
-    };
-    std::vector<Pending> pending;
+    std::vector<const AtlasGlyph*> pending;
+    const float fieldScale = float(size) / float(Font::kDistanceFieldSize);
     for (std::size_t l = 0; l < pass.lines.size(); ++l) {
         const Line& line = pass.lines[l];
         TextLine out;
@@ -274,48 +349,30 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
         out.x = std::round(column == 0 ? 0 : (column == 1 ? (boxWidth - line.width) / 2 : boxWidth - line.width));
         out.baseline = top + pass.ascender + pass.lineAdvance * float(l);
         out.firstQuad = int(result.quads.size());
-        // The quad of an atlas glyph whose origin is at (x, y) on this line; none for a glyph with no pixels.
-        auto addQuad = [&](const AtlasGlyph& g, const Item& item, float x, float y) {
-            if (g.rect.empty()) return;
-            GlyphQuad q;
-            q.x = x + float(g.left);
-            q.y = y - float(g.top);
-            q.width = float(g.rect.width);
-            q.height = float(g.rect.height);
-            q.page = g.page;
-            q.codePoint = item.codePoint;
-            q.line = int(l);
-            result.quads.push_back(q);
-            pending.push_back({&g});
-        };
         if (atlas) {
-            float pen = 0;
-            int prev = -1;
-            for (int i = line.begin; i < line.end; ++i) {
-                const Item& item = items[std::size_t(i)];
-                if (item.kind == ItemKind::Control) continue;
-                const float advance = m.Advance(items, prev, i);
-                if (item.run) {
-                    Font& font = fonts.font(item.ref.font);
-                    float runPen = out.x + pen + UnitsToPixels(font, item.run->lead, size);
-                    for (const RunGlyph& rg : item.run->glyphs) {
-                        addQuad(atlas->Get(font, rg.glyph, size), item,
-                                std::round(runPen + UnitsToPixels(font, rg.dx, size)),
-                                out.baseline - UnitsToPixels(font, rg.dy, size));
-                        runPen += RunGlyphAdvance(font, rg, size);
+            float pen = out.x;
+            for (std::size_t c = line.begin; c < line.end; ++c) {
+                const Cluster& cluster = clusters[c];
+                for (std::size_t gi = cluster.glyphBegin; gi < cluster.glyphEnd; ++gi) {
+                    const ShapedGlyph& sg = shaped.glyphs[gi];
+                    const float scale = Scale(fonts, sg.font, size);
+                    // The distance field was made at its own size: its rectangle and offsets scale to this one.
+                    const AtlasGlyph& g = atlas->Get(fonts.font(sg.font), sg.glyph);
+                    if (!g.rect.empty()) {
+                        GlyphQuad q;
+                        q.x = pen + float(sg.dx) * scale + float(g.left) * fieldScale;
+                        q.y = out.baseline - float(sg.dy) * scale - float(g.top) * fieldScale;
+                        q.width = float(g.rect.width) * fieldScale;
+                        q.height = float(g.rect.height) * fieldScale;
+                        q.page = g.page;
+                        q.codePoint = shaped.text[cluster.cpBegin];
+                        q.line = int(l);
+                        if (g.page < 64) result.pageMask |= uint64_t(1) << g.page;
+                        result.quads.push_back(q);
+                        pending.push_back(&g);
                     }
-                    pen += advance;
-                    prev = i;
-                    continue;
+                    pen += float(sg.advance) * scale;
                 }
-                // Kerning moves this glyph; the advance of the glyph itself comes after it.
-                const float kern = advance - fonts.font(item.ref.font).Advance(item.ref.glyph, size);
-                if (item.kind == ItemKind::Glyph) {
-                    addQuad(atlas->Get(fonts.font(item.ref.font), item.ref.glyph, size), item,
-                            std::round(out.x + pen + kern), out.baseline);
-                }
-                pen += advance;
-                prev = i;
             }
         }
         out.quadCount = int(result.quads.size()) - out.firstQuad;
@@ -325,7 +382,7 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
     if (atlas) {
         for (std::size_t i = 0; i < result.quads.size(); ++i) {
             GlyphQuad& q = result.quads[i];
-            const AtlasGlyph& g = *pending[i].glyph;
+            const AtlasGlyph& g = *pending[i];
             const AtlasPage& page = atlas->page(g.page);
             q.u0 = float(g.rect.x) / float(page.width);
             q.v0 = float(g.rect.y) / float(page.height);
@@ -339,13 +396,95 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, std::string_view t
 
 }  // namespace
 
+ShapedText TextLayout::Shape(const FontSet& fonts, std::string_view utf8, bool kerning) {
+    ++gShapeCount;
+    ShapedText out;
+    out.text = Clean(fonts.Decode(DecodeUtf8(utf8)));
+    out.breaks = Breaks(out.text);
+    if (fonts.fontCount() == 0) return out;
+    const std::u32string& text = out.text;
+    // Runs of one face: a code point's own face, a mark's that of what it sits on.
+    std::vector<int> face(text.size(), 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const GlyphRef ref = fonts.Lookup(text[i]);
+        if (ref.missing && text[i] != '\n') ++out.missingGlyphs;
+        face[i] = ref.missing ? 0 : ref.font;
+        if (i > 0 && text[i - 1] != '\n' && IsMark(text[i]) &&
+            (ref.missing || fonts.font(face[i - 1]).GlyphIndex(text[i]) != 0))
+            face[i] = face[i - 1];
+    }
+    for (std::size_t begin = 0; begin < text.size();) {
+        if (text[begin] == '\n') {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < text.size() && text[end] != '\n' && face[end] == face[begin]) ++end;
+        const std::size_t first = out.glyphs.size();
+        // Each paragraph shaped apart: context never crosses a line break.
+        std::size_t paragraphBegin = begin, paragraphEnd = end;
+        while (paragraphBegin > 0 && text[paragraphBegin - 1] != '\n') --paragraphBegin;
+        while (paragraphEnd < text.size() && text[paragraphEnd] != '\n') ++paragraphEnd;
+        fonts.font(face[begin]).Shape(std::u32string_view(text).substr(paragraphBegin, paragraphEnd - paragraphBegin),
+                                      begin - paragraphBegin, end - paragraphBegin, kerning, out.glyphs);
+        for (std::size_t g = first; g < out.glyphs.size(); ++g) {
+            out.glyphs[g].font = face[begin];
+            out.glyphs[g].cluster += uint32_t(paragraphBegin);
+        }
+        begin = end;
+    }
+    return out;
+}
+
+TextLayoutResult TextLayout::Layout(const FontSet& fonts, GlyphAtlas& atlas, const ShapedText& shaped,
+                                    const TextStyle& style) {
+    return Run(fonts, &atlas, shaped, style);
+}
+
+TextLayoutResult TextLayout::Measure(const FontSet& fonts, const ShapedText& shaped, const TextStyle& style) {
+    return Run(fonts, nullptr, shaped, style);
+}
+
 TextLayoutResult TextLayout::Layout(const FontSet& fonts, GlyphAtlas& atlas, std::string_view text,
                                     const TextStyle& style) {
-    return Run(fonts, &atlas, text, style);
+    return Run(fonts, &atlas, Shape(fonts, text, style.kerning), style);
 }
 
 TextLayoutResult TextLayout::Measure(const FontSet& fonts, std::string_view text, const TextStyle& style) {
-    return Run(fonts, nullptr, text, style);
+    return Run(fonts, nullptr, Shape(fonts, text, style.kerning), style);
 }
+
+// The part of UAX #14 the game's languages meet, for a build without libunibreak (the browser's): breaks
+// after a run of spaces, unless what follows may not start a line (closing punctuation, "!", "?", ":", ";",
+// ",", ".") or the spaces follow an opening one; after a hyphen or dash between letters; a break is a must
+// after "\n" and at the end. Everything else stays together.
+std::vector<char> TextLayout::SimpleBreaks(const std::u32string& text) {
+    auto closes = [](char32_t c) {
+        return std::u32string_view(U"!?:;,.)]}\u00BB\u2019\u201D\u203A\u2026\u0964\u0965%").find(c) != std::u32string_view::npos;
+    };
+    auto opens = [](char32_t c) { return std::u32string_view(U"([{\u00AB\u2018\u201C\u201E\u2039").find(c) != std::u32string_view::npos; };
+    auto letter = [](char32_t c) {
+        const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+        return category >= HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER &&
+               category <= HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER;
+    };
+    std::vector<char> breaks(text.size(), LINEBREAK_NOBREAK);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (text[i] == '\n' || i + 1 == text.size()) {
+            breaks[i] = LINEBREAK_MUSTBREAK;
+        } else if (text[i] == ' ' && next != ' ' && next != '\n' && !closes(next)) {
+            std::size_t before = i;
+            while (before > 0 && text[before - 1] == ' ') --before;
+            if (before > 0 && !opens(text[before - 1])) breaks[i] = LINEBREAK_ALLOWBREAK;
+        } else if ((text[i] == '-' || text[i] == 0x2010 || text[i] == 0x2013) && i > 0 && letter(text[i - 1]) &&
+                   letter(next)) {
+            breaks[i] = LINEBREAK_ALLOWBREAK;
+        }
+    }
+    return breaks;
+}
+
+uint64_t TextLayout::shapeCount() { return gShapeCount; }
 
 }  // namespace engine

@@ -211,7 +211,7 @@ TEST_F(BreakableObjectTest, BlinkingSwingsTheColourAndResumesFromWhereItStopped)
     const float half = pieces[0]->blinkFactor();
     EXPECT_GT(half, 0.3f);
     EXPECT_LT(half, 0.7f);
-    const engine::Color violet = MyUtils::HexToColor("b314e1");
+    const engine::Color violet = MyUtils::HexToColor(BreakablePart::kBlinkColor);
     EXPECT_EQ(renderer->sharedMaterial()->GetColor("_Color"), engine::Color::Lerp({1, 1, 1, 1}, violet, half));
 
     pieces[0]->StopBlink();

@@ -5,6 +5,12 @@
 
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/HindiGsubTable.h"
+#include "game/localization/Utf8.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 using brittle::HindiCorrector;
 
@@ -46,6 +52,15 @@ TEST(HindiCorrector, CorrectsTheFontsExamples) {
         {U"\u091F\u0930\u093F\u0930", U"\u091F\uF30C\u0930\u0930"},
         {U"", U""},
         {U"Level 5", U"Level 5"},
+        // A source twice in a row: each half ta replaced, left to right (tattva, mahattva).
+        {U"\u0924\u0924\u094D\u0924\u094D\u0935", U"\u0924\uF343\uF343\u0935"},
+        {U"\u092E\u0939\u0924\u094D\u0924\u094D\u0935", U"\u092E\u0939\uF343\uF343\u0935"},
+        // Reph, then sign I: the reph pair leaves tha + reph glyph, and the swap puts the sign I between
+        // them (aarthik, kirti): the order the table gives, drawn from the restored source (Restore).
+        {U"\u0906\u0930\u094D\u0925\u093F\u0915", U"\u0906\u0925\u093F\uF306\u0915"},
+        {U"\u0915\u0940\u0930\u094D\u0924\u093F", U"\u0915\uF32A\u0924\u093F\uF306"},
+        // A half form before a consonant with sign I (klik): the sized sign I lands after the half form.
+        {U"\u0915\u094D\u0932\u093F\u0915", U"\uF33A\uF313\u0932\u0915"},
     };
     for (const auto& c : cases) EXPECT_EQ(HindiCorrector::Correct(c.in), c.out);
 
@@ -141,4 +156,35 @@ TEST(HindiGsubTable, GroupsCodesAndMeanings) {
     }
     EXPECT_EQ(lowI, 0xF30Cu);
     EXPECT_EQ(highI, 0xF31Eu);
+}
+
+// Restore is the correction undone: the source of every shipped Hindi string and of the drawing test's word
+// list comes back (the table's precomposed nukta letters decomposed, which shape alike).
+TEST(HindiCorrector, RestoreGivesBackTheSourceOfEveryWordAndString) {
+    auto decomposed = [](std::u32string text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] >= 0x0958 && text[i] <= 0x095F) {
+                static constexpr char32_t kBase[] = {0x0915, 0x0916, 0x0917, 0x091C, 0x0921, 0x0922, 0x092B, 0x092F};
+                text[i] = kBase[text[i] - 0x0958];
+                text.insert(text.begin() + std::ptrdiff_t(i) + 1, U'\u093C');
+            }
+        return text;
+    };
+    std::vector<std::string> texts;
+    std::ifstream words(std::string(BRITTLE_SOURCE_DIR) + "/tests/game/localization/HindiWords.txt");
+    for (std::string line; std::getline(words, line);)
+        if (!line.empty() && line[0] != '#') texts.push_back(line);
+    for (const char* resource : {"strings.json", "strings-gdpr.json"}) {
+        std::ifstream file(std::string(BRITTLE_SOURCE_DIR) + "/content/resources/" + resource);
+        const auto root = nlohmann::ordered_json::parse(file);
+        for (const auto& entry : root["strings"])
+            if (entry.contains("hi")) texts.push_back(entry["hi"].get<std::string>());
+    }
+    ASSERT_GT(texts.size(), 400u);
+    for (const std::string& text : texts) {
+        const std::u32string source = brittle::utf8::Decode(text);
+        EXPECT_EQ(decomposed(HindiCorrector::Restore(HindiCorrector::Correct(source))), decomposed(source)) << text;
+    }
+    // Text without Devanagari is left alone, sign I or not.
+    EXPECT_EQ(HindiCorrector::Restore(U"Level 5"), U"Level 5");
 }

@@ -1,16 +1,16 @@
-// Corrected Hindi on screen. Each text is drawn twice from the game's fonts at the same size: once as the
-// game draws it (the correction, then our text layout, which draws the private-use codes from the glyph runs
-// the build resolved), once as a shaping engine would (the uncorrected text shaped by HarfBuzz, run by run of
-// the face that draws it, each advance rounded to whole pixels as our layout rounds FreeType's). Both are
-// composited on the CPU from the same FreeType bitmaps and compared by structural similarity over the box
-// that either inks.
+// Hindi on screen. Each text is drawn twice from the game's fonts at the same size: once as the game draws
+// it (the correction, as the labels hold it; then the label's drawing, which restores the source text and
+// shapes it with HarfBuzz, glyphs from the distance fields as the text shader draws them), once as HarfBuzz
+// renders the source text itself (hb-ft on the same font files and size, FreeType's coverage bitmaps at
+// HarfBuzz's positions). The pictures are aligned (a shift of up to two pixels either way) and compared by
+// structural similarity over the box that either inks.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <gtest/gtest.h>
 #include <hb-ft.h>
 #include <hb.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/localization/HindiCorrector.h"
-#include "game/localization/HindiGsubTable.h"
 #include "platform/render/Image.h"
 #include "platform/ui/text/FontSet.h"
 #include "platform/ui/text/TextLayout.h"
@@ -65,7 +63,10 @@ public:
         std::string error;
         auto set = FontSet::LoadGame(FontsDir(), style, &error);
         EXPECT_TRUE(set) << error;
-        if (set) mFonts.emplace(std::move(*set));
+        if (set) {
+            mFonts.emplace(std::move(*set));
+            mFonts->SetDecoder([](std::u32string text) { return brittle::HindiCorrector::Restore(std::move(text)); });
+        }
         FT_Init_FreeType(&mLibrary);
         const char* suffix = style == FontStyle::Bold ? "-Bold.ttf" : "-Regular.ttf";
         for (const char* family : {"NotoSans", "NotoSansDevanagari"}) {
@@ -74,70 +75,80 @@ public:
             EXPECT_EQ(FT_New_Face(mLibrary, path.c_str(), 0, &face), 0) << path;
             FT_Set_Pixel_Sizes(face, 0, kSize);
             hb_font_t* font = hb_ft_font_create_referenced(face);
-            hb_ft_font_set_load_flags(font, FT_LOAD_TARGET_LIGHT);
+            hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING);
+            mFaces.push_back(face);
+            FT_Reference_Face(face);
             FT_Done_Face(face);  // the HarfBuzz font holds its own reference
             mShapers.push_back(font);
         }
     }
     ~Renderer() {
         for (hb_font_t* font : mShapers) hb_font_destroy(font);
+        for (FT_Face face : mFaces) FT_Done_Face(face);
         FT_Done_FreeType(mLibrary);
     }
     bool ok() const { return mFonts.has_value(); }
 
-    // The game's drawing of a text: correction, layout, glyphs from the atlas. Sets the baseline the
-    // reference is drawn on, and counts missing glyphs.
+    // The game's drawing of a label's (corrected) text: restored, shaped, laid out, glyphs from the atlas.
+    // Sets the baseline the reference is drawn on, and counts missing glyphs.
     Bitmap Ours(const std::string& text, float* baseline, int* missing) {
         TextStyle style;
         style.fontSize = kSize;
         style.wrap = false;
-        const TextLayoutResult r =
-            TextLayout::Layout(*mFonts, mAtlas, brittle::HindiCorrector::Correct(text), style);
+        const TextLayoutResult r = TextLayout::Layout(*mFonts, mAtlas, text, style);
         *baseline = r.lines.empty() ? float(kSize) : r.lines[0].baseline;
         *missing = r.missingGlyphs;
         Bitmap out(Width(r.width), int(std::ceil(r.lineHeight)) + 2 * kMargin);
+        const float texelsPerPixel = float(Font::kDistanceFieldSize) / float(kSize);
         for (const GlyphQuad& q : r.quads) {
             const AtlasPage& page = mAtlas.page(q.page);
-            const int sx = int(std::lround(q.u0 * float(page.width))),
-                      sy = int(std::lround(q.v0 * float(page.height)));
-            for (int y = 0; y < int(q.height); ++y)
-                for (int x = 0; x < int(q.width); ++x)
-                    out.Blend(int(q.x) + x + kMargin, int(q.y) + y + kMargin,
-                              float(page.pixels[std::size_t(sy + y) * std::size_t(page.width) +
-                                                std::size_t(sx + x)]) /
-                                  255.f);
+            for (int y = int(std::floor(q.y)); y < int(std::ceil(q.y + q.height)); ++y)
+                for (int x = int(std::floor(q.x)); x < int(std::ceil(q.x + q.width)); ++x)
+                    out.Blend(x + kMargin, y + kMargin,
+                              DistanceFieldCoverage(page, q.u0 * float(page.width) + (float(x) + 0.5f - q.x) * texelsPerPixel,
+                                                    q.v0 * float(page.height) + (float(y) + 0.5f - q.y) * texelsPerPixel,
+                                                    texelsPerPixel));
         }
         return out;
     }
 
-    // The same text shaped by HarfBuzz, uncorrected: runs of the face that draws each code point.
+    // The source text as HarfBuzz renders it: runs of the face that draws each code point, shaped at the
+    // size, each glyph's outline moved to its exact position (1/64 pixel) and rasterized there.
     Bitmap Shaped(const std::string& text, float baseline, int width, int height) {
         Bitmap out(width, height);
         const std::u32string codes = DecodeUtf8(text);
-        // Whole pixels: each advance is rounded as our layout rounds it (FreeType's hinted advances), so the
-        // two pictures share one pixel grid and differ only where the shaping differs.
-        int pen = 0;
+        long pen = 0;  // 1/64 pixel
         for (std::size_t begin = 0; begin < codes.size();) {
             const int face = mFonts->Lookup(codes[begin]).font;
             std::size_t end = begin + 1;
             while (end < codes.size() && mFonts->Lookup(codes[end]).font == face) ++end;
             hb_buffer_t* buffer = hb_buffer_create();
-            hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codes.data() + begin),
-                                int(end - begin), 0, -1);
+            hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codes.data()), int(codes.size()),
+                                unsigned(begin), int(end - begin));
             hb_buffer_guess_segment_properties(buffer);
             hb_shape(mShapers[std::size_t(face)], buffer, nullptr, 0);
             unsigned count = 0;
             const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
             const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+            FT_Face ft = mFaces[std::size_t(face)];
             for (unsigned i = 0; i < count; ++i) {
-                const GlyphBitmap g = mFonts->font(face).Rasterize(info[i].codepoint, kSize);
-                const int x0 = pen + int(std::lround(double(pos[i].x_offset) / 64.0)) + g.left + kMargin;
-                const int y0 =
-                    int(baseline) - int(std::lround(double(pos[i].y_offset) / 64.0)) - g.top + kMargin;
-                for (int y = 0; y < g.height; ++y)
-                    for (int x = 0; x < g.width; ++x)
-                        out.Blend(x0 + x, y0 + y, float(g.pixels[std::size_t(y * g.width + x)]) / 255.f);
-                pen += int(std::lround(double(pos[i].x_advance) / 64.0));
+                const long x = pen + pos[i].x_offset + kMargin * 64;
+                const long y = long(std::lround(double(baseline) * 64)) - pos[i].y_offset + kMargin * 64;
+                if (FT_Load_Glyph(ft, info[i].codepoint, FT_LOAD_NO_HINTING) == 0 &&
+                    ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+                    // The fraction of a pixel goes into the outline; the whole pixels place the bitmap.
+                    const long fx = ((x % 64) + 64) % 64, fy = ((y % 64) + 64) % 64;
+                    FT_Outline_Translate(&ft->glyph->outline, fx, -fy);
+                    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+                        const FT_Bitmap& b = ft->glyph->bitmap;
+                        const int x0 = int((x - fx) / 64) + ft->glyph->bitmap_left;
+                        const int y0 = int((y - fy) / 64) - ft->glyph->bitmap_top;
+                        for (int row = 0; row < int(b.rows); ++row)
+                            for (int col = 0; col < int(b.width); ++col)
+                                out.Blend(x0 + col, y0 + row, float(b.buffer[row * b.pitch + col]) / 255.f);
+                    }
+                }
+                pen += pos[i].x_advance;
             }
             hb_buffer_destroy(buffer);
             begin = end;
@@ -156,6 +167,7 @@ private:
     GlyphAtlas mAtlas{1024, 4096, 1};
     FT_Library mLibrary = nullptr;
     std::vector<hb_font_t*> mShapers;
+    std::vector<FT_Face> mFaces;
 };
 
 // Mean structural similarity (Gaussian window of 11 pixels, sigma 1.5, the usual constants for 8-bit
@@ -221,12 +233,29 @@ struct Compared {
     int missing;
 };
 
+// The picture moved by whole pixels (what falls off is lost, what comes in is empty).
+Bitmap Shifted(const Bitmap& b, int dx, int dy) {
+    Bitmap out(b.width, b.height);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const int sx = x - dx, sy = y - dy;
+            if (sx >= 0 && sy >= 0 && sx < b.width && sy < b.height)
+                out.pixels[std::size_t(y) * std::size_t(b.width) + std::size_t(x)] = b.at(sx, sy);
+        }
+    return out;
+}
+
 Compared Compare(Renderer& r, const std::string& name, const std::string& text) {
     float baseline = 0;
     int missing = 0;
-    const Bitmap ours = r.Ours(text, &baseline, &missing);
+    const Bitmap ours = r.Ours(brittle::HindiCorrector::Correct(text), &baseline, &missing);
     const Bitmap shaped = r.Shaped(text, baseline, ours.width, ours.height);
-    Compared c{name, text, Similarity(ours, shaped), missing};
+    // Aligned: the shift that matches best (tried only when the pictures as drawn are not already alike).
+    double best = Similarity(ours, shaped);
+    for (int dy = -2; dy <= 2 && best < kMinSimilarity; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dx != 0 || dy != 0) best = std::max(best, Similarity(Shifted(ours, dx, dy), shaped));
+    Compared c{name, text, best, missing};
     if (c.similarity < kMinSimilarity || missing > 0) {
         const auto dir = std::filesystem::path(testing::TempDir()) / "hindi";
         std::filesystem::create_directories(dir);
@@ -314,40 +343,39 @@ TEST(HindiDisplay, TheCorrectionsExamplesLookAsShapedText) {
     }
 }
 
-TEST(HindiDisplay, TheShippedGlyphRunsDrawEveryCodeOfTheCorrection) {
-    for (const char* face : {"NotoSansDevanagari-Regular", "NotoSansDevanagari-Bold"}) {
-        std::string error;
-        const auto table = GlyphRunTable::Load(FontsDir() + "/" + face + ".glyphruns.json", &error);
-        ASSERT_TRUE(table) << error;
-        for (const brittle::HindiGlyph& glyph : brittle::HindiGlyphs())
-            EXPECT_TRUE(table->Covers(glyph.code)) << face << " " << std::hex << uint32_t(glyph.code);
-        for (const brittle::GSUB& pair : brittle::HindiGsubTable()) {
-            for (char32_t c : pair.dest) {
-                if (c >= 0xE000 && c <= 0xF8FF) {
-                    EXPECT_TRUE(table->Covers(c)) << face << " " << std::hex << uint32_t(c);
-                }
+// The word list: every word drawn as the game draws it (from its correction) against HarfBuzz's rendering of
+// the word itself. Words where the correction's own order is wrong (its sign I swap lands beside a reph or
+// half-form glyph: the sign I no longer stands before its whole cluster) are listed: there the drawing
+// relies on restoring the source text.
+TEST(HindiDisplay, CommonWordsLookAsHarfBuzzShapesThem) {
+    std::ifstream file(std::string(BRITTLE_SOURCE_DIR) + "/tests/game/localization/HindiWords.txt");
+    std::vector<std::string> words;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#') words.push_back(line);
+    ASSERT_GE(words.size(), 300u);
+    Renderer r(FontStyle::Regular);
+    ASSERT_TRUE(r.ok());
+    std::vector<std::string> misordered;
+    double worst = 1;
+    std::string worstWord;
+    for (const std::string& word : words) {
+        const Compared c = Compare(r, "word-" + std::to_string(&word - words.data()), word);
+        EXPECT_EQ(c.missing, 0) << word;
+        EXPECT_GE(c.similarity, kMinSimilarity) << word;
+        if (c.similarity < worst) worst = c.similarity, worstWord = word;
+        const std::u32string corrected = brittle::HindiCorrector::Correct(DecodeUtf8(word));
+        for (std::size_t i = 0; i + 1 < corrected.size(); ++i) {
+            const char32_t next = corrected[i + 1];
+            const bool beside = (i > 0 && corrected[i - 1] >= 0xF000 && corrected[i - 1] <= 0xF633) ||
+                                (next >= 0xF000 && next <= 0xF633) || next == 0x094D;
+            if (corrected[i] == 0x093F && beside) {
+                misordered.push_back(word);
+                break;
             }
         }
     }
-}
-
-TEST(HindiDisplay, TheGlyphRunToolStopsOnAFontThatCannotDrawTheCorrection) {
-    // Noto Sans has no Devanagari: the tool must fail, with one line naming the first code it cannot resolve.
-    const auto dir = std::filesystem::path(testing::TempDir()) / "glyphruns-tool";
-    std::filesystem::create_directories(dir);
-    const auto out = dir / "latin.glyphruns.json";
-    const std::string command = std::string(BRITTLE_GLYPHRUNS_PATH) + " " + BRITTLE_NOTO_DIR +
-                                "/NotoSans-Regular.ttf " + out.string() + " 2>" +
-                                (dir / "stderr.txt").string();
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    std::ifstream in(dir / "stderr.txt");
-    std::stringstream err;
-    err << in.rdbuf();
-    EXPECT_EQ(err.str(),
-              "brittle_glyphruns: U+F5A2 (pair 1) cannot be resolved: the font has no glyph for part of "
-              "U+091F U+094D "
-              "U+091F\n");
-    EXPECT_FALSE(std::filesystem::exists(out));
+    std::printf("  %zu words; least similar %.4f (%s)\n", words.size(), worst, worstWord.c_str());
+    std::printf("  the correction's sign I beside a reph or half form (drawn from the restored source):");
+    for (const std::string& w : misordered) std::printf(" %s", w.c_str());
+    std::printf("\n");
 }

@@ -3,6 +3,7 @@
 // clipping, and text quads from the glyph atlas laid out again only when something changed.
 
 #include <cmath>
+#include <limits>
 
 #include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
@@ -216,14 +217,21 @@ TEST_F(CanvasDrawingTest, TextIsLaidOutInItsRectangleOnWholePixelsAndOnlyWhenSom
     const TextLayoutResult& layout = text->LayoutAt(1.0f);
     EXPECT_GT(layout.lines.size(), 1u);  // wrapped in 300 units
     EXPECT_EQ(b.vertices.size(), layout.quads.size() * 4);
+    EXPECT_GT(b.distanceFieldSpread, 0.0f);
+    // The quads carry the distance field's margin beyond the ink.
+    const float margin = float(Font::kDistanceFieldSpread) * 40.0f / float(Font::kDistanceFieldSize);
     const Box box = Bounds(b);
-    EXPECT_GE(box.x0, 100.0f);
-    EXPECT_LE(box.x1, 400.6f);
-    EXPECT_LE(box.y1, 700.6f + 1);
-    // The block's top-left is on a whole pixel: glyph edges land on pixel edges.
-    for (const OverlayVertex& v : b.vertices) {
-        EXPECT_FLOAT_EQ(v.position.x, std::round(v.position.x));
-        EXPECT_FLOAT_EQ(v.position.y, std::round(v.position.y));
+    EXPECT_GE(box.x0, 100.0f - margin);
+    EXPECT_LE(box.x1, 400.6f + margin);
+    EXPECT_LE(box.y1, 700.6f + 1 + margin);
+    // The block's top-left is on a whole pixel: the layout's positions are offsets from a pixel corner.
+    for (size_t i = 0; i < b.vertices.size(); ++i) {
+        const OverlayVertex& v = b.vertices[i];
+        const GlyphQuad& q = layout.quads[i / 4];
+        const float ox = std::abs(v.position.x - q.x - 100.0f) < std::abs(v.position.x - q.x - q.width - 100.0f)
+                             ? v.position.x - q.x
+                             : v.position.x - q.x - q.width;
+        EXPECT_NEAR(ox, std::round(ox), 1e-3f);
     }
 
     const int layouts = text->layoutCount();
@@ -264,6 +272,26 @@ TEST_F(CanvasDrawingTest, TextAlignmentPlacesTheLinesInTheRectangle) {
     EXPECT_GT(text->LayoutAt(1.0f).lines.size(), 1u);
 }
 
+// A label shapes its text once: drawn at new scales frame after frame (the countdown's growth) it is laid
+// out again at each size, but shaped again only when its text changes.
+TEST_F(CanvasDrawingTest, ALabelShapesItsTextOnceWhateverItsScale) {
+    Ref<RectTransform> rt = MakeRect("Label", root, {0, 0}, {0, 0}, {600, 300});
+    auto text = rt->gameObject().AddComponent<Text>();
+    text->SetText("Go!");
+    Overlays();
+    const uint64_t shaped = TextLayout::shapeCount();
+    const int layouts = text->layoutCount();
+    for (float scale : {1.2f, 1.5f, 2.0f, 3.0f}) {
+        rt->SetLocalScale({scale, scale, 1});
+        Overlays();
+    }
+    EXPECT_EQ(text->layoutCount(), layouts + 4);
+    EXPECT_EQ(TextLayout::shapeCount(), shaped);
+    text->SetText("Partez !");
+    Overlays();
+    EXPECT_EQ(TextLayout::shapeCount(), shaped + 1);
+}
+
 TEST_F(CanvasDrawingTest, TextRasterizesAtItsSizeOnScreen) {
     Screen::PretendSize(540, 960);  // half the reference: the canvas scale is 0.5
     Ref<RectTransform> rt = MakeRect("Label", root, {0, 0}, {0, 0}, {600, 300});
@@ -273,6 +301,50 @@ TEST_F(CanvasDrawingTest, TextRasterizesAtItsSizeOnScreen) {
     Overlays();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
     EXPECT_EQ(text->LayoutAt(0.5f).fontSize, 30);
+}
+
+// Sizes no label should be asked for: nothing drawn (0, negative, not a number) or the largest size drawn
+// (100,000 px), each reported once however many frames ask, and the atlas stays within its pages.
+TEST_F(CanvasDrawingTest, AbsurdTextSizesDrawNothingOrClampWithOneWarning) {
+    Ref<RectTransform> rt = MakeRect("Label", root, {0, 0}, {0, 0}, {600, 300});
+    auto text = rt->gameObject().AddComponent<Text>();
+    text->SetText("Go!");
+    text->horizontalOverflow = HorizontalWrap::Overflow;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int fontSize;
+        float scale;  // the label's own scale (pixels per unit follow it)
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{-40, 1, false}, Case{40, nan, false}, Case{40, -2, false},
+                          Case{100000, 1, true}, Case{40, 1e9f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.fontSize << " at scale " << c.scale);
+        std::vector<std::string> warnings;
+        Log::SetCapture([&](LogLevel level, std::string_view line) {
+            if (level >= LogLevel::Warning) warnings.emplace_back(line);
+        });
+        auto fresh = MakeRect("Label", root, {0, 0}, {0, 0}, {600, 300})->gameObject().AddComponent<Text>();
+        fresh->SetText("Go!");
+        fresh->fontSize = c.fontSize;
+        fresh->rectTransform()->SetLocalScale({c.scale, c.scale, 1});
+        for (int frame = 0; frame < 3; ++frame) Overlays();
+        Log::SetCapture({});
+        EXPECT_EQ(warnings.size(), 1u);
+        const TextLayoutResult& layout = fresh->LayoutAt(c.scale);
+        EXPECT_EQ(layout.quads.empty(), !c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(layout.fontSize, Font::kMaxPixelSize);
+        }
+        EXPECT_LE(UiFonts::Atlas().pageCount(), UiFonts::Atlas().pageBudget());
+        fresh->gameObject().SetActive(false);
+    }
+    // A scale of exactly 0, where a pop-up's scale-in begins, draws nothing and says nothing.
+    std::vector<std::string> warnings;
+    Log::SetCapture([&](LogLevel, std::string_view line) { warnings.emplace_back(line); });
+    rt->SetLocalScale({0, 0, 1});
+    Overlays();
+    Log::SetCapture({});
+    EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A canvas drawn by the real GL renderer on the offscreen driver: a panel, a button and a line of text. The
-// text's pixels are compared with the glyph atlas: every glyph must land where the layout puts it, pixel
-// for pixel, with its coverage as rasterized (sharp edges, no blur). The picture is saved as
+// text's pixels are compared with the glyph atlas: every glyph must land where the layout puts it, with the
+// coverage its distance field gives at that size (sharp edges, no blur). The picture is saved as
 // ui_offscreen.png in the build folder for a person to look at.
 
 #include "GlTestWindow.h"
@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/SceneRenderSystem.h"
@@ -135,20 +137,21 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
         // The glyphs' coverage composed on screen pixels, as blending draws them (neighbours may overlap).
         std::map<std::pair<int, int>, float> alpha;
         long long inkPixels = 0, midPixels = 0;
+        // What the text shader gives each pixel, from the distance field (its CPU twin).
+        const float texelsPerPixel = float(Font::kDistanceFieldSize) / float(layout.fontSize);
         for (const GlyphQuad& q : layout.quads) {
             if (q.width <= 0) continue;
             const AtlasPage& page = atlas.page(q.page);
-            const int ax = int(std::round(q.u0 * float(page.width)));
-            const int ay = int(std::round(q.v0 * float(page.height)));
-            ASSERT_EQ(q.x, std::round(q.x)) << "glyph placed between pixels";
-            for (int gy = 0; gy < int(q.height); ++gy) {
-                for (int gx = 0; gx < int(q.width); ++gx) {
-                    const int coverage = page.pixels[size_t(ay + gy) * size_t(page.width) + size_t(ax + gx)];
-                    // The pixel row under the glyph's row gy (screen rows count from the bottom).
-                    float& a = alpha[{left + int(q.x) + gx, top - int(q.y) - gy - 1}];
-                    a = a + coverage / 255.0f * (1.0f - a);
-                    if (coverage > 250) ++inkPixels;
-                    if (coverage > 60 && coverage < 195) ++midPixels;
+            for (int row = int(std::floor(q.y)); row < int(std::ceil(q.y + q.height)); ++row) {
+                for (int column = int(std::floor(q.x)); column < int(std::ceil(q.x + q.width)); ++column) {
+                    const float fx = q.u0 * float(page.width) + (float(column) + 0.5f - q.x) * texelsPerPixel;
+                    const float fy = q.v0 * float(page.height) + (float(row) + 0.5f - q.y) * texelsPerPixel;
+                    const float coverage = DistanceFieldCoverage(page, fx, fy, texelsPerPixel);
+                    // The pixel row under the glyph's row (screen rows count from the bottom).
+                    float& a = alpha[{left + column, top - row - 1}];
+                    a = a + coverage * (1.0f - a);
+                    if (coverage > 250.0f / 255) ++inkPixels;
+                    if (coverage > 60.0f / 255 && coverage < 195.0f / 255) ++midPixels;
                 }
             }
         }
@@ -162,7 +165,7 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
         }
         ASSERT_GT(alpha.size(), 1000u);
         EXPECT_LT(double(totalError) / double(alpha.size()), 2.0) << "text drawn off its pixels or blurred";
-        EXPECT_LE(worst, 8);
+        EXPECT_LE(worst, 12);  // the GPU weighs bilinear samples to 8 bits
         // Sharp: most of a bold glyph's pixels are full ink, few are in between.
         EXPECT_GT(inkPixels, 3 * midPixels);
     };
@@ -175,6 +178,80 @@ TEST_F(GlCanvasTest, APanelAButtonAndSharpTextWhereTheLayoutPutsIt) {
     compareText("second frame: the changed part of the page uploaded");
     // Nothing drawn outside the label's rectangle but the backdrop (between the label and the button).
     EXPECT_NEAR(Gray(pixel(kWidth / 2, int(buttonCentre.y) + 60)), background, 2);
+}
+
+// One label at the sizes the game shows (a window's line, a title, the countdown's word and its largest
+// frame) drawn from the distance fields, against today's drawing of the same glyphs: FreeType's coverage
+// bitmap at that very size put where the layout puts the glyph. Mean and worst difference per size; the
+// two pictures are written side by side (gl-text-<size>.png: ours above) to be looked at.
+TEST_F(GlCanvasTest, TextAtEverySizeMatchesTheGlyphsRasterizedAtThatSize) {
+    auto canvasGo = GameObject::CreateWith<RectTransform>("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {float(kWidth), float(kHeight)};  // one pixel per canvas unit
+    const Ref<Transform> root(canvasGo->transform());
+    Rect("Backdrop", root, {0.5f, 0.5f}, {0, 0}, {float(kWidth), float(kHeight)})
+        ->gameObject().AddComponent<Image>()->color = Color(0, 0, 0, 1);
+    Ref<RectTransform> labelRect = Rect("Label", root, {0, 1}, {4, -4}, {float(kWidth) - 8, float(kHeight) - 8});
+    auto label = labelRect->gameObject().AddComponent<Text>();
+    label->horizontalOverflow = HorizontalWrap::Overflow;
+    label->color = Color(1, 1, 1, 1);
+    const FontSet& fonts = *UiFonts::Get(FontStyle::Regular);
+    for (const auto& [size, text] : std::vector<std::pair<int, std::string>>{
+             {28, "Tap the piggy bank! Gems 0123"}, {64, "Level 12 Ag"}, {200, "Go!"}, {449, "3"}}) {
+        SCOPED_TRACE(size);
+        label->fontSize = size;
+        label->SetText(text);
+        engine->RunFrame(Engine::kDefaultFrameTime);
+        engine::Image picture;
+        std::string error;
+        ASSERT_TRUE(render->renderer().ReadPixels(picture, &error)) << error;
+        const TextLayoutResult& layout = label->LayoutAt(1.0f);
+        ASSERT_EQ(layout.fontSize, size);
+        // Today's: coverage bitmaps at the size, each at its pen position rounded as the layout rounds it.
+        std::vector<float> today(size_t(kWidth) * size_t(kHeight), 0.0f);
+        const float fieldScale = float(size) / float(Font::kDistanceFieldSize);
+        int inkRight = 0, inkBottom = 0;
+        for (const GlyphQuad& q : layout.quads) {
+            const GlyphRef ref = fonts.Lookup(q.codePoint);
+            Font& font = fonts.font(ref.font);
+            const AtlasGlyph& field = UiFonts::Atlas().Get(font, ref.glyph);
+            const float penX = q.x - float(field.left) * fieldScale, baseline = q.y + float(field.top) * fieldScale;
+            const GlyphBitmap g = font.Rasterize(ref.glyph, size);
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x < g.width; ++x) {
+                    const int px = 4 + int(std::lround(penX)) + g.left + x, py = 4 + int(std::lround(baseline)) - g.top + y;
+                    if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
+                    float& a = today[size_t(py) * size_t(kWidth) + size_t(px)];
+                    a = a + float(g.pixels[size_t(y * g.width + x)]) / 255.0f * (1.0f - a);
+                    inkRight = std::max(inkRight, px + 1), inkBottom = std::max(inkBottom, py + 1);
+                }
+        }
+        double total = 0;
+        int worst = 0, count = 0;
+        engine::Image sideBySide;
+        sideBySide.width = inkRight + 4;
+        sideBySide.height = 2 * (inkBottom + 4);
+        sideBySide.pixels.assign(size_t(sideBySide.width) * size_t(sideBySide.height) * 4, 0);
+        for (int y = 0; y < inkBottom + 4; ++y)
+            for (int x = 0; x < inkRight + 4; ++x) {
+                const int ours = Gray(picture.At(x, y));
+                const int theirs = int(std::lround(255.0f * today[size_t(y) * size_t(kWidth) + size_t(x)]));
+                if (ours > 0 || theirs > 0) {
+                    total += std::abs(ours - theirs);
+                    worst = std::max(worst, std::abs(ours - theirs));
+                    ++count;
+                }
+                sideBySide.Set(x, y, {uint8_t(ours), uint8_t(ours), uint8_t(ours), 255});
+                sideBySide.Set(x, y + inkBottom + 4, {uint8_t(theirs), uint8_t(theirs), uint8_t(theirs), 255});
+            }
+        ASSERT_GT(count, 100);
+        const double mean = total / double(count) / 255.0;
+        std::printf("  %3d px: mean difference %.3f over %d inked pixels, worst %d of 255\n", size, mean, count, worst);
+        WritePng(std::string(BRITTLE_CONTENT_DIR) + "/../gl-text-" + std::to_string(size) + ".png", sideBySide, &error);
+        // Within a part of a pixel along the edges (today's bitmaps are hinted vertically, the fields not).
+        EXPECT_LT(mean, size < 40 ? 0.2 : 0.12);
+    }
 }
 
 }  // namespace

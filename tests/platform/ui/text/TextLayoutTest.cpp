@@ -1,9 +1,13 @@
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/text/Utf8.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 
@@ -86,10 +90,10 @@ TEST_F(TextLayoutTest, LineWidthGrowsWithTheText) {
     for (std::size_t i = 1; i < r.quads.size(); ++i) EXPECT_GT(r.quads[i].x, r.quads[i - 1].x);
 }
 
+// Kerning comes from HarfBuzz's shaping (the faces' GPOS "kern" feature).
 TEST_F(TextLayoutTest, KerningPullsPairsTogether) {
     TextStyle kerned = Style(), plain = Style();
     plain.kerning = false;
-    ASSERT_TRUE(sFonts->font(0).hasKerning());
     for (const char* pair : {"AV", "To", "LT"}) {
         EXPECT_LT(TextLayout::Measure(*sFonts, pair, kerned).width, TextLayout::Measure(*sFonts, pair, plain).width)
             << pair;
@@ -205,9 +209,10 @@ TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
     }
     EXPECT_EQ(bare.font(1).name(), "Noto Sans Devanagari");
 
+    // Shaped: the conjunct sta is one cluster of the half form of sa and ta; four glyphs in all.
     auto hindi = TextLayout::Layout(bare, mAtlas, "स्तर 5", Style());  // "Level 5"
     EXPECT_EQ(hindi.missingGlyphs, 0);
-    EXPECT_EQ(hindi.quads.size(), 5u);
+    EXPECT_EQ(hindi.quads.size(), 4u);
     auto russian = Layout("Уровень 5", Style());
     EXPECT_EQ(russian.quads.size(), 8u);
     EXPECT_EQ(russian.missingGlyphs, 0);
@@ -215,10 +220,15 @@ TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
     auto corrected = TextLayout::Layout(bare, mAtlas, "\uF306\uF000", Style());
     EXPECT_EQ(corrected.missingGlyphs, 2);
     EXPECT_GT(corrected.width, 0);
-    // ...while the game's set, with the glyph runs beside its faces, draws the corrected code.
-    auto drawn = Layout("\uF306", Style());
-    EXPECT_EQ(drawn.missingGlyphs, 0);
-    EXPECT_FALSE(drawn.quads.empty());
+    // ...unless the set's decoder turns it back into the text it stands for, which is what is shaped.
+    bare.SetDecoder([](std::u32string text) {
+        for (std::size_t at = text.find(U'\uF000'); at != std::u32string::npos; at = text.find(U'\uF000'))
+            text.replace(at, 1, U"\u0915\u094D\u0937");
+        return text;
+    });
+    auto decoded = TextLayout::Layout(bare, mAtlas, "\uF000", Style());
+    EXPECT_EQ(decoded.missingGlyphs, 0);
+    EXPECT_EQ(decoded.quads.size(), 1u);  // kssa: one ligature
 }
 
 TEST_F(TextLayoutTest, AFaceForARangeTakesItFirst) {
@@ -263,10 +273,11 @@ TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
     auto r = TextLayout::Layout(*sFonts, small, text, Style(600, 0, 28));
     EXPECT_GT(small.generation(), 0u);
     EXPECT_EQ(r.atlasGeneration, small.generation());
+    const float fieldScale = float(r.fontSize) / float(Font::kDistanceFieldSize);
     for (const GlyphQuad& q : r.quads) {
         const AtlasPage& page = small.page(q.page);
-        EXPECT_NEAR((q.u1 - q.u0) * float(page.width), q.width, 1e-3f);
-        EXPECT_NEAR((q.v1 - q.v0) * float(page.height), q.height, 1e-3f);
+        EXPECT_NEAR((q.u1 - q.u0) * float(page.width) * fieldScale, q.width, 1e-3f);
+        EXPECT_NEAR((q.v1 - q.v0) * float(page.height) * fieldScale, q.height, 1e-3f);
         EXPECT_GE(q.u0, 0);
         EXPECT_LE(q.u1, 1);
         EXPECT_LE(q.v1, 1);
@@ -277,4 +288,138 @@ TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
     EXPECT_EQ(small.glyphCount(), glyphs);
     ASSERT_EQ(again.quads.size(), r.quads.size());
     EXPECT_EQ(again.quads.back().u0, r.quads.back().u0);
+}
+
+// Text HarfBuzz cannot make sense of draws what the faces have: unassigned code points as missing-glyph
+// boxes, a lone mark on the dotted circle, a pile of marks on one base cut to a bounded number, an endless
+// text cut to its first code points; each reported once, never more work than the bounds allow.
+TEST_F(TextLayoutTest, UnshapeableTextDrawsWhatTheFontsHaveWithinBounds) {
+    std::vector<std::string> warnings;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(line);
+    });
+    std::string unassigned;
+    for (char32_t c : {U'\u0380', U'\U0003FFFD', U'\u0378'}) AppendUtf8(unassigned, c);
+    auto boxes = Layout("ok" + unassigned, Style());
+    EXPECT_EQ(boxes.missingGlyphs, 3);
+    EXPECT_EQ(boxes.quads.size(), 5u);  // o, k and three boxes
+    auto boxesAgain = Layout(unassigned, Style());
+    EXPECT_EQ(boxesAgain.missingGlyphs, 3);
+
+    auto lone = Layout("\u093F \u0301", Style());  // a sign I and an acute accent on nothing
+    EXPECT_EQ(lone.missingGlyphs, 0);
+    EXPECT_GE(lone.quads.size(), 2u);
+
+    std::string pile = "a";
+    for (int i = 0; i < 10000; ++i) pile += "\u0301";
+    const ShapedText piled = TextLayout::Shape(*sFonts, pile);
+    EXPECT_EQ(piled.text.size(), std::size_t(1 + TextLayout::kMaxMarksPerBase));
+    EXPECT_LE(piled.glyphs.size(), std::size_t(1 + TextLayout::kMaxMarksPerBase));
+
+    const std::string endless(100000, 'x');
+    const ShapedText cut = TextLayout::Shape(*sFonts, endless);
+    EXPECT_EQ(cut.text.size(), TextLayout::kMaxCodePoints);
+    Log::SetCapture({});
+    // One line per missing code point, one for the marks, one for the cut text.
+    EXPECT_EQ(warnings.size(), 5u);  // (a default-ignorable code point would draw nothing, as Unicode asks)
+    for (const std::string& w : warnings) std::printf("  %s\n", w.c_str());
+}
+
+// Unicode's line breaks: never before "!", "?", ":" or ";" (French sets them after a space), never between a
+// number and its unit or its next group of digits, after a hyphen; each text wrapped at every width from
+// its own down to the widest part that may not break.
+TEST_F(TextLayoutTest, LinesBreakWhereUnicodeAllows) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> forbidden;  // no line may start with one of these
+        const char* allowedAfter;            // a break is expected right after this at some width
+    } cases[] = {
+        {"Cassez la chaîne dans l'ordre !", {"!"}, nullptr},
+        {"Vraiment ? Oui : non ; bien", {"?", ":", ";"}, nullptr},
+        {"Un vrai casse-tête", {}, "casse-"},
+        {"Il reste 10 000 pièces", {"000"}, nullptr},
+        {"Tiens bon 5 s encore", {"s"}, nullptr},
+        {"Encore 50 % des pièces", {"%"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        bool sawHyphenBreak = false;
+        const float full = Width(c.text);
+        for (float width = full; width > full / 4; width -= 7) {
+            const TextLayoutResult r = Layout(c.text, Style(width));
+            if (r.brokenWords > 0) break;  // narrower than what may not break: broken between letters
+            const auto lines = LineTexts(r);
+            for (std::size_t l = 1; l < lines.size(); ++l) {
+                for (const std::string& f : c.forbidden)
+                    EXPECT_NE(lines[l].rfind(f, 0), 0u) << c.text << " at " << width << ": line " << l << " " << lines[l];
+                if (c.allowedAfter && lines[l - 1].size() >= std::strlen(c.allowedAfter) &&
+                    lines[l - 1].compare(lines[l - 1].size() - std::strlen(c.allowedAfter), std::string::npos,
+                                         c.allowedAfter) == 0)
+                    sawHyphenBreak = true;
+            }
+        }
+        EXPECT_TRUE(!c.allowedAfter || sawHyphenBreak) << c.text;
+    }
+}
+
+// Shrinking before wrapping: a label that would leave one short word on its last line takes a smaller size
+// (down to 80%), and with a one-line share it stays on one line while that fits.
+TEST_F(TextLayoutTest, ShortLastWordsAndButtonLabelsShrinkBeforeTheyWrap) {
+    const char* text = "Sammle alle Edelsteine ab.";
+    const float full = Width(text);
+    TextStyle style = Style(full * 0.9f);
+    style.orphanShare = 0;  // as before: wraps, "ab." alone
+    auto wrapped = Layout(text, style);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.orphans, 1);
+    style.orphanShare = 0.8f;
+    auto shrunk = Layout(text, style);
+    EXPECT_EQ(shrunk.orphans, 0);
+    EXPECT_LT(shrunk.fontSize, 32);
+    EXPECT_GE(shrunk.fontSize, 26);
+
+    const char* button = "Versuch es noch einmal";
+    TextStyle buttonStyle = Style(Width(button) * 0.8f, 0, 32);
+    buttonStyle.orphanShare = 0;
+    EXPECT_EQ(Layout(button, buttonStyle).lines.size(), 2u);
+    buttonStyle.oneLineShare = 0.7f;
+    auto oneLine = Layout(button, buttonStyle);
+    EXPECT_EQ(oneLine.lines.size(), 1u);
+    EXPECT_GE(oneLine.fontSize, 23);
+    // Narrower than 70% allows: it wraps at its own size.
+    buttonStyle.width = Width(button) * 0.5f;
+    EXPECT_EQ(Layout(button, buttonStyle).fontSize, 32);
+}
+
+// The browser build breaks lines by TextLayout's own rules (SimpleBreaks): on every string of the game in
+// every language they allow a break exactly where libunibreak does (the number tailoring aside, which both
+// builds apply on top).
+TEST_F(TextLayoutTest, TheBrowsersLineBreaksAreUnicodesOnTheGamesStrings) {
+    int texts = 0, differences = 0;
+    for (const char* resource : {"strings.json", "strings-gdpr.json"}) {
+        std::ifstream file(std::string(BRITTLE_SOURCE_DIR) + "/content/resources/" + resource);
+        const auto root = nlohmann::ordered_json::parse(file);
+        for (const auto& entry : root["strings"]) {
+            for (const auto& [language, value] : entry.items()) {
+                if (language == "key") continue;
+                std::string text = value.get<std::string>();
+                for (std::size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
+                    text.replace(at, 2, " ");
+                const ShapedText shaped = TextLayout::Shape(*sFonts, text);
+                const std::vector<char> simple = TextLayout::SimpleBreaks(shaped.text);
+                ++texts;
+                for (std::size_t i = 0; i + 1 < shaped.text.size(); ++i) {
+                    const bool unicode = shaped.breaks[i] == 1, ours = simple[i] == 1;
+                    const bool tailored = shaped.text[i] == ' ' && !unicode && ours;  // "10 000", "5 s"
+                    if (unicode != ours && !tailored) {
+                        ++differences;
+                        ADD_FAILURE() << language << " " << entry["key"].get<std::string>() << " at " << i << ": "
+                                      << (unicode ? "Unicode breaks, ours not" : "ours breaks, Unicode not")
+                                      << ": " << text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 300);
+    std::printf("  %d texts, %d differences\n", texts, differences);
 }
