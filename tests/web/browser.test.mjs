@@ -505,6 +505,8 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         await firstFrame(page);
         await waitForRect(page, "SettingsButton");
         await page.waitForTimeout(1500);
+        await answerPrivacy(page, "NoButton");  // the privacy question of a fresh page, a window of its own
+        await page.waitForFunction(() => !(history.state && history.state.brittleWindows), null, { timeout: 5000 });
         assert.equal(await windowEntry(), 0);
 
         await openSettings();
