@@ -62,6 +62,9 @@ const char* UsageText() {
            "  --view OBJECT_ID         show one breakable object for content authors\n"
            "  --show-window NAME       open a window by name after start-up\n"
            "  --frame-times FILE       write each frame's length (ms) and whether a scene change covered it\n"
+           "  --consent yes|no|ask     store the player's answer to the privacy question (whether play\n"
+           "                           events may be sent) before the first scene, so it is not asked;\n"
+           "                           ask: forget it and ask, even in a scripted run\n"
            "  --help                   this text\n";
 }
 
@@ -121,6 +124,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--view", text(o.viewObject)},
         {"--show-window", text(o.showWindow)},
         {"--frame-times", text(o.frameTimesFile)},
+        {"--consent", [&](const std::string& v) {
+             o.consent = v;
+             return v == "yes" || v == "no" || v == "ask";
+         }},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -32,6 +32,7 @@ struct Options {
     std::string viewObject;  // content authors' viewer: show one object
     std::string showWindow;  // open a window by name after start-up
     std::string frameTimesFile;  // one line per frame: its length and whether the scene-change overlay was up
+    std::string consent;     // "yes" / "no": the privacy answer, stored before the first scene; empty: ask
     bool help = false;
 };
 

@@ -15,6 +15,7 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
 #include "game/scenes/ScenesManager.h"
+#include "game/ui/ConsentQuestion.h"
 #include "game/ui/WindowsManager.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
@@ -30,10 +31,13 @@
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsUpload.h"
+#include "game/profile/AnalyticsConsent.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/PersistedStore.h"
+#include "platform/web/WebAnalytics.h"
 #endif
 #include "platform/window/Window.h"
 
@@ -207,6 +211,14 @@ private:
 
 }  // namespace
 
+constexpr const char* kAnalyticsResource = "analytics";
+
+static std::string ReadCollectorSettings(engine::CollectorSettings& collector) {
+    // Content without the resource names no collector: nothing is sent.
+    const std::optional<std::string> text = engine::Resources::LoadText(kAnalyticsResource);
+    return text ? engine::ParseCollectorSettings(*text, collector) : std::string();
+}
+
 std::vector<std::string> CheckContent() {
     std::vector<std::string> problems = CheckStringResources();
     if (problems.empty()) {
@@ -216,6 +228,8 @@ std::vector<std::string> CheckContent() {
     std::vector<std::string> catalogue =
         CheckCatalogue([](std::string_view name) { return engine::Resources::LoadText(name); });
     problems.insert(problems.end(), catalogue.begin(), catalogue.end());
+    engine::CollectorSettings collector;
+    if (std::string fault = ReadCollectorSettings(collector); !fault.empty()) problems.push_back(fault);
     return problems;
 }
 
@@ -358,7 +372,37 @@ int RunProgram(const Options& options) {
         store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
 #endif
         engine::SetStore(std::move(store));
-        engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(dataDir));
+        {
+            auto analytics = std::make_unique<engine::QueueFileAnalytics>(dataDir);
+            engine::CollectorSettings collector;
+            ReadCollectorSettings(collector);  // checked with the rest of the content
+            if (!collector.url.empty()) {
+#if defined(__EMSCRIPTEN__)
+                // The page sends the batches with its fetch, handed over after each frame.
+                auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION,
+                                                                            *analytics, engine::HttpPost());
+#else
+                // The desktop's: libcurl on a worker thread.
+                auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION,
+                                                                            *analytics, engine::CurlPost);
+                uploader->Start();
+#endif
+                analytics->SetUploader(std::move(uploader));
+            }
+            engine::SetAnalytics(std::move(analytics));
+        }
+        // --consent yes / no stores the answer as the player's own, so the question does not come; ask
+        // forgets the stored one, so it comes again.
+        if (!options.consent.empty())
+            AnalyticsConsent::Set(options.consent == "yes"  ? engine::Consent::Given
+                                  : options.consent == "no" ? engine::Consent::Refused
+                                                            : engine::Consent::Unknown);
+        AnalyticsConsent::Apply();
+        // The privacy question comes in a run a player plays; a run that a script or the bot plays, or that
+        // ends after a set number of frames, would find a dialog it does not expect (unless --consent ask).
+        ConsentQuestion consentQuestion(options.consent == "ask" ||
+                                        (options.consent.empty() && !options.autoplay && !options.frames &&
+                                         options.inputFile.empty() && options.viewObject.empty()));
         if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
             return Fail("--show-window " + engine::Excerpt(options.showWindow) + ": the game has no such window");
         // --show-window: the window opens once the first scene change has uncovered the screen.
@@ -374,6 +418,16 @@ int RunProgram(const Options& options) {
         // The start-up has logged each of its problems once already.
         if (!App::startupProblems.empty()) return 2;
         phases.Reached("first scene built");
+        // Each batch names the game's language of the moment.
+        struct LanguageForBatches {
+            engine::EventToken token = 0;
+            static void Tell() {
+                auto* queue = dynamic_cast<engine::QueueFileAnalytics*>(&engine::InstalledAnalytics());
+                if (queue && queue->uploader()) queue->uploader()->SetLanguage(Localizing::currentLanguage());
+            }
+            LanguageForBatches() : token(Localizing::OnLanguageChange.Add([] { Tell(); })) { Tell(); }
+            ~LanguageForBatches() { Localizing::OnLanguageChange.Remove(token); }
+        } languageForBatches;
 
         // A window plays in real time, paced to the frame rate the game asked for (vertical sync as it asked,
         // off in this game); headless and offscreen runs step a fixed frame time as fast as they can, so the
@@ -412,6 +466,10 @@ int RunProgram(const Options& options) {
             if (realTime && frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
             frameStart = now;
             engine.RunFrame(seconds);
+            consentQuestion.AfterFrame();
+#if defined(__EMSCRIPTEN__)
+            engine::web::SendAnalytics();
+#endif
             if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
             engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)

@@ -92,6 +92,7 @@ endif()
 string(REGEX REPLACE "-[^-]*$" "" noto "${noto}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-noto-core (>= ${noto}), fonts-noto-core (<< ${noto}.1)")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
+# The analytics batches go over TLS, checked against the system's certificates.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, ca-certificates")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -86,7 +86,7 @@ function(brittle_web_program target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect,_brittle_device_language,_brittle_history_back
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect,_brittle_device_language,_brittle_history_back,_brittle_analytics_answered,_brittle_analytics_beacon
     # What SDL2's JavaScript calls (emscripten's own SDL port adds these too); in a file, as their names
     # start with a dollar sign.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-functions.json

@@ -12,7 +12,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # release: the compiler, CMake, the game's libraries, its fonts, the art's rasterizer, the benchmarks' library.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libfreetype-dev libharfbuzz-dev libunibreak-dev libfmt-dev libstb-dev fonts-noto-core
   libbenchmark-dev libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin time dpkg-dev
 )

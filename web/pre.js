@@ -148,6 +148,56 @@ Module.brittle = Module.brittle || {};
     }
   };
 
+  // An analytics batch (JSON lines) to the collector: one POST with keepalive, so it finishes even when the
+  // page goes; gzip where the browser can make it; no cookies and no redirect followed. The answer's status
+  // (0 for none) goes back to the game, which keeps the batch queued until a 2xx.
+  brittle.postBatch = function (url, body, headerLines, timeoutMs) {
+    var headers = { "Content-Type": "application/x-ndjson" };
+    headerLines.split("\n").forEach(function (line) {
+      var colon = line.indexOf(":");
+      if (colon > 0) headers[line.slice(0, colon)] = line.slice(colon + 1).trim();
+    });
+    var answered = false;
+    function answer(status) {
+      if (answered) return;
+      answered = true;
+      _brittle_analytics_answered(status);
+    }
+    function send(data, gzipped) {
+      if (gzipped) headers["Content-Encoding"] = "gzip";
+      var abort = typeof AbortController === "function" ? new AbortController() : null;
+      var timer = setTimeout(function () {
+        if (abort) abort.abort();
+        answer(0);
+      }, timeoutMs);
+      fetch(url, { method: "POST", body: data, headers: headers, keepalive: true, credentials: "omit",
+                   redirect: "error", cache: "no-store", signal: abort ? abort.signal : undefined })
+        .then(function (r) { clearTimeout(timer); answer(r.status); },
+              function () { clearTimeout(timer); answer(0); });
+    }
+    if (typeof CompressionStream === "function") {
+      new Response(new Blob([body]).stream().pipeThrough(new CompressionStream("gzip"))).arrayBuffer()
+        .then(function (gz) { send(gz, true); }, function () { send(body, false); });
+    } else {
+      send(body, false);
+    }
+  };
+
+  // The player leaves the page: what waits goes once more by beacon (plain text, as a beacon may carry no
+  // headers of its own). It stays queued: a beacon is never answered.
+  if (typeof document !== "undefined") {
+    document.addEventListener("visibilitychange", function () {
+      if (document.visibilityState !== "hidden" || typeof _brittle_analytics_beacon !== "function") return;
+      var p = _brittle_analytics_beacon();
+      if (!p || !navigator.sendBeacon) return;
+      var text = UTF8ToString(p);
+      var end = text.indexOf("\n");
+      try {
+        navigator.sendBeacon(text.slice(0, end), new Blob([text.slice(end + 1)], { type: "text/plain" }));
+      } catch (e) {}
+    });
+  }
+
   // A hidden page is silent. A browser goes on playing a page's sound in a background tab, but stops its
   // frames there, so the game cannot pause its music itself: the page's audio context is suspended while
   // the page is hidden and resumed when it shows again, only when it was running (before the first touch

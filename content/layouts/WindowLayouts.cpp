@@ -166,6 +166,15 @@ engine::Ref<engine::GameObject> BuildSettingsWindow() {
         SettingRow("MusicRow", box->transform(), -280, "icon_music_on", "SettingsWindow_Music");
     window->vibrationSwitch =
         SettingRow("VibrationRow", box->transform(), -470, "icon_vibration_on", "SettingsWindow_Vibration");
+
+    // Under the box, a link that puts the privacy question again (the player's answer can change).
+    auto privacy = Element("PrivacyLink", page, At(kCenter, {0, -420}, {640, 110}));
+    auto privacyLabel = AddLabel(privacy, "MessageDialog_GDPRTitle", 56, FontStyle::Bold,
+                                 TextAlignment::MiddleCenter, kWhite);
+    privacyLabel->raycastTarget = true;  // the label is what the finger meets
+    window->privacyButton = AddButton(privacy);
+    auto underline = Element("Underline", privacy->transform(), At(kBottom, {0, 6}, {300, 5}));
+    AddImage(underline, "", kWhite)->raycastTarget = false;
     return root;
 }
 

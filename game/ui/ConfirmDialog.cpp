@@ -1,6 +1,8 @@
 #include "game/ui/ConfirmDialog.h"
 
+#include "game/localization/Strings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace brittle {
 
@@ -12,6 +14,7 @@ void ConfirmDialog::Awake() {
 
 void ConfirmDialog::Start() {
     DressDialog(kind, icon, title);
+    if (!titleKey.empty() && title) title->SetText(Strings::Get(titleKey).ToString());
 }
 
 void ConfirmDialog::OnNoButtonClick() {

@@ -6,6 +6,8 @@
 // closeOnYes off the dialog stays open and every tap on yes invokes OnYes again. The cancel gesture invokes
 // the window's OnCancel, not OnNo.
 
+#include <string>
+
 #include "game/ui/CenterWindow.h"
 #include "game/ui/MessageDialog.h"
 #include "platform/core/Event.h"
@@ -20,6 +22,9 @@ public:
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> message;
     MessageDialog::Kind kind = MessageDialog::Kind::Question;
+    // The title's text key when the kind's own does not fit the question (empty: the kind's); read by the
+    // dressing before the first frame.
+    std::string titleKey;
     bool closeOnNo = true;
     bool closeOnYes = true;
     // The layout's buttons; their clicks go to the handlers below (bound at creation).

@@ -2,7 +2,9 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/ui/ConsentQuestion.h"
 #include "game/ui/UISwitch.h"
+#include "platform/ui/Button.h"
 
 namespace brittle {
 
@@ -16,6 +18,11 @@ void SettingsWindow::Awake() {
     soundsSwitch->OnStateChanged.Add(self, [this] { OnSoundsSwitchStateChange(); });
     musicSwitch->OnStateChanged.Add(self, [this] { OnMusicSwitchStateChange(); });
     vibrationSwitch->OnStateChanged.Add(self, [this] { OnVibrationSwitchStateChange(); });
+    if (privacyButton) privacyButton->onClick.Add(self, [this] { OnPrivacyButtonClick(); });
+}
+
+void SettingsWindow::OnPrivacyButtonClick() {
+    ConsentQuestion::Ask();
 }
 
 void SettingsWindow::OnSoundsSwitchStateChange() {

@@ -5,6 +5,7 @@
 // SoundManager::SetSoundEnabled / SoundManager::SetMusicEnabled / VibrationManager::SetVibrationEnabled,
 // each of which stores itself (music: "me" of "SoundManager.Info"; turning it on plays the track of the
 // moment, turning it off fades the music out).
+// Under the switches, a link (privacyButton) puts the privacy question again (ConsentQuestion::Ask).
 // It has no close handler of its own: it closes through the cancel gesture or a layout button (WindowButton).
 
 #include "game/ui/FullscreenWindow.h"
@@ -12,6 +13,11 @@
 namespace brittle {
 
 class UISwitch;
+}  // namespace brittle
+namespace engine::ui {
+class Button;
+}  // namespace engine::ui
+namespace brittle {
 
 class SettingsWindow : public engine::Behaviour<SettingsWindow, FullscreenWindow> {
 public:
@@ -19,6 +25,9 @@ public:
     engine::Ref<UISwitch> musicSwitch;
     engine::Ref<UISwitch> vibrationSwitch;
 
+    engine::Ref<engine::ui::Button> privacyButton;
+
+    void OnPrivacyButtonClick();
     void OnSoundsSwitchStateChange();
     void OnMusicSwitchStateChange();
     void OnVibrationSwitchStateChange();

@@ -14,15 +14,28 @@
 #include <fstream>
 #include <iterator>
 
+#include <random>
+#include <unordered_map>
+
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
+#include "platform/services/AnalyticsUpload.h"
 
 namespace engine {
 
-QueueFileAnalytics::QueueFileAnalytics(std::string dataDir, Clock clock)
-    : mDir(std::move(dataDir)), mClock(std::move(clock)) {
+std::string RandomEventId() {
+    // The system's source, asked afresh for each id: no state to share between threads or runs.
+    std::random_device source;
+    std::string id;
+    for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", uint32_t(source()));
+    return id;
+}
+
+QueueFileAnalytics::QueueFileAnalytics(std::string dataDir, Clock clock, Ids ids)
+    : mDir(std::move(dataDir)), mClock(std::move(clock)), mIds(std::move(ids)) {
     mPath = (std::filesystem::path(mDir) / kFileName).string();
     if (!mClock) mClock = [] { return std::chrono::system_clock::now(); };
+    if (!mIds) mIds = RandomEventId;
 }
 
 std::string QueueFileAnalytics::Timestamp() const {
@@ -38,14 +51,16 @@ std::string QueueFileAnalytics::Timestamp() const {
 }
 
 void QueueFileAnalytics::GameStarted(std::string_view levelText) {
-    std::string line = "{\"event\":\"game_started\",\"level\":";
+    if (mConsent == Consent::Refused) return;
+    std::string line = "{\"id\":\"" + mIds() + "\",\"event\":\"game_started\",\"level\":";
     json::AppendQuoted(line, levelText);
     line += ",\"time\":\"" + Timestamp() + "\"}";
     Append(std::move(line));
 }
 
 void QueueFileAnalytics::GameFinished(std::string_view levelText, bool won, int64_t score) {
-    std::string line = "{\"event\":\"game_finished\",\"level\":";
+    if (mConsent == Consent::Refused) return;
+    std::string line = "{\"id\":\"" + mIds() + "\",\"event\":\"game_finished\",\"level\":";
     json::AppendQuoted(line, levelText);
     line += won ? ",\"won\":true,\"score\":" : ",\"won\":false,\"score\":";
     json::AppendInt(line, score);
@@ -57,6 +72,112 @@ QueueFileAnalytics::~QueueFileAnalytics() {
     Flush();
     if (!mUnwritten.empty())
         Log::Warning("Analytics: {} event(s) could not be written to {}", mUnwritten.size(), mPath);
+    // The uploader's last batch, then its worker ends (before the lock and the file it uses go).
+    if (mUploader) mUploader->Stop(AnalyticsUploader::kExitGrace);
+    mUploader.reset();
+}
+
+void QueueFileAnalytics::SetUploader(std::unique_ptr<AnalyticsUploader> uploader) {
+    if (mUploader) mUploader->Stop(std::chrono::milliseconds(0));
+    mUploader = std::move(uploader);
+    if (mUploader) mUploader->SetSending(mConsent == Consent::Given);
+}
+
+void QueueFileAnalytics::SetConsent(Consent consent) {
+    Analytics::SetConsent(consent);
+    if (mUploader) mUploader->SetSending(consent == Consent::Given);
+    if (consent != Consent::Refused) return;
+    // A refusal takes back what was queued, from the file and from memory. The file is emptied, not removed:
+    // the browser's copy of the data folder may be reading it at this moment.
+    mUnwritten.clear();
+    std::lock_guard lock(mFileLock);
+    std::error_code ec;
+    if (!std::filesystem::exists(mPath, ec)) return;
+    std::filesystem::resize_file(mPath, 0, ec);
+    if (ec) Log::Warning("Analytics: the queue {} could not be emptied: {}", mPath, ec.message());
+}
+
+std::string QueueFileAnalytics::ReadAll() const {
+    std::ifstream in(mPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+namespace {
+// A whole event line: what the writer wrote in one piece (a kill can cut off the end of the last one).
+bool WholeLine(std::string_view line) {
+    return line.size() >= 2 && line.front() == '{' && line.back() == '}';
+}
+}  // namespace
+
+std::vector<std::string> QueueFileAnalytics::Waiting(int max) {
+    std::lock_guard lock(mFileLock);
+    const std::string text = ReadAll();
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (int(lines.size()) < max && at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;  // still being written, or cut short: not whole yet
+        std::string_view line(text.data() + at, end - at);
+        if (WholeLine(line)) lines.emplace_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+void QueueFileAnalytics::Remove(const std::vector<std::string>& lines) {
+    std::unordered_map<std::string_view, int> sent;
+    for (const std::string& l : lines) ++sent[l];
+    std::lock_guard lock(mFileLock);
+    const std::string text = ReadAll();
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t at = 0, lastSent = 0;
+    // Lines cut short before the last line sent go too: they can never be sent.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        spans.emplace_back(at, end);
+        at = end + 1;
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const std::string_view line(text.data() + spans[i].first, spans[i].second - spans[i].first);
+        if (auto s = sent.find(line); s != sent.end() && s->second > 0) lastSent = i + 1;
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const std::string_view line(text.data() + spans[i].first, spans[i].second - spans[i].first);
+        auto s = sent.find(line);
+        if (s != sent.end() && s->second > 0) {
+            --s->second;
+            continue;
+        }
+        if (i < lastSent && !WholeLine(line)) continue;
+        kept += line;
+        if (spans[i].second < text.size()) kept += '\n';
+    }
+    if (kept.size() != text.size() && !Replace(kept))
+        Log::Warning("Analytics: the sent events could not be taken out of {}; they are sent again later", mPath);
+}
+
+int64_t QueueFileAnalytics::Dropped() {
+    return mDropped.load();
+}
+
+bool QueueFileAnalytics::Replace(std::string_view text) {
+    // The new queue replaces the file in one rename, so a kill leaves the old one or the new one.
+    std::error_code ec;
+    const std::string temporary = mPath + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    bool ok = out != nullptr;
+    ok = ok && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    if (out && std::fclose(out) != 0) ok = false;
+    if (ok) std::filesystem::rename(temporary, mPath, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
 }
 
 void QueueFileAnalytics::Append(std::string line) {
@@ -74,6 +195,15 @@ void QueueFileAnalytics::Flush() {
 }
 
 bool QueueFileAnalytics::WriteWaiting() {
+    const bool ok = [this] {
+        std::lock_guard lock(mFileLock);
+        return WriteWaitingLocked();
+    }();
+    if (ok && mUploader) mUploader->Notify();
+    return ok;
+}
+
+bool QueueFileAnalytics::WriteWaitingLocked() {
     std::string text;
     for (const std::string& l : mUnwritten) text += l + '\n';
 
@@ -119,9 +249,7 @@ bool QueueFileAnalytics::DropOldest(std::size_t incoming) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(mPath, ec);
     if (ec || size + incoming <= kMaxQueueBytes) return true;
-    std::ifstream in(mPath, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string text = ReadAll();
     // Keep the newest whole lines that fit in three quarters of the bound, with room for what comes.
     const std::size_t keep = kMaxQueueBytes * 3 / 4 > incoming ? kMaxQueueBytes * 3 / 4 - incoming : 0;
     std::size_t from = text.size() > keep ? text.size() - keep : 0;
@@ -130,20 +258,10 @@ bool QueueFileAnalytics::DropOldest(std::size_t incoming) {
         from = lineStart == std::string::npos ? text.size() : lineStart + 1;
     }
     const int64_t lines = std::count(text.begin(), text.begin() + std::ptrdiff_t(from), '\n');
-    // The shortened queue replaces the file in one rename, so a kill leaves the old one or the new one.
-    const std::string temporary = mPath + ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    bool ok = out != nullptr;
-    ok = ok && std::fwrite(text.data() + from, 1, text.size() - from, out) == text.size() - from;
-    if (out && std::fclose(out) != 0) ok = false;
-    if (ok) std::filesystem::rename(temporary, mPath, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
+    if (!Replace(std::string_view(text).substr(from))) return false;
     mDropped += lines;
     Log::Warning("Analytics: the queue {} is full ({} KiB); dropped its {} oldest event(s), {} in this run",
-                 mPath, kMaxQueueBytes / 1024, lines, mDropped);
+                 mPath, kMaxQueueBytes / 1024, lines, mDropped.load());
     return true;
 }
 

@@ -77,6 +77,10 @@ TEST_F(ProgramTest, BrokenContentEndsWithStatusTwoNamingFileAndEntryOnce) {
         {"levels", "\"time\": 34.5", "\"time\": 1e-300", "a Time level needs \"time\" > 0"},
         {"objects", "", std::string("\0{}", 3), "objects.json: a NUL byte at byte"},
         {"strings", "\"strings\": [", "\"strings\": [], \"unused\": [", "\"strings\" is empty"},
+        {"analytics", "\"url\": \"\"", "\"url\": \"http://collector.example.com/e\"",
+         "analytics.json: url \"http://collector.example.com/e\" is not https"},
+        {"analytics", "\"batchSize\": 50", "\"batchSize\": 501", "analytics.json: batchSize must be"},
+        {"analytics", "{", "{\"device\": \"id\", ", "analytics.json: unknown member \"device\""},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "content");

@@ -2,7 +2,8 @@
 // game reaches its level screen with no console error, a touch on the gear opens the settings, touches on
 // its three switches turn them over, and after a reload the settings are as they were left; a touch on the
 // object vibrates the phone; the first touch starts the page's sound and the music is heard; the autoplay
-// bot wins the first level. Every step leaves a screenshot under
+// bot wins the first level; play events reach a collector only after the player has agreed. Every step
+// leaves a screenshot under
 // build/web-test/shots/, checked to differ from a blank page.
 //
 // Run by scripts/web-test.sh (which builds the page and installs playwright-core from the lock file):
@@ -14,6 +15,8 @@ import { execFileSync, spawn } from "node:child_process";
 import { createHash } from "node:crypto";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { createServer } from "node:http";
+import { gunzipSync } from "node:zlib";
 import { join, resolve } from "node:path";
 import { serve } from "../../web/serve.mjs";
 import { decodePng, differingShare } from "./png.mjs";
@@ -99,6 +102,48 @@ async function touchUntil(page, path, opened, tries = 8) {
   throw new Error(`touching ${path} never showed ${opened}`);
 }
 
+// A fresh page asks the privacy question once the level screen has faded in: the player answers it by
+// touching `button` ("YesButton" agrees, "NoButton" refuses) until the dialog has gone.
+async function answerPrivacy(page, button) {
+  for (let i = 0; i < 8; ++i) {
+    const r = await waitForRect(page, button);
+    await page.touchscreen.tap(centre(r).x, centre(r).y);
+    try {
+      await page.waitForFunction((b) => Module.brittle.uiRect(b) === null, button, { timeout: 1500 });
+      return;
+    } catch {
+      // the dialog was still opening: touch again
+    }
+  }
+  throw new Error(`touching ${button} never closed the privacy question`);
+}
+
+// A collector of analytics batches on 127.0.0.1 that any page may post to (it answers the CORS preflight).
+async function startCollector() {
+  const requests = [];
+  const server = createServer((req, res) => {
+    res.setHeader("Access-Control-Allow-Origin", "*");
+    res.setHeader("Access-Control-Allow-Headers", "Content-Type, Content-Encoding, Brittle-Language, Brittle-Version, Brittle-Dropped");
+    res.setHeader("Access-Control-Allow-Methods", "POST");
+    if (req.method === "OPTIONS") {
+      res.writeHead(204);
+      res.end();
+      return;
+    }
+    const chunks = [];
+    req.on("data", (c) => chunks.push(c));
+    req.on("end", () => {
+      const body = Buffer.concat(chunks);
+      const text = req.headers["content-encoding"] === "gzip" ? gunzipSync(body).toString() : body.toString();
+      requests.push({ method: req.method, headers: req.headers, lines: text.split("\n").filter((l) => l) });
+      res.writeHead(200);
+      res.end();
+    });
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { requests, url: `http://127.0.0.1:${server.address().port}/events`, close: () => new Promise((d) => server.close(d)) };
+}
+
 // A switch is on when its knob sits right of the track's middle. Waits for the knob to come to rest.
 async function switchState(page, row) {
   let last = null;
@@ -171,6 +216,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
 
           await waitForRect(page, "SettingsButton");
           await page.waitForTimeout(1500);  // the first fade uncovers the level screen
+          await answerPrivacy(page, "NoButton");
           const gear = await rect(page, "SettingsButton");
           // The gear sits in the safe area's top-right corner, below a notch.
           const top = shape.insets ? shape.insets[0] : 0;
@@ -251,6 +297,7 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         await firstFrame(page);
         await waitForRect(page, "SettingsButton");
         await page.waitForTimeout(1500);  // the first fade uncovers the level screen
+        await answerPrivacy(page, "NoButton");
         // The level camera looks at the middle of the object, in the middle of the screen.
         const { width, height } = shape.viewport;
         for (let i = 0; i < 10 && (await page.evaluate(() => window.vibrations.length)) === 0; ++i) {
@@ -263,6 +310,62 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
+      }
+    });
+
+    // The page's content names a collector on this machine (the test's own copy of analytics.json, written
+    // over the packed one before the program starts): nothing goes before the player agrees, then the
+    // page's fetch carries the queued events there, compressed.
+    await t.test("play events reach the collector by the page's fetch, and only after consent", async () => {
+      const collector = await startCollector();
+      const shape = SHAPES[0];
+      const { context, page, errors } = await openPage(browser, shape);
+      try {
+        await page.addInitScript((settings) => {
+          let module;
+          Object.defineProperty(window, "Module", {
+            configurable: true,
+            get: () => module,
+            set: (m) => {
+              module = m;
+              m.preRun = [].concat(m.preRun || []);
+              m.preRun.push(() => {
+                m.addRunDependency("test-collector");
+                const timer = setInterval(() => {
+                  try {
+                    m.FS_unlink("/content/resources/analytics.json");  // throws until the content is in
+                  } catch {
+                    return;
+                  }
+                  clearInterval(timer);
+                  m.FS_createDataFile("/content/resources", "analytics.json", settings, true, true, true);
+                  m.removeRunDependency("test-collector");
+                }, 5);
+              });
+            },
+          });
+        }, JSON.stringify({ url: collector.url, batchSize: 1 }));
+        await page.goto(server.url);
+        await firstFrame(page);
+        await waitForRect(page, "YesButton", 30000);  // the question, with level 1's start already queued
+        await page.waitForTimeout(1000);
+        assert.equal(collector.requests.length, 0, "events were sent before the player agreed");
+        await answerPrivacy(page, "YesButton");
+        const deadline = Date.now() + 15000;
+        while (!collector.requests.some((r) => r.method === "POST") && Date.now() < deadline) await page.waitForTimeout(100);
+        const posts = collector.requests.filter((r) => r.method === "POST");
+        assert.ok(posts.length >= 1, "no batch reached the collector");
+        assert.equal(posts[0].headers["content-encoding"], "gzip");
+        assert.equal(posts[0].headers["brittle-language"], "en");
+        assert.equal(posts[0].lines.length, 1);
+        const event = JSON.parse(posts[0].lines[0]);
+        assert.match(event.id, /^[0-9a-f]{32}$/);
+        assert.equal(event.event, "game_started");
+        assert.equal(event.level, "1");
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+        await collector.close();
       }
     });
 
@@ -402,6 +505,8 @@ test("the browser build plays by touch at phone shapes and keeps its settings", 
         await firstFrame(page);
         await waitForRect(page, "SettingsButton");
         await page.waitForTimeout(1500);
+        await answerPrivacy(page, "NoButton");  // the privacy question of a fresh page, a window of its own
+        await page.waitForFunction(() => !(history.state && history.state.brittleWindows), null, { timeout: 5000 });
         assert.equal(await windowEntry(), 0);
 
         await openSettings();

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
@@ -44,18 +47,32 @@ protected:
 };
 
 TEST_F(AnalyticsQueue, AppendsOneCompactLinePerEvent) {
-    QueueFileAnalytics analytics(dir.string(), FixedTime);
+    int next = 0;
+    const auto ids = [&] { return fmt::format("{:032x}", ++next); };
+    QueueFileAnalytics analytics(dir.string(), FixedTime, ids);
     analytics.GameStarted("12");
     analytics.GameFinished("12", true, 350);
     analytics.GameFinished("13", false, 0);
     // A second run appends to the same queue.
-    QueueFileAnalytics(dir.string(), FixedTime).GameStarted("14");
+    QueueFileAnalytics(dir.string(), FixedTime, ids).GameStarted("14");
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           R"({"event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"})",
-                           R"({"event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:30:12.345Z"})",
-                           R"({"event":"game_finished","level":"13","won":false,"score":0,"time":"2024-05-01T09:30:12.345Z"})",
-                           R"({"event":"game_started","level":"14","time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"id":"00000000000000000000000000000001","event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"id":"00000000000000000000000000000002","event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"id":"00000000000000000000000000000003","event":"game_finished","level":"13","won":false,"score":0,"time":"2024-05-01T09:30:12.345Z"})",
+                           R"({"id":"00000000000000000000000000000004","event":"game_started","level":"14","time":"2024-05-01T09:30:12.345Z"})",
                        }));
+}
+
+// The ids come from the system's random source: 128 bits in 32 hex digits, a new one for every event.
+TEST(AnalyticsIds, AreRandomHexOf128Bits) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = RandomEventId();
+        ASSERT_EQ(id.size(), 32u);
+        ASSERT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
 }
 
 TEST_F(AnalyticsQueue, LevelTextIsEscapedSoEveryLineStaysValidJson) {
@@ -70,7 +87,7 @@ TEST_F(AnalyticsQueue, LevelTextIsEscapedSoEveryLineStaysValidJson) {
     EXPECT_EQ(event["level"].AsString(), nasty);
     EXPECT_FALSE(event["won"].AsBool());
     EXPECT_EQ(event["score"].AsInt(), -7);
-    EXPECT_EQ(event.MemberNames(), (std::vector<std::string>{"event", "level", "won", "score", "time"}));
+    EXPECT_EQ(event.MemberNames(), (std::vector<std::string>{"id", "event", "level", "won", "score", "time"}));
 }
 
 TEST_F(AnalyticsQueue, LineCutShortByAnEarlierRunDoesNotSwallowTheNext) {
@@ -130,13 +147,13 @@ TEST_F(AnalyticsQueue, AFullDiskLeavesOnlyWholeLinesAndTheEventsWaitUntilThereIs
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full{100, limit.rlim_max};
+        const rlimit full{140, limit.rlim_max};
         QueueFileAnalytics analytics(dir.string(), FixedTime);
         ::setrlimit(RLIMIT_FSIZE, &full);
-        analytics.GameStarted("1");               // 71 bytes: fits
-        analytics.GameFinished("1", true, 350);   // cut short at 100 bytes: taken back
+        analytics.GameStarted("1");               // 111 bytes: fits
+        analytics.GameFinished("1", true, 350);   // cut short at 140 bytes: taken back
         analytics.GameStarted("2");
-        if (analytics.Unwritten() != 2 || fs::file_size(dir / QueueFileAnalytics::kFileName) != 71) ::_exit(5);
+        if (analytics.Unwritten() != 2 || fs::file_size(dir / QueueFileAnalytics::kFileName) != 111) ::_exit(5);
         ::setrlimit(RLIMIT_FSIZE, &limit);
         analytics.Flush();
         if (analytics.Unwritten() != 0) ::_exit(6);
