@@ -8,14 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "tests/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(AnalyticsProgramTest, TheFirstLevelsStartIsQueuedInTheDataFolder) {
-    const fs::path dir = fs::temp_directory_path() / ("brittle-analytics-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-analytics-program-");
+    const fs::path& dir = folder.path();
     const std::string command = std::string(BRITTLE_APP_PATH) + " --headless --frames 90 --data-dir " +
                                 dir.string() + " 2>" + (dir / "stderr.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -24,7 +25,6 @@ TEST(AnalyticsProgramTest, TheFirstLevelsStartIsQueuedInTheDataFolder) {
     ASSERT_TRUE(std::getline(queue, line)) << "no analytics queue";
     EXPECT_EQ(line.rfind("{\"event\":\"game_started\",\"level\":\"1\",\"time\":\"", 0), 0u) << line;
     EXPECT_FALSE(std::getline(queue, line)) << "one event: " << line;
-    fs::remove_all(dir);
 }
 
 }  // namespace

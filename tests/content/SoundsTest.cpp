@@ -15,6 +15,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Engine.h"
+#include "tests/TempFolder.h"
 #include "tools/sfx/Wav.h"
 
 namespace brittle::test {
@@ -195,7 +196,8 @@ TEST(Music, TracksAreCleanLoopsWithoutASeam) {
 
 // The checks above rest on the reader refusing a clip that has no sound or is cut short.
 TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
-    const std::string path = testing::TempDir() + "brittle-sounds-reader.wav";
+    const brittle::test::TempFolder folder("brittle-sounds-");
+    const std::string path = (folder / "reader.wav").string();
     struct Case {
         const char* what;
         uint32_t declared, held;
@@ -216,7 +218,6 @@ TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
             EXPECT_EQ(wav.samples.size(), c.declared / 2) << c.what;
         }
     }
-    std::filesystem::remove(path);
 }
 
 // The game's own way in: every name it can play, asked for by resource path on the engine with the headless

@@ -28,6 +28,7 @@
 #include "platform/ui/text/FontSet.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/text/Utf8.h"
+#include "tests/TempFolder.h"
 
 using namespace engine;
 
@@ -333,8 +334,8 @@ TEST(HindiDisplay, TheShippedGlyphRunsDrawEveryCodeOfTheCorrection) {
 
 TEST(HindiDisplay, TheGlyphRunToolStopsOnAFontThatCannotDrawTheCorrection) {
     // Noto Sans has no Devanagari: the tool must fail, with one line naming the first code it cannot resolve.
-    const auto dir = std::filesystem::path(testing::TempDir()) / "glyphruns-tool";
-    std::filesystem::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-glyphruns-");
+    const std::filesystem::path& dir = folder.path();
     const auto out = dir / "latin.glyphruns.json";
     const std::string command = std::string(BRITTLE_GLYPHRUNS_PATH) + " " + BRITTLE_NOTO_DIR +
                                 "/NotoSans-Regular.ttf " + out.string() + " 2>" +
