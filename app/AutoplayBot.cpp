@@ -301,9 +301,9 @@ void AutoplayBot::Begin(const Ref<Level>& level) {
     mBadly = kind != LevelKind::Regular && mLoseOnce.count(kind) > 0;
     mDecided = false;
     mWon = false;
-    mNextTap = engine::Time::time();
+    mNextTap = engine::Time::timeAsDouble();
     mPressedAt = -1;
-    mLastProgress = engine::Time::time();
+    mLastProgress = engine::Time::timeAsDouble();
     mSeenTaps = 0;
     mSeenBroken = 0;
 }
@@ -311,7 +311,7 @@ void AutoplayBot::Begin(const Ref<Level>& level) {
 void AutoplayBot::Decided() {
     mDecided = true;
     mWon = mLevel->winPanel && mLevel->winPanel->activeSelf();
-    mDecidedAt = engine::Time::unscaledTime();
+    mDecidedAt = engine::Time::unscaledTimeAsDouble();
     const LevelInfo& info = Profile::currentLevel->info;
     if (!mWon && mBadly) mLoseOnce.erase(info.kind);
     Report report;
@@ -320,14 +320,14 @@ void AutoplayBot::Decided() {
     report.object = info.objectId;
     report.won = mWon;
     report.taps = mLevel->hitsCount;
-    report.seconds = int32_t(engine::Time::time() - mLevel->startTime);  // as the level counts it
+    report.seconds = int32_t(engine::Time::timeAsDouble() - mLevel->startTime);  // as the level counts it
     report.coins = Profile::coins();
     ++mReported;
     if (onReport) onReport(report);
 }
 
 void AutoplayBot::Play() {
-    const float now = engine::Time::time();
+    const double now = engine::Time::timeAsDouble();
     const int32_t broken = BrokenCount(*mLevel->breakableObject);
     if (broken != mSeenBroken || mLevel->hitsCount != mSeenTaps) {
         mSeenBroken = broken;
@@ -410,7 +410,7 @@ std::optional<Vector2> AutoplayBot::ChooseTap() {
 
 void AutoplayBot::PressResultButton() {
     if (finished()) return;
-    const float now = engine::Time::unscaledTime();
+    const double now = engine::Time::unscaledTimeAsDouble();
     if (now < mDecidedAt + kPanelLook) return;
     if (mPressedAt >= 0 && now < mPressedAt + kPressAgain) return;
     const Ref<engine::GameObject> panel = mWon ? mLevel->winPanel : mLevel->losePanel;

@@ -93,10 +93,10 @@ private:
     bool mBadly = false;
     bool mDecided = false;
     bool mWon = false;
-    float mNextTap = 0;       // game time
-    float mDecidedAt = 0;     // real time
+    double mNextTap = 0;       // game time
+    double mDecidedAt = 0;     // real time
     float mPressedAt = -1;    // real time; -1 before the button was pressed
-    float mLastProgress = 0;  // game time of the last accepted tap or break
+    double mLastProgress = 0;  // game time of the last accepted tap or break
     int32_t mSeenTaps = 0, mSeenBroken = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
+#include "app/AssetCheck.h"
 #include "app/AutoplayBot.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -22,6 +24,7 @@
 #include "platform/device/Folders.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
+#include "platform/json/Json.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
@@ -57,6 +60,33 @@ private:
     }
     std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
 };
+
+// SIGTERM, SIGINT and SIGHUP ask the run to end the way a window's close does: the frame loop stops after
+// the frame in progress, the store makes its final save and the analytics queue writes what waits, and the
+// program exits with 0. The handler only raises the flag; the frame loop reads it.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    gStopSignal = signal;
+}
+
+void InstallStopSignals() {
+#if !defined(__EMSCRIPTEN__)
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+// Whether the string table (already checked) offers the language.
+bool OffersLanguage(const std::string& code) {
+    const std::optional<std::string> text = engine::Resources::LoadText("strings");
+    const engine::JsonNode languages = engine::JsonNode::Parse(text ? *text : std::string())["languages"];
+    for (int i = 0; i < languages.Count(); ++i)
+        if (languages[i].AsString() == code) return true;
+    return false;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "brittle: %s\n", message.c_str());
@@ -142,6 +172,10 @@ private:
 
 std::vector<std::string> CheckContent() {
     std::vector<std::string> problems = CheckStringResources();
+    if (problems.empty()) {
+        problems = CheckAskedStringKeys(engine::Resources::LoadText(kStringsResource),
+                                        engine::Resources::LoadText(kStringsGdprResource));
+    }
     std::vector<std::string> catalogue =
         CheckCatalogue([](std::string_view name) { return engine::Resources::LoadText(name); });
     problems.insert(problems.end(), catalogue.begin(), catalogue.end());
@@ -150,6 +184,8 @@ std::vector<std::string> CheckContent() {
 
 int RunProgram(const Options& options) {
     StartupPhases phases;
+    // Before SDL starts: it then leaves these handlers in place instead of setting its own.
+    InstallStopSignals();
     std::string error;
     if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
     if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
@@ -178,6 +214,9 @@ int RunProgram(const Options& options) {
         return 2;
     }
     phases.Reached("content checked");
+    // Refused before anything is written to the data folder.
+    if (!options.language.empty() && !OffersLanguage(options.language))
+        return Fail("--language " + engine::Excerpt(options.language) + ": the game has no such language");
 
     // The screen: a pretended phone shape, or the window's drawable, or the portrait default.
     engine::Screen::Reset();
@@ -223,6 +262,7 @@ int RunProgram(const Options& options) {
     // opened below, once every content rule has passed).
     struct Services {
         ~Services() {
+            engine::InstalledAnalytics().Flush();
             engine::SetStore(nullptr);
             engine::SetAnalytics(nullptr);
         }
@@ -265,10 +305,13 @@ int RunProgram(const Options& options) {
         // before any scene object exists.
         problems = CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
                                        [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+        // Every file the game draws or plays, opened and checked before the first scene.
+        if (problems.empty()) problems = CheckAssets(renderSystem.renderer());
         if (!problems.empty()) {
             for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
             return 2;
         }
+        phases.Reached("assets checked");
         // Nothing is written to the data folder by a run that the content refuses.
         std::unique_ptr<engine::KeyValueStore> store =
             std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
@@ -302,9 +345,22 @@ int RunProgram(const Options& options) {
         Clock::time_point frameStart = Clock::now();
         int64_t frame = 0;
         bool languageSet = options.language.empty();
+        // Set when the run is to end after one more frame, drawn as the run's last (a stop signal, the
+        // bot's last level decided): the frame in which the end is asked for, as a window's close.
+        bool finalFrame = false;
+        auto EndAfterOneMoreFrame = [&] {
+            finalFrame = true;
+            engine.RequestQuit();
+        };
         // One frame per call; false ends the run (a browser calls these itself, see FrameLoop.h).
         auto runFrame = [&]() -> bool {
-            if (engine.quitRequested() || (options.frames && frame >= *options.frames)) return false;
+            if (gStopSignal) {
+                engine::Log::Info("Signal {} received: ending the run as a window's close does", int(gStopSignal));
+                gStopSignal = 0;
+                EndAfterOneMoreFrame();
+            }
+            if (!finalFrame && (engine.quitRequested() || (options.frames && frame >= *options.frames)))
+                return false;
             double seconds = engine::Engine::kDefaultFrameTime;
             if (realTime) {
                 const Clock::time_point now = Clock::now();
@@ -315,26 +371,29 @@ int RunProgram(const Options& options) {
             if (frame == 0 && window) phases.FirstFramePresented();
             ++frame;
             engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
+            if (finalFrame) {
+                if (!renderSystem.screenshotError().empty()) status = Fail(renderSystem.screenshotError());
+                return false;
+            }
             if (bot) {
                 bot->AfterFrame();
                 if (!bot->stalled().empty()) {
                     status = Fail("--autoplay: " + bot->stalled());
                     return false;
                 }
-                if (bot->finished()) return false;
+                if (bot->finished()) {
+                    // The last frame is the one in which the run is asked to end: one more is drawn (and
+                    // taken by --screenshot without a frame number).
+                    EndAfterOneMoreFrame();
+                    return true;
+                }
             }
             if (!renderSystem.screenshotError().empty()) {
                 status = Fail(renderSystem.screenshotError());
                 return false;
             }
             if (!languageSet) {
-                const auto& languages = Localizing::availableLanguages;
-                if (std::find(languages.begin(), languages.end(), options.language) == languages.end()) {
-                    status = Fail("--language " + engine::Excerpt(options.language) +
-                                  ": the game has no such language");
-                    return false;
-                }
-                Localizing::SetCurrentLanguage(options.language);
+                Localizing::SetCurrentLanguage(options.language);  // offered: checked at start
                 languageSet = true;
             }
             return true;

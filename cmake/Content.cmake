@@ -15,7 +15,8 @@ foreach(src ${BRITTLE_RESOURCE_FILES})
   list(APPEND BRITTLE_CONTENT_STAMPS ${BRITTLE_CONTENT_OUT}/${rel})
 endforeach()
 
-foreach(font NotoSans-Regular.ttf NotoSans-Bold.ttf NotoSansDevanagari-Regular.ttf NotoSansDevanagari-Bold.ttf)
+set(BRITTLE_FONTS NotoSans-Regular.ttf NotoSans-Bold.ttf NotoSansDevanagari-Regular.ttf NotoSansDevanagari-Bold.ttf)
+foreach(font ${BRITTLE_FONTS})
   add_custom_command(OUTPUT ${BRITTLE_CONTENT_OUT}/fonts/${font}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NOTO_DIR}/${font} ${BRITTLE_CONTENT_OUT}/fonts/${font}
     DEPENDS ${NOTO_DIR}/${font} VERBATIM)

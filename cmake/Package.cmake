@@ -5,29 +5,63 @@
 include(GNUInstallDirs)
 
 install(TARGETS brittle RUNTIME DESTINATION games)
-install(DIRECTORY ${BRITTLE_CONTENT_OUT}/ DESTINATION share/games/brittle)
+# The fonts are Debian's own (fonts-noto-core): the fonts folder links to them rather than holding copies.
+install(DIRECTORY ${BRITTLE_CONTENT_OUT}/ DESTINATION share/games/brittle PATTERN "*.ttf" EXCLUDE)
+set(BRITTLE_FONT_LINKS ${CMAKE_BINARY_DIR}/package/fonts)
+file(MAKE_DIRECTORY ${BRITTLE_FONT_LINKS})
+foreach(font ${BRITTLE_FONTS})
+  # Relative, as Debian links inside /usr: from /usr/share/games/brittle/fonts.
+  file(CREATE_LINK ../../../fonts/truetype/noto/${font} ${BRITTLE_FONT_LINKS}/${font} SYMBOLIC)
+endforeach()
+install(DIRECTORY ${BRITTLE_FONT_LINKS}/ DESTINATION share/games/brittle/fonts)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/brittle.desktop DESTINATION share/applications)
 
-# The icon: the game's white hammer on its round orange button, both from content/art, nested in one picture
-# (written at configure time) and rasterized at the sizes desktops look for.
-file(READ ${PROJECT_SOURCE_DIR}/content/art/button_round.svg BRITTLE_ICON_BUTTON)
-file(READ ${PROJECT_SOURCE_DIR}/content/art/icon_hammer.svg BRITTLE_ICON_HAMMER)
-string(REPLACE "<svg " "<svg x=\"24\" y=\"20\" " BRITTLE_ICON_HAMMER "${BRITTLE_ICON_HAMMER}")
-set(BRITTLE_ICON_SVG ${CMAKE_BINARY_DIR}/icons/brittle.svg)
-file(WRITE ${BRITTLE_ICON_SVG}.in
-  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"176\" height=\"176\" viewBox=\"0 0 176 176\">\n"
-  "${BRITTLE_ICON_BUTTON}${BRITTLE_ICON_HAMMER}</svg>\n")
-configure_file(${BRITTLE_ICON_SVG}.in ${BRITTLE_ICON_SVG} COPYONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/content/art/button_round.svg ${PROJECT_SOURCE_DIR}/content/art/icon_hammer.svg)
+# Who answers for the package: a setting (the Maintainer field, the changelog's and the copyright's
+# contact), by default Debian's DEBFULLNAME and DEBEMAIL, else the git identity of the source tree, else the
+# author of its last commit. With none of them, cpack stops and asks for BRITTLE_MAINTAINER.
+if(NOT BRITTLE_MAINTAINER)
+  set(maintainer "")
+  if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+    set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  else()
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} config user.name OUTPUT_VARIABLE name
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} config user.email OUTPUT_VARIABLE email
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(name AND email)
+      set(maintainer "${name} <${email}>")
+    else()
+      execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%an\ <%ae> OUTPUT_VARIABLE maintainer
+                      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+  endif()
+  if(maintainer)
+    set(BRITTLE_MAINTAINER "${maintainer}" CACHE STRING "the Debian package's maintainer, \"Name <mail>\"")
+  else()
+    message(STATUS "The Debian package has no maintainer yet: set BRITTLE_MAINTAINER (\"Name <mail>\")")
+  endif()
+endif()
+
+# What Debian asks of every package: the copyright file (machine-readable), the changelog and the manual
+# page, compressed as Debian compresses them (gzip -9n: no name, no time, the same bytes every build).
+find_program(GZIP gzip REQUIRED)
+set(doc ${CMAKE_BINARY_DIR}/package/doc)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${doc}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${doc}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/brittle.6 ${doc}/brittle.6 @ONLY)
+add_custom_command(OUTPUT ${doc}/changelog.gz ${doc}/brittle.6.gz
+  COMMAND ${GZIP} -9nkf ${doc}/changelog ${doc}/brittle.6
+  DEPENDS ${doc}/changelog ${doc}/brittle.6 VERBATIM)
+add_custom_target(brittle_package_docs ALL DEPENDS ${doc}/changelog.gz ${doc}/brittle.6.gz)
+install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION share/doc/brittle)
+install(FILES ${doc}/brittle.6.gz DESTINATION share/man/man6)
+
+# The icon (cmake/Icon.cmake) at the sizes desktops look for.
+include(cmake/Icon.cmake)
 set(BRITTLE_ICON_OUTPUTS)
 foreach(size 48 128 256)
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}x${size}/brittle.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND ${RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${icon} ${BRITTLE_ICON_SVG}
-    DEPENDS ${BRITTLE_ICON_SVG}
-    COMMENT "Rasterizing the ${size}px icon" VERBATIM)
+  brittle_icon(${icon} ${size})
   list(APPEND BRITTLE_ICON_OUTPUTS ${icon})
   install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -37,17 +71,27 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brittle)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Brittle developers")
-set(CPACK_PACKAGE_CONTACT "Brittle developers <brittle@localhost>")
+set(CPACK_PACKAGE_CONTACT "${BRITTLE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual 3D game: tap the object, break it, find the treasure")
-set(CPACK_PACKAGE_DESCRIPTION "Each level shows one breakable object made of loose pieces with a treasure or a
-gem inside; tap it and a hammer knocks off the pieces. Five kinds of level decide how you win.")
+# Lines within 80 columns, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Each level shows one breakable object made of loose pieces with a treasure
+or a gem inside; tap it and a hammer knocks off the pieces. Five kinds of
+level decide how you win.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The GL driver is loaded at run time through libepoxy, so no linked library names it; SDL_mixer is loaded when
 # the audio device opens (platform/audio/SdlMixerLibrary.cpp), so it is named here beside what shlibdeps finds.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6.0)")
+# The fonts are fonts-noto-core's, of the upstream release the glyph runs were made from (they name glyphs by
+# number).
+execute_process(COMMAND dpkg-query -W -f=\${Version} fonts-noto-core OUTPUT_VARIABLE noto RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "fonts-noto-core is not installed (scripts/setup.sh installs it)")
+endif()
+string(REGEX REPLACE "-[^-]*$" "" noto "${noto}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-noto-core (>= ${noto}), fonts-noto-core (<< ${noto}.1)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -32,7 +32,8 @@ endfunction()
 
 set(inc ${BRITTLE_WEB_LIBS}/include)
 brittle_web_library(PkgConfig::SDL2 LIBS libSDL2.a INCLUDES ${inc}/SDL2 ${inc})
-brittle_web_library(PkgConfig::SDL2_MIXER LIBS libSDL2_mixer.a INCLUDES ${inc}/SDL2 ${inc})
+brittle_web_library(PkgConfig::SDL2_MIXER LIBS libSDL2_mixer.a libvorbisfile.a libvorbis.a libogg.a
+  INCLUDES ${inc}/SDL2 ${inc})
 brittle_web_library(PkgConfig::BULLET LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
   INCLUDES ${inc}/bullet)
 brittle_web_library(PkgConfig::FREETYPE LIBS libfreetype.a INCLUDES ${inc}/freetype2)
@@ -53,26 +54,57 @@ brittle_web_library(glm::glm INCLUDES ${BRITTLE_WEB_HEADERS}/glm)
 brittle_web_library(fmt::fmt INCLUDES ${BRITTLE_WEB_HEADERS}/fmt DEFINES FMT_HEADER_ONLY)
 brittle_web_library(Threads::Threads)
 
-# What only the page's program needs: WebGL 2, a file system kept in IndexedDB, the page's side (pre.js),
-# the content packed as brittle.data, memory that grows with the levels.
+# What a server must serve, and nothing else, in one folder: the page, its script, WebAssembly and content, the
+# web app's manifest and icons, its service worker (web/site.mjs writes it with this build's version), and each
+# compressible file beside its precompressed .br and .gz.
+set(BRITTLE_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+find_program(BRITTLE_NODE node REQUIRED)
+find_program(BRITTLE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # Debian's, with fontTools
+include(cmake/Icon.cmake)
+
+# What only the page's program needs: WebGL 2, a file system kept in IndexedDB, the page's side (pre.js,
+# library.js), the content made small for the download (web/content.py) packed as brittle.data, memory that
+# grows with the levels.
 function(brittle_web_program target)
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set(content ${CMAKE_BINARY_DIR}/content)
+  file(GLOB_RECURSE native CONFIGURE_DEPENDS ${BRITTLE_WEB_CONTENT}/*)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.stamp
+    COMMAND ${BRITTLE_PYTHON} ${PROJECT_SOURCE_DIR}/web/content.py ${BRITTLE_WEB_CONTENT} ${content}
+            ${PROJECT_SOURCE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/content.stamp
+    DEPENDS ${native} ${PROJECT_SOURCE_DIR}/web/content.py ${GAME_SOURCES} ${CONTENT_SOURCES}
+    COMMENT "The browser's content: Ogg Vorbis sounds, fonts cut to the game's texts" VERBATIM)
+  add_custom_target(${target}_web_content DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
+  add_dependencies(${target} ${target}_web_content)
+
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BRITTLE_WEB_SITE})
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect,_brittle_device_language
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect,_brittle_device_language,_brittle_history_back
     # What SDL2's JavaScript calls (emscripten's own SDL port adds these too); in a file, as their names
     # start with a dollar sign.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-functions.json
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
-    "SHELL:--preload-file ${BRITTLE_WEB_CONTENT}@/content")
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/library.js"
+    "SHELL:--preload-file ${content}@/content")
   # A changed content file packs the download again.
-  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${BRITTLE_WEB_CONTENT}/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${content})
-  # The page of our own beside the program, with the game's icon from the native build.
-  add_custom_command(TARGET ${target} POST_BUILD
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js
+    ${PROJECT_SOURCE_DIR}/web/library.js ${CMAKE_BINARY_DIR}/content.stamp)
+
+  # The page of our own beside the program, the manifest and its icons; then the service worker and the
+  # precompressed files, whenever anything of the folder changed.
+  set(icons ${BRITTLE_WEB_SITE}/icon-192.png ${BRITTLE_WEB_SITE}/icon-512.png
+            ${BRITTLE_WEB_SITE}/icon-maskable-512.png)
+  brittle_icon(${BRITTLE_WEB_SITE}/icon-192.png 192)
+  brittle_icon(${BRITTLE_WEB_SITE}/icon-512.png 512)
+  brittle_icon(${BRITTLE_WEB_SITE}/icon-maskable-512.png 512 MASKABLE)
+  add_custom_command(OUTPUT ${BRITTLE_WEB_SITE}/sw.js
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
-            $<TARGET_FILE_DIR:${target}>/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRITTLE_WEB_CONTENT}/../icons/128x128/brittle.png
-            $<TARGET_FILE_DIR:${target}>/icon.png VERBATIM)
+            ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${BRITTLE_WEB_SITE}/
+    COMMAND ${BRITTLE_NODE} ${PROJECT_SOURCE_DIR}/web/site.mjs ${BRITTLE_WEB_SITE} ${PROJECT_SOURCE_DIR}/web/sw.js
+    DEPENDS ${target} ${icons} ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+            ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/web/site.mjs
+    COMMENT "The site to publish: ${BRITTLE_WEB_SITE}" VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS ${BRITTLE_WEB_SITE}/sw.js)
 endfunction()

@@ -1,32 +1,48 @@
 #!/usr/bin/env bash
 # Installs what Brittle needs from Debian 12, then configures and builds one preset.
-# Usage: scripts/setup.sh PRESET   (release | test | fuzz). Safe to run again: it only does what is missing.
+# Usage: scripts/setup.sh PRESET   (release | web | test | fuzz). Safe to run again: it only does what is
+# missing. Each preset installs only what it needs: release the desktop game's, web the browser build's too
+# (emscripten, the WebAssembly libraries), test everything the tests use (Chromium and the rest).
 set -euo pipefail
 preset=${1:-release}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# What each preset needs, so that a player's first start (the release build) installs no browser and no
+# WebAssembly toolchain.
+# release: the compiler, CMake, the game's libraries, its fonts, the art's rasterizer, the benchmarks' library.
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libfreetype-dev libharfbuzz-dev libfmt-dev libstb-dev fonts-noto-core
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin
-  time xvfb sox
-  dpkg-dev
-  emscripten node-acorn tcl chromium
-  clang libclang-rt-dev
+  libbenchmark-dev libegl-mesa0 libgl1-mesa-dri libegl1 librsvg2-bin time dpkg-dev
 )
-# The browser build's test drives Debian's chromium with npm's playwright-core: node and npm, from Debian unless
-# the machine has them already.
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+# web: Debian's emscripten and what the WebAssembly libraries are built from (scripts/web-libs.sh checks
+# them against the native -dev packages); the browser's content tools (Ogg Vorbis, font cutting, shaping).
+web=(emscripten node-acorn tcl libogg-dev libvorbis-dev vorbis-tools python3-fonttools libharfbuzz-bin)
+# test: the unit tests' libraries, a display for the window tests, the fuzzers' clang, Debian's checks of
+# the package, sox for the audio recording (scripts/record-audio.sh), and the browser build's test (the web
+# packages, Chromium, npm for playwright-core).
+tests=(libgtest-dev libgmock-dev xvfb sox clang libclang-rt-dev lintian chromium "${web[@]}")
+case "$preset" in
+  release) ;;
+  web) packages+=("${web[@]}") ;;
+  test) packages+=("${tests[@]}") ;;
+  fuzz) packages+=(libgtest-dev libgmock-dev clang libclang-rt-dev) ;;
+  *) echo "setup: unknown preset $preset (release, web, test, fuzz)" >&2; exit 2 ;;
+esac
+# emscripten's tools and the browser test run on node (npm for the test's driver), from Debian unless the
+# machine has them already.
+if [ "$preset" = web ] || [ "$preset" = test ]; then
+  command -v node >/dev/null || packages+=(nodejs)
+  [ "$preset" != test ] || command -v npm >/dev/null || packages+=(npm)
+fi
 
-# The browser build compiles SDL2, Bullet, FreeType and SQLite from Debian's source packages (apt-get source):
-# that needs the deb-src lines of the release the machine runs.
+# The browser build compiles its libraries from Debian's source packages (apt-get source): that needs the
+# deb-src lines of the release the machine runs.
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 refresh=false
-if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if [ "$preset" != release ] && [ "$preset" != fuzz ] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   # The source lines mirror the machine's own package lines: the same archives, suites and keys.
   echo "Adding Debian source lines beside the machine's package lines (/etc/apt/sources.list.d/brittle-src.*)"
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -55,5 +71,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cd "$root"
+jobs=${BRITTLE_JOBS:-$(nproc)}  # BRITTLE_JOBS=4 on a shared machine
+if [ "$preset" = web ]; then
+  # The browser build packs the native build's content and links the WebAssembly libraries.
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs"
+  BRITTLE_JOBS=$jobs "$root/scripts/web-libs.sh"
+fi
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$jobs"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser build's libraries (SDL2, SDL2_mixer with WAV only, Bullet, FreeType, SQLite) for
+# Builds the browser build's libraries (SDL2, SDL2_mixer with WAV and Ogg Vorbis, libogg, libvorbis, Bullet,
+# FreeType, SQLite) for
 # WebAssembly with Debian's emscripten, from Debian's source packages pinned in scripts/web-libs.lock, into
 # build/web-libs/prefix. Each library is built once and kept: a stamp records what it was built from and
 # how, so a second run does nothing. emscripten's own "ports" are never used (they download).
@@ -116,12 +117,36 @@ if ! built libsdl2 "$key"; then
   rm -f "$libs/libsdl2-mixer.stamp"  # built against this SDL2
 fi
 
-key="${version[libsdl2-mixer]} $cflags wav-only"
+# Ogg Vorbis, the browser build's sound format (a tenth of the WAV files' download): libogg, then libvorbis
+# (with vorbisfile) on it. SDL2_mixer decodes it through vorbisfile, linked in.
+key="${version[libogg]} $cflags"
+if ! built libogg "$key"; then
+  echo "web-libs: libogg ${version[libogg]}"
+  # Its configure asks the type sizes by running probes, which this toolchain's emulator answers wrongly: they
+  # are WebAssembly's (wasm32) and given here.
+  sizes=()
+  for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+    sizes+=("-DHAVE_${t%:*}_SIZE=TRUE" "-D${t%:*}_SIZE=${t#*:}")
+  done
+  cmake_lib libogg "$(dir libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}"
+  stamp libogg "$key"
+  rm -f "$libs/libvorbis.stamp"  # built against this libogg
+fi
+key="${version[libvorbis]} $cflags"
+if ! built libvorbis "$key"; then
+  echo "web-libs: libvorbis ${version[libvorbis]}"
+  cmake_lib libvorbis "$(dir libvorbis)" -DBUILD_TESTING=OFF
+  stamp libvorbis "$key"
+  rm -f "$libs/libsdl2-mixer.stamp"  # built against this libvorbis
+fi
+
+key="${version[libsdl2-mixer]} $cflags wav-vorbisfile"
 if ! built libsdl2-mixer "$key"; then
-  echo "web-libs: SDL2_mixer ${version[libsdl2-mixer]} (WAV only)"
+  echo "web-libs: SDL2_mixer ${version[libsdl2-mixer]} (WAV and Ogg Vorbis)"
   cmake_lib libsdl2-mixer "$(dir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+    -DSDL2MIXER_WAVE=ON -Dvorbisfile_LINK_LIBRARIES="$prefix/lib/libvorbis.a;$prefix/lib/libogg.a" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2"
   stamp libsdl2-mixer "$key"
 fi

@@ -5,4 +5,4 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/web-build.sh" >/dev/null
 dir=$("$root/scripts/web-driver.sh")
-BRITTLE_WEB_DIR=$root/build/web BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/measure.mjs"
+BRITTLE_WEB_DIR=$root/build/web/site BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/measure.mjs"

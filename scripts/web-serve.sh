@@ -7,4 +7,4 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 port=${1:-8080}
 "$root/scripts/web-build.sh"
 echo "Brittle: open http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec node "$root/web/serve.mjs" "$root/build/web" "$port"
+exec node "$root/web/serve.mjs" "$root/build/web/site" "$port"

@@ -1,7 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,9 +19,5 @@ int main(int argc, char** argv) {
     // Tests provoke warnings on purpose; only errors reach the console unless a test captures them.
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshRandomNumbers);
-    const int result = RUN_ALL_TESTS();
-    // The windows' and the sound's SDL subsystems are shut by their owners, but SDL keeps a few tables of
-    // its own (hints, the video and audio driver lists) until SDL_Quit; the leak check at exit would report them.
-    SDL_Quit();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 // The page's side of the browser build, run inside the program's module (emcc --pre-js). It keeps the data
 // folder in IndexedDB, reports the safe area of the canvas, tells the page when the first frame is drawn, and
-// lets tools read where interface elements are and which language the game was told. The page itself (web/index.html) sets up Module first.
+// lets tools read where interface elements are and which language the game was told, keeps the browser's
+// history in step with the game's windows (the back button closes the top one) and caps the canvas's scale.
+// The page itself (web/index.html) sets up Module first.
 Module.brittle = Module.brittle || {};
 (function (brittle) {
   var DATA = "/data";
@@ -71,6 +73,56 @@ Module.brittle = Module.brittle || {};
     brittle.firstFrameAt = performance.now();
     if (brittle.onFirstFrame) brittle.onFirstFrame();
   };
+
+  // The most pixels the canvas draws per CSS pixel. A phone's full scale (2.6 to 3.5) costs its GPU three to
+  // five times the pixels of 1.5 for a picture that looks the same at arm's length; text is laid out in
+  // pixels and stays sharp. The page may say otherwise (Module.brittle.maxPixelRatio).
+  brittle.pixelRatio = function () {
+    var device = (typeof devicePixelRatio === "number" && devicePixelRatio) || 1;
+    return Math.min(device, brittle.maxPixelRatio || 1.5);
+  };
+
+  // The browser's back button (and a phone's back gesture) closes the top window, as the back key does. The
+  // game says how many windows the back key would close (backDepth); the page keeps one history entry of its
+  // own per window above the page's entry, numbered in its state. A window that closes by its own button or
+  // the back key takes its entry with it; with no window open, back leaves the page as usual.
+  var depth = 0;       // the entry the page is on: 0 the page's own, n the n-th window's
+  var wanted = 0;      // the game's open windows
+  var returning = false;  // a history.go of our own is under way (its popstate is ours)
+  function entryDepth(state) {
+    return state && typeof state.brittleWindows === "number" ? state.brittleWindows : 0;
+  }
+  function follow() {
+    if (returning) return;
+    if (wanted > depth) {
+      while (depth < wanted) history.pushState({ brittleWindows: ++depth }, "");
+    } else if (wanted < depth) {
+      returning = true;
+      history.go(wanted - depth);
+    }
+  }
+  brittle.backDepth = function (windows) {
+    wanted = windows;
+    follow();
+  };
+  if (typeof window !== "undefined" && window.history) {
+    depth = entryDepth(history.state);  // a reload on a window's entry: the windows are gone, so are they
+    window.addEventListener("popstate", function (event) {
+      var at = entryDepth(event.state);
+      var ours = returning;
+      returning = false;
+      var back = !ours && at < depth;
+      depth = at;
+      if (back && typeof _brittle_history_back === "function") {
+        // The player went back: the top window closes and reports it. One that will not close yet (still
+        // opening) gets its entry again.
+        _brittle_history_back();
+        setTimeout(follow, 1000);
+      } else {
+        follow();
+      }
+    });
+  }
 
   // The device language as the game is told it: the browser's first two-letter language.
   brittle.deviceLanguage = function () {

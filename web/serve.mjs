@@ -1,5 +1,6 @@
-// Serves a built browser game (build/web) on 127.0.0.1 only, compressed with gzip when the browser accepts
-// it, as a web server would. Files outside the folder are never served.
+// Serves the browser game's folder (build/web/site) on 127.0.0.1 only, as a web server would: a file's
+// precompressed .br or .gz beside it when the browser accepts that encoding (brotli first), else gzip made
+// here. Files outside the folder are never served.
 // Usage: node web/serve.mjs FOLDER [PORT]   (port 0 picks a free one; the address is printed)
 // As a module: const server = await serve(folder, port); server.url; await server.close().
 import { createServer } from "node:http";
@@ -16,7 +17,23 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
+const ENCODINGS = [["br", ".br"], ["gzip", ".gz"]];
+
+// The file's precompressed copy in an encoding the browser accepts, when there is one as new as the file.
+async function precompressed(file, info, accepted) {
+  for (const [encoding, suffix] of ENCODINGS) {
+    if (!new RegExp(`\\b${encoding}\\b`).test(accepted)) continue;
+    try {
+      const copy = await stat(file + suffix);
+      if (copy.isFile() && copy.mtimeMs >= info.mtimeMs) return { encoding, body: await readFile(file + suffix) };
+    } catch {
+      // none in this encoding
+    }
+  }
+  return null;
+}
 
 export async function serve(folder, port = 0) {
   const root = resolve(folder);
@@ -31,9 +48,15 @@ export async function serve(folder, port = 0) {
         file = join(file, "index.html");
         info = await stat(file);
       }
-      const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
+      const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache",
+                        "Vary": "Accept-Encoding" };
+      const accepted = req.headers["accept-encoding"] || "";
       let body;
-      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+      const pre = await precompressed(file, info, accepted);
+      if (pre) {
+        body = pre.body;
+        headers["Content-Encoding"] = pre.encoding;
+      } else if (/\bgzip\b/.test(accepted)) {
         let cached = gzipped.get(file);
         if (!cached || cached.mtime !== info.mtimeMs) {
           cached = { mtime: info.mtimeMs, body: gzipSync(await readFile(file)) };

@@ -175,8 +175,14 @@ private:
         }
         const std::string member = name == "levels-order" ? "levels" : name;
         r.entries = root[member];
+        CheckDuplicates(r.file, "", root);
         if (!r.entries.IsArray()) {
             Add(r.file, "", "has no \"" + member + "\" array");
+            return r;
+        }
+        if (r.entries.Count() > kMaxEntries) {
+            Add(r.file, "", "has " + std::to_string(r.entries.Count()) + " entries; the game takes at most " +
+                                std::to_string(kMaxEntries));
             return r;
         }
         r.readable = true;
@@ -274,16 +280,7 @@ private:
                 continue;
             }
             const auto [object, kind, entry] = ReadPair(r.file, i, e);
-            if (kind == kBomb && e["hits"].AsInt() <= 0)
-                Add(r.file, entry, "a Bomb level needs \"hits\" > 0");
-            if (kind == kTime) {
-                const double time = e["time"].AsDouble();
-                // The level reads its time as a float: a time that rounds to 0 there is no time at all.
-                if (!(time > 0) || !(float(time) > 0))
-                    Add(r.file, entry, "a Time level needs \"time\" > 0");
-                else if (!std::isfinite(float(time)))
-                    Add(r.file, entry, "\"time\" is not a finite number");
-            }
+            CheckNumbers(r.file, entry, e, kind);
             CheckReference(r.file, entry, e, "object", objectIds, "object", "objects.json");
             CheckReference(r.file, entry, e, "hammer", hammerIds, "hammer", "hammers.json");
             CheckTreasure(r.file, entry, e, kind, treasureIds, gemIds);
@@ -301,8 +298,10 @@ private:
                     Add(r.file, entry,
                         "the pair (" + engine::Excerpt(object) + ", " + std::string(kKindNames[*kind]) +
                             ") is already entry " + std::to_string(it->second));
-                else
+                else {
                     mLevelPairs.insert(it->first);
+                    mLevelEntries.emplace_back(it->first, i);
+                }
             }
             if (kind) mHidden.insert({e["treasure"].AsString(), HidesGem(*kind)});
         }
@@ -311,6 +310,53 @@ private:
                 Add(r.file, "",
                     "no level (" + std::string(p.object) + ", " + std::string(kKindNames[p.kind]) +
                         "), which opens the level order");
+    }
+
+    // The numbers of a level, each within what the game can show and play (kLimits in ContentCheck.h).
+    void CheckNumbers(const std::string& file, const std::string& entry, const JsonNode& e, std::optional<int> kind) {
+        const JsonNode coins = e["coins"];
+        if (!coins.IsNone()) {
+            const std::optional<int64_t> value = coins.AsWholeNumber();
+            if (!value || *value < 0 || *value > kMaxLevelCoins)
+                Add(file, entry, "\"coins\" is " + Shown(coins) + ", not a whole number from 0 to " +
+                                     std::to_string(kMaxLevelCoins));
+        }
+        const JsonNode hits = e["hits"];
+        if (kind == kBomb && (hits.IsNone() || (hits.AsWholeNumber() && *hits.AsWholeNumber() <= 0)))
+            Add(file, entry, "a Bomb level needs \"hits\" > 0");
+        else if (!hits.IsNone()) {
+            const std::optional<int64_t> value = hits.AsWholeNumber();
+            if (!value || *value < 0 || *value > kMaxBombHits)
+                Add(file, entry, "\"hits\" is " + Shown(hits) + ", not a whole number from 1 to " +
+                                     std::to_string(kMaxBombHits) + " (the tap marks that fit)");
+        }
+        const JsonNode timeNode = e["time"];
+        const double time = timeNode.AsDouble();
+        // The level reads its time as a float: a time that rounds to 0 there is no time at all.
+        if (kind == kTime && (!(time > 0) || !(float(time) > 0)) && !std::isinf(time))
+            Add(file, entry, "a Time level needs \"time\" > 0");
+        else if (!timeNode.IsNone() && (!(timeNode.IsNumber() || timeNode.IsString()) || !std::isfinite(time) ||
+                                        time < 0 || time > kMaxLevelSeconds || (time == 0 && !IsZero(timeNode))))
+            Add(file, entry, "\"time\" is " + Shown(timeNode) + ", not a number of seconds from 0 to " +
+                                 std::to_string(int(kMaxLevelSeconds)));
+    }
+
+    static bool IsZero(const JsonNode& node) {
+        double v = 1;
+        return node.IsNumber() || (node.IsString() && engine::ParseFloat(node.AsString(), v) && v == 0);
+    }
+
+    // Every object of a resource names each member once: with a name given twice only the last value
+    // would be read, silently.
+    void CheckDuplicates(const std::string& file, const std::string& entry, const JsonNode& node, int depth = 0) {
+        if (depth > JsonNode::kMaxDepth) return;
+        for (const std::string& name : node.DuplicateNames())
+            Add(file, entry, "names the member \"" + engine::Excerpt(name) + "\" more than once");
+        for (int i = 0; i < node.Count(); ++i) {
+            // The entries of the resource's array are named like every other message about them.
+            const bool isEntry = depth == 1 && node.IsArray();
+            CheckDuplicates(file, isEntry ? Entry(i, "") : entry, node[i], depth + 1);
+        }
     }
 
     void CheckTreasure(const std::string& file, const std::string& entry, const JsonNode& e,
@@ -337,6 +383,7 @@ private:
     void CheckOrder(const Resource& r, bool levelsReadable) {
         if (!r.readable) return;
         if (r.entries.Count() == 0) return Add(r.file, "", "the order names no level");
+        std::map<std::pair<std::string, int>, int> named;  // each level the order names, at its first entry
         for (int i = 0; i < r.entries.Count(); ++i) {
             const JsonNode e = r.entries[i];
             if (!e.IsObject()) {
@@ -347,13 +394,26 @@ private:
             if (object.empty()) Add(r.file, entry, "has no \"object\"");
             if (kind && !object.empty() && levelsReadable && !mLevelPairs.count({object, *kind}))
                 Add(r.file, entry, "names no level in levels.json");
+            else if (kind && !object.empty())
+                if (auto [it, added] = named.emplace(std::make_pair(object, *kind), i); !added)
+                    Add(r.file, entry, "names the same level as entry " + std::to_string(it->second) +
+                                           " (each level comes once in the order)");
         }
+        // The order plays every level once: a level it leaves out could never be reached.
+        if (!levelsReadable) return;
+        for (const auto& [pair, entry] : mLevelEntries)
+            if (!named.count(pair))
+                Add(r.file, "",
+                    "never names the level of levels.json entry " + std::to_string(entry) + " (" +
+                        engine::Excerpt(pair.first) + ", " + std::string(kKindNames[pair.second]) +
+                        "), which could never be played");
     }
 
     const ResourceLoader& mLoad;
     std::vector<std::string> mLanguages;
     std::map<std::string, std::vector<std::string>> mProblems;  // by file
     std::set<std::pair<std::string, int>> mLevelPairs;          // (object id, kind) of every level
+    std::vector<std::pair<std::pair<std::string, int>, int>> mLevelEntries;  // the same, with its entry
     std::set<std::pair<std::string, bool>> mHidden;             // (find id, is a gem) hidden by some level
 };
 

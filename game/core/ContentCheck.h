@@ -5,8 +5,9 @@
 // built from it; a broken rule ends the program with a clear message instead of a crash later.
 //
 // Rules, per resource (each broken rule is one problem line):
-//   every resource   exists; is valid UTF-8; is JSON; has its array member ("levels", "objects", ...);
-//                    every entry is a JSON object
+//   every resource   exists; is valid UTF-8; is JSON; has its array member ("levels", "objects", ...)
+//                    of at most kMaxEntries entries; every entry is a JSON object; no object anywhere in
+//                    it names a member twice
 //   objects, hammers,
 //   treasures, gems  "id" non-empty and unique within its file; "name" (and for objects "taskName") is an
 //                    object of texts by language, all of them text, with a non-empty text for "en" and for
@@ -17,7 +18,9 @@
 //                    "back" and "rim" colours of at least six hexadecimal digits, nothing else (no "#");
 //                    "object" names an object, "hammer" a hammer; "treasure" names a gem in Bomb and
 //                    Fragile levels and a treasure in the other kinds; a Bomb level has "hits" > 0, a Time
-//                    level a finite "time" > 0 (also once read as a float); no (object, kind) pair twice
+//                    level a finite "time" > 0 (also once read as a float); every number within its
+//                    bounds: "coins" a whole 0..kMaxLevelCoins, "hits" a whole 1..kMaxBombHits (0 allowed
+//                    outside Bomb levels), "time" 0..kMaxLevelSeconds; no (object, kind) pair twice
 //                    (only the first could be played); "back" and "rim" are texts
 //                    the five opening pairs exist: (PiggyBank, Regular), (BoxWooden, Bomb),
 //                    (ColumnAntique, Time), (ChristmasTreeToy, Fragile), (Flacon, Chain)
@@ -26,13 +29,15 @@
 //                    treasure and a gem (the hidden counts of both would mix)
 //   levels-order     at least one entry (the current level is taken from it); every entry an object with a
 //                    level "kind" and an "object" that together name a level of "levels" (a pair that names
-//                    no level would be position -1)
+//                    no level would be position -1); the order a permutation of the levels: no level named
+//                    twice, none left out (it could never be played)
 // References into a resource that could not be read are not checked, so one broken file gives one line.
 //
 // A problem line names the file, the entry (counted from 0, the position the game uses) and what is wrong:
 //   levels.json: entry 12 (BoxWooden, Bomb): a Bomb level needs "hits" > 0
 //   gems.json: entry 3 (Emerald_2): no level hides this gem
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +45,12 @@
 #include <vector>
 
 namespace brittle {
+
+// The bounds of the catalogue's numbers: what the game can show and play.
+inline constexpr int64_t kMaxLevelCoins = 100000;  // a level's reward: the win panel's coin show shares it
+inline constexpr int64_t kMaxBombHits = 25;        // a Bomb level's taps: 25 tap marks fill the row
+inline constexpr double kMaxLevelSeconds = 600;    // a Time level's limit (ten minutes)
+inline constexpr int kMaxEntries = 1000;           // entries of any catalogue resource and of the order
 
 // Gives the text of a resource by name ("levels" -> the text of levels.json), or nothing when there is none.
 using ResourceLoader = std::function<std::optional<std::string>(std::string_view)>;

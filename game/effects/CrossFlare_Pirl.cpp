@@ -27,25 +27,32 @@ Material& Made(std::shared_ptr<Material>& material, const std::string& shader) {
 }
 }  // namespace
 
-bool RegisterCrossFlareShaders(engine::Renderer& renderer) {
+bool RegisterCrossFlareShaders(engine::Renderer& renderer, std::string* error) {
     bool ok = true;
     for (const char* name : {CrossFlare_Pirl::kCutoffShader, CrossFlare_Pirl::kBlurShader,
                              CrossFlare_Pirl::kBlendShader}) {
         if (renderer.HasShader(name)) continue;
-        std::optional<std::string> text = engine::Resources::ReadFile(std::string("shaders/") + name + ".frag");
+        const std::string file = std::string("shaders/") + name + ".frag";
+        std::optional<std::string> text = engine::Resources::ReadFile(file);
+        std::string why;
         if (!text) {
-            ok = false;
-            continue;
+            why = "cannot be read";
+        } else if (text->find("main") == std::string::npos || text->find('\0') != std::string::npos) {
+            why = "is not a fragment shader";  // what even the null renderer can tell
+        } else {
+            engine::ShaderSource source;
+            source.name = name;
+            source.kind = engine::ShaderKind::FullScreen;
+            source.fragment = *text;
+            if (!renderer.RegisterShader(source, &why)) why = "does not build: " + why;
         }
-        engine::ShaderSource source;
-        source.name = name;
-        source.kind = engine::ShaderKind::FullScreen;
-        source.fragment = *text;
-        std::string error;
-        if (!renderer.RegisterShader(source, &error)) {
-            engine::Log::Error("Glow: shader \"{}\" does not build: {}", name, error);
-            ok = false;
+        if (why.empty()) continue;
+        if (error) {
+            if (ok) *error = file + ": " + why;
+        } else {
+            engine::Log::Error("Glow: shader {} {}", file, why);
         }
+        ok = false;
     }
     return ok;
 }

@@ -88,6 +88,7 @@ private:
 
 // Registers the glow's shaders (content/shaders) with the renderer when it has none of that name; false
 // when one cannot be read or built (with a logged reason).
-bool RegisterCrossFlareShaders(engine::Renderer& renderer);
+// With error given, the first fault (naming the file) goes there instead of the log.
+bool RegisterCrossFlareShaders(engine::Renderer& renderer, std::string* error = nullptr);
 
 }  // namespace brittle

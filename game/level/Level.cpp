@@ -28,6 +28,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Analytics.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace brittle {
@@ -86,7 +87,7 @@ void Level::Start() {
             break;
         default:
             started = true;
-            startTime = engine::Time::time();
+            startTime = engine::Time::timeAsDouble();
             break;
     }
 
@@ -118,7 +119,7 @@ std::string Level::LevelText() const {
 engine::Routine Level::StartTimer() {
     co_await engine::WaitSeconds(kCountdownSeconds);
     started = true;
-    startTime = engine::Time::time();
+    startTime = engine::Time::timeAsDouble();
     if (startDescription) startDescription->Hide();
     OnStart.Invoke();
 }
@@ -126,7 +127,7 @@ engine::Routine Level::StartTimer() {
 engine::Routine Level::StartPartsChain() {
     // Taps count from the start; the first chain part is chosen once the object and the indicator run.
     started = true;
-    startTime = engine::Time::time();
+    startTime = engine::Time::timeAsDouble();
     co_await engine::WaitEndOfFrame();
     co_await engine::WaitEndOfFrame();
     if (breakableObject) breakableObject->SwitchToNextChainPart();
@@ -140,7 +141,7 @@ void Level::Update() {
     if (engine::Input::GetMouseButtonDown(0) && !TouchManager::IsPointerOverUIObject())
         HandleTap(engine::Input::mousePosition());
     const LevelInfo& info = Profile::currentLevel->info;
-    if (!completed && info.kind == LevelKind::Time && engine::Time::time() - startTime > info.time)
+    if (!completed && info.kind == LevelKind::Time && engine::Time::timeAsDouble() - startTime > info.time)
         CheckCompletion();
 }
 
@@ -220,7 +221,7 @@ void Level::Decide() {
     for (const engine::Ref<BreakablePart>& part : breakableObject->parts)
         if (part && part->broken()) ++broken;
     const bool all = broken == breakableObject->parts.size();
-    const float elapsed = engine::Time::time() - startTime;
+    const double elapsed = engine::Time::timeAsDouble() - startTime;
 
     bool won = false, lost = false;
     switch (info.kind) {
@@ -260,7 +261,7 @@ void Level::Decide() {
 
     completed = true;
     OnComplete.Invoke();
-    const int32_t seconds = int32_t(engine::Time::time() - startTime);  // truncated toward zero
+    const int32_t seconds = int32_t(engine::Time::timeAsDouble() - startTime);  // truncated toward zero
     if (won)
         Win(seconds);
     else
@@ -269,7 +270,6 @@ void Level::Decide() {
 
 void Level::Win(int32_t seconds) {
     LevelProfile& level = *Profile::currentLevel;
-    const LevelInfo& info = level.info;
     if (treasure) treasure->ShowWinFX();
     if (hammer) hammer->Hide();
     WinPanel::prevState = level.state();
@@ -277,20 +277,15 @@ void Level::Win(int32_t seconds) {
     SetActive(leftPanel, true);
     SetActive(rightPanel, true);
 
-    const bool firstWin = level.state() == LevelState::Uncompleted;
-    if (firstWin) {
-        if (info.kind == LevelKind::Bomb || info.kind == LevelKind::Fragile) {
-            if (GemProfile* gem = Profile::GetGem(info.treasureId)) gem->SetCount(gem->count() + 1);
-        } else if (TreasureProfile* found = Profile::GetTreasure(info.treasureId)) {
-            found->SetCount(found->count() + 1);
-        }
+    {
+        // One decided level is one change of the store: the find, the coins, the level record and the
+        // current level are written together or not at all.
+        engine::StoreBatch batch;
+        Profile::RecordWin(seconds);
+        if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized)
+            engine::InstalledAnalytics().GameFinished(LevelText(), true, seconds);
+        Profile::IncreaseCurrentLevelIndex();
     }
-    if (firstWin || GameSettings::coinAccrualMode() == CoinAccrualMode::Always)
-        Profile::SetCoins(Profile::coins() + info.coins);
-    level.SetCompleted(seconds);
-    if (GameSettings::levelsOrderMode() == LevelsOrderMode::Randomized)
-        engine::InstalledAnalytics().GameFinished(LevelText(), true, seconds);
-    Profile::IncreaseCurrentLevelIndex();
     SoundManager::PlaySoundFX(SoundNames::Win, false);
     VibrationManager::VibratePop();
 }

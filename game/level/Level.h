@@ -64,7 +64,9 @@ public:
     bool started = false;    // taps are accepted; never cleared
     bool completed = false;  // the outcome is decided; never cleared
     int32_t hitsCount = 0;   // accepted taps in this level
-    float startTime = 0;     // game time at which play started, seconds
+    // Game time at which play started, seconds; a double, so that elapsed times keep their precision however
+    // long the game has run (a float clock moves in steps of 1/8 s after 10^6 s).
+    double startTime = 0;
 
     // Whether the ground's picture shows. Hiding the ground hides only what is drawn: its floor still
     // holds the fallen pieces, which lie where they were when it shows again.

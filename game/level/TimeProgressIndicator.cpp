@@ -27,14 +27,14 @@ engine::Routine TimeProgressIndicator::Subscribe() {
 void TimeProgressIndicator::OnLevelStart() {
     if (Level* level = Level::instance.Get(); level && mStartToken) level->OnStart.Remove(mStartToken);
     mStartToken = 0;
-    startTime = engine::Time::time();
+    startTime = engine::Time::timeAsDouble();
 }
 
 void TimeProgressIndicator::Update() {
     Level* level = Level::instance.Get();
     if (!level || !level->started || level->completed) return;
     if (sliderFill) sliderFill->SetActive(true);
-    if (slider) slider->SetValue(engine::Time::time() - startTime);
+    if (slider) slider->SetValue(float(engine::Time::timeAsDouble() - startTime));
 }
 
 }  // namespace brittle

@@ -28,7 +28,7 @@ protected:
 private:
     engine::Routine Subscribe();
 
-    float startTime = 0;  // game time at which play started, seconds
+    double startTime = 0;  // game time at which play started, seconds (double: see Level::startTime)
     engine::EventToken mStartToken = 0;
 };
 

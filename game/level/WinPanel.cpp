@@ -1,5 +1,6 @@
 #include "game/level/WinPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/audio/SoundManager.h"
@@ -80,12 +81,15 @@ engine::Routine WinPanel::ShowCoins() {
     SoundManager::PlaySoundFX(SoundNames::Coins, false);
     const int32_t total = Profile::currentLevel ? Profile::currentLevel->info.coins : 0;
     // One flying coin per ten coins (the last one carries the rest), all launched now, staggered by their
-    // delays; each flash starts when its coin lands.
-    const int chunks = int(std::ceil(float(total) / 10.0f));
-    for (int i = 0; i < chunks; ++i) {
+    // delays; each flash starts when its coin lands. A reward above kMaxFlyingCoins x 10 makes
+    // kMaxFlyingCoins coins fly, each carrying a bigger share, so that any amount shows in bounded time and
+    // memory and the counter still ends at the credited total.
+    const int64_t share = std::max<int64_t>(10, (int64_t(total) + kMaxFlyingCoins - 1) / kMaxFlyingCoins);
+    const int64_t chunks = total > 0 ? (int64_t(total) + share - 1) / share : 0;
+    for (int64_t i = 0; i < chunks; ++i) {
         const float delay = 0.125f * float(i);
         ShowCoin(delay);
-        ShowFlashCoin(delay + FlyingImage::kDuration, std::min(total - 10 * i, 10));
+        ShowFlashCoin(delay + FlyingImage::kDuration, int32_t(std::min<int64_t>(total - share * i, share)));
     }
 }
 
@@ -106,7 +110,7 @@ void WinPanel::ShowFlashCoin(float startDelay, int32_t chunk) {
         image->startDelay = startDelay;
         const engine::Ref<CoinsIndicator> counter = coinsIndicator;
         image->OnStart.Add(flash, [counter, chunk] {
-            if (counter) counter->SetCoins(counter->coins() + chunk);
+            if (counter) counter->SetCoins(Profile::SaturatingCoins(counter->coins(), chunk));
         });
     }
 }

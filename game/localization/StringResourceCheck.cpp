@@ -122,4 +122,39 @@ std::vector<std::string> CheckStringResources() {
                                 engine::Resources::LoadText(kStringsGdprResource));
 }
 
+const std::vector<std::string>& StringKeysTheGameAsksFor() {
+    static const std::vector<std::string> keys = {
+        // The level screen, its panels and indicators.
+        "Level_Title", "Level_Counter", "ProgressIndicator_Regular_Description",
+        "ProgressIndicator_Bomb_Description", "ProgressIndicator_Time_Description",
+        "ProgressIndicator_Chain_Description", "ProgressIndicator_Fragile_Description", "WinPanel_Title",
+        "WinPanel_Found", "LosePanel_Title", "LosePanel_TryAgain", "LosePanel_Description",
+        "LosePanel_Description_Bomb", "LosePanel_Description_Time", "LosePanel_Description_Chain",
+        "LosePanel_Description_Fragile", "Button_Next", "Button_Replay",
+        // The windows.
+        "SettingsWindow_Title", "SettingsWindow_Sound", "SettingsWindow_Music", "SettingsWindow_Vibration",
+        "HammersWindow_Title", "TreasuresWindow_Title", "GemsWindow_Title", "Button_OK", "Button_Yes", "Button_No",
+        // The message dialogs' titles, one per kind ("MessageDialog_" + kind + "Title").
+        "MessageDialog_ErrorTitle", "MessageDialog_GDPRTitle", "MessageDialog_InfoTitle",
+        "MessageDialog_QuestionTitle", "MessageDialog_WarningTitle", "MessageDialog_StoreTitle"};
+    return keys;
+}
+
+std::vector<std::string> CheckAskedStringKeys(const std::optional<std::string>& strings,
+                                              const std::optional<std::string>& stringsGdpr) {
+    std::set<std::string, std::less<>> present;
+    for (const std::optional<std::string>* text : {&strings, &stringsGdpr}) {
+        if (!*text) continue;
+        const engine::JsonNode entries = engine::JsonNode::Parse(**text)["strings"];
+        for (int i = 0; i < entries.Count(); ++i) present.insert(entries[i]["key"].AsString());
+    }
+    std::vector<std::string> problems;
+    if (!strings) return problems;  // a missing table is the string check's to report
+    for (const std::string& key : StringKeysTheGameAsksFor())
+        if (!present.count(key))
+            problems.push_back(std::string(kStringsResource) + ".json: has no \"" + key +
+                               "\", which the game shows");
+    return problems;
+}
+
 }  // namespace brittle

@@ -26,4 +26,11 @@ std::vector<std::string> CheckStringResources();
 std::vector<std::string> CheckStringResources(const std::optional<std::string>& strings,
                                               const std::optional<std::string>& stringsGdpr);
 
+// Every key the game's code and layouts ask the string table for (a test reads the sources for them).
+const std::vector<std::string>& StringKeysTheGameAsksFor();
+// One line for each of those keys that neither resource holds:
+//   strings.json: has no "Level_Title", which the game shows
+std::vector<std::string> CheckAskedStringKeys(const std::optional<std::string>& strings,
+                                              const std::optional<std::string>& stringsGdpr);
+
 }  // namespace brittle

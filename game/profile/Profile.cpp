@@ -1,5 +1,8 @@
 #include "game/profile/Profile.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "game/core/GameSettings.h"
 #include "game/core/Info.h"
 #include "game/profile/LevelsRandomizer.h"
@@ -27,15 +30,39 @@ Record* FindById(const std::vector<std::unique_ptr<Record>>& records, std::strin
     return nullptr;
 }
 
+constexpr int64_t kInt32Max = INT32_MAX;
+
+// The stored list `member` of a stored part, or none (with a warning) when the part holds something else.
+engine::JsonNode StoredListOf(std::string_view key, const engine::JsonNode& stored, const char* member) {
+    const engine::JsonNode list = stored[member];
+    if (list.IsArray() || list.IsNone()) return list;
+    engine::Log::Warning("Stored value of \"{}\": \"{}\" is not a list; using the defaults instead", key, member);
+    return {};
+}
+
+// Whether a stored list element can be read into its record: an object whose numbers lie in their ranges
+// (state 0 or 1, counts and times not negative). Otherwise a warning; that record keeps its defaults.
+bool ElementFits(std::string_view key, int i, const engine::JsonNode& element, const char* member, int64_t high) {
+    if (!element.IsObject()) {
+        engine::Log::Warning("Stored value of element {} of \"{}\" is not a JSON object; using the defaults instead",
+                             i, key);
+        return false;
+    }
+    return StoredNumberFits(key, i, element, member, 0, high) &&
+           (element.Has("t") ? StoredNumberFits(key, i, element, "t", 0, kInt32Max) : true);
+}
+
 // Steps 3 to 5 of loading: the first N stored elements (N = the records of that kind), matched by id.
 template <class Record>
-void LoadById(std::string_view key, const char* member, const std::vector<std::unique_ptr<Record>>& records) {
+void LoadById(std::string_view key, const char* member, const char* number, int64_t high,
+              const std::vector<std::unique_ptr<Record>>& records) {
     const engine::JsonNode stored = ReadStoredJson(key);
     if (stored.IsNone()) return;
-    const engine::JsonNode list = stored[member];
+    const engine::JsonNode list = StoredListOf(key, stored, member);
     const int count = std::min(list.Count(), static_cast<int>(records.size()));
     for (int i = 0; i < count; ++i) {
         const engine::JsonNode element = list[i];
+        if (!ElementFits(key, i, element, number, high)) continue;
         if (Record* record = FindById(records, element["id"].AsString())) record->UpdateFromJSON(element);
     }
 }
@@ -99,20 +126,67 @@ ContentProblems Profile::Init() {
     return problems;
 }
 
+// What is read, and what a stored value out of range or of the wrong type gives (always with a warning
+// naming the key; the stored value itself stays until the next save of its key, that is until the player
+// changes that part of the progress):
+//
+//   key / member          read when                         otherwise
+//   Profile.Info          a JSON object                     all three initial values
+//     "fr"                a whole number (1: first run)     the initial value (true)
+//     "c"                 a whole number 0..2^31-1          the initial value (0)
+//     "li"                a whole number 0..2^31-1          the initial value (0)
+//   Profile.Levels "lvs"  a list of objects                 every level at its defaults
+//     element             "s" 0 or 1, "t" 0..2^31-1         that level at its defaults
+//   Profile.Hammers       "s" 0 or 1                        that hammer at its defaults
+//   Profile.Treasures,
+//   Profile.Gems          "c" 0..2^31-1                     that find at its defaults
 void Profile::Load() {
-    if (const engine::JsonNode info = ReadStoredJson(Key(INFO_VAR_NAME))) {
-        if (info.Has("fr")) mIsFirstRun = info["fr"].AsInt() == 1;
-        if (info.Has("c")) mCoins = info["c"].AsInt();
-        if (info.Has("li")) mCurrentLevelIndex = info["li"].AsInt();
+    const std::string infoKey = Key(INFO_VAR_NAME);
+    if (const engine::JsonNode info = ReadStoredJson(infoKey)) {
+        if (info.Has("fr") && StoredNumberFits(infoKey, -1, info, "fr", INT32_MIN, kInt32Max))
+            mIsFirstRun = info["fr"].AsInt() == 1;
+        if (info.Has("c") && StoredNumberFits(infoKey, -1, info, "c", 0, kInt32Max)) mCoins = info["c"].AsInt();
+        if (info.Has("li") && StoredNumberFits(infoKey, -1, info, "li", 0, kInt32Max))
+            mCurrentLevelIndex = info["li"].AsInt();
     }
-    if (const engine::JsonNode stored = ReadStoredJson(Key(LEVELS_VAR_NAME))) {
-        const engine::JsonNode list = stored["lvs"];
+    const std::string levelsKey = Key(LEVELS_VAR_NAME);
+    if (const engine::JsonNode stored = ReadStoredJson(levelsKey)) {
+        const engine::JsonNode list = StoredListOf(levelsKey, stored, "lvs");
         const int count = std::min(list.Count(), static_cast<int>(levels.size()));
-        for (int i = 0; i < count; ++i) levels[static_cast<std::size_t>(i)]->UpdateFromJSON(list[i]);
+        for (int i = 0; i < count; ++i)
+            if (ElementFits(levelsKey, i, list[i], "s", 1))
+                levels[static_cast<std::size_t>(i)]->UpdateFromJSON(list[i]);
     }
-    LoadById(Key(HAMMERS_VAR_NAME), "hms", hammers);
-    LoadById(Key(TREASURES_VAR_NAME), "trs", treasures);
-    LoadById(Key(GEMS_VAR_NAME), "gms", gems);
+    LoadById(Key(HAMMERS_VAR_NAME), "hms", "s", 1, hammers);
+    LoadById(Key(TREASURES_VAR_NAME), "trs", "c", kInt32Max, treasures);
+    LoadById(Key(GEMS_VAR_NAME), "gms", "c", kInt32Max, gems);
+}
+
+int32_t Profile::SaturatingCoins(int64_t coins, int64_t amount) {
+    // Both are at most 2^31 in magnitude here, so the sum itself cannot overflow 64 bits.
+    const int64_t sum = std::clamp<int64_t>(coins, INT32_MIN, kInt32Max) + std::clamp<int64_t>(amount, INT32_MIN, kInt32Max);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kInt32Max));
+}
+
+void Profile::AddCoins(int64_t amount) {
+    SetCoins(SaturatingCoins(mCoins, amount));
+}
+
+bool Profile::RecordWin(int32_t seconds) {
+    if (!currentLevel) return false;
+    LevelProfile& level = *currentLevel;
+    const LevelInfo& info = level.info;
+    const bool firstWin = level.state() == LevelState::Uncompleted;
+    if (firstWin) {
+        if (info.kind == LevelKind::Bomb || info.kind == LevelKind::Fragile) {
+            if (GemProfile* gem = GetGem(info.treasureId)) gem->SetCount(SaturatingCoins(gem->count(), 1));
+        } else if (TreasureProfile* found = GetTreasure(info.treasureId)) {
+            found->SetCount(SaturatingCoins(found->count(), 1));
+        }
+    }
+    if (firstWin || GameSettings::coinAccrualMode() == CoinAccrualMode::Always) AddCoins(info.coins);
+    level.SetCompleted(seconds);
+    return firstWin;
 }
 
 void Profile::SetCoins(int32_t value) {

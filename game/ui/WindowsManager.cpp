@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
+#include "platform/input/BackHistory.h"
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Text.h"
@@ -32,6 +33,9 @@ void WindowsManager::OnDestroy() {
 }
 
 void WindowsManager::Update() {
+    // The browser keeps a history entry per open window, so its back button closes them too.
+    engine::ReportBackDepth(int(std::count_if(openedWindows.begin(), openedWindows.end(),
+                                              [](const engine::Ref<Window>& w) { return bool(w); })));
     if (!engine::Input::backKeyDown()) return;
     // Windows destroyed behind the manager's back (their layer went) are skipped.
     std::erase_if(openedWindows, [](const engine::Ref<Window>& w) { return !w; });

@@ -1,8 +1,11 @@
 #include "platform/audio/AudioClips.h"
 
+
 #include <cctype>
+#include <filesystem>
 
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/SoundFileHeader.h"
 
 namespace engine {
 
@@ -20,7 +23,12 @@ std::string AudioClips::FileOf(std::string_view resourcePath) {
     const size_t lastSlash = file.rfind('/');
     const std::string_view last =
         std::string_view(file).substr(lastSlash == std::string::npos ? 0 : lastSlash + 1);
+    // The browser build's content has Ogg Vorbis in place of WAV (a tenth of the download, web/content.py).
+#ifdef __EMSCRIPTEN__
+    if (last.find('.') == std::string_view::npos) file += ".ogg";
+#else
     if (last.find('.') == std::string_view::npos) file += ".wav";
+#endif
     return file;
 }
 
@@ -30,6 +38,38 @@ std::string AudioClips::NameOf(std::string_view resourcePath) {
     const size_t dot = last.rfind('.');
     if (dot != std::string_view::npos && dot > 0) last = last.substr(0, dot);
     return std::string(last);
+}
+
+bool AudioClips::CheckFile(std::string_view resourcePath, std::string* error) {
+    const std::string file = FileOf(resourcePath);
+    std::string why;
+    const std::optional<std::filesystem::path> path = Resources::ResolvePath(file, &why);
+    if (!path) {
+        if (error) *error = file + ": " + why;
+        return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+        if (error) *error = file + ": missing";
+        return false;
+    }
+    std::string why2;
+    const std::optional<SoundFileHeader> header = ReadSoundFileHeader(path->string(), &why2);
+    if (!header) {
+        if (error) *error = file + ": not a sound the game can play (" + why2 + ")";
+        return false;
+    }
+    const bool wav = header->container == SoundFileHeader::Container::Wav;
+    if (header->channels < 1 || header->channels > 2 || header->sampleRate < 8000 || header->sampleRate > 192000 ||
+        (wav && header->soundBytes == 0)) {
+        if (error)
+            *error = file + ": " + std::to_string(header->channels) + " channel(s) at " +
+                     std::to_string(header->sampleRate) + " Hz" +
+                     (wav ? ", " + std::to_string(header->soundBytes) + " bytes of sound" : std::string()) +
+                     "; the game plays mono or stereo clips of 8 to 192 kHz";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // Audio clips as assets, addressed by resource path: "Sounds/explosion" is the file
 // <content root>/sounds/explosion.wav, "Music/menu" is <content root>/music/menu.wav (the path's first folder
-// in lower case; ".wav" added when the name has no extension). The clip's name is the file name without
-// folder and extension ("explosion").
+// in lower case; ".wav" added when the name has no extension, ".ogg" in the browser build). The clip's name is
+// the file name without folder and extension ("explosion").
 //
 // Loads are asynchronous: the backend's worker decodes the file, and the request completes in the routine
 // step of a later frame (in headless runs exactly the next one), as routines expect:
@@ -32,6 +32,10 @@ public:
     static std::string FileOf(std::string_view resourcePath);
     // The clip's name of a resource path ("Sounds/x" -> "x").
     static std::string NameOf(std::string_view resourcePath);
+    // Whether the file of a resource path is a clip the game can play: a WAV or Ogg Vorbis file whose header
+    // names one or two channels at 8 to 192 kHz (and, for WAV, a whole data chunk); otherwise false, with the
+    // reason naming the file in error. Reads only the header, so the start-up check stays quick.
+    static bool CheckFile(std::string_view resourcePath, std::string* error);
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ float Time::unscaledDeltaTime() {
 float Time::unscaledTime() {
     return float(Clock().unscaledTime);
 }
+double Time::unscaledTimeAsDouble() {
+    return Clock().unscaledTime;
+}
 float Time::realtimeSinceStartup() {
     return float(Clock().realtime);
 }

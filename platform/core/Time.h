@@ -41,6 +41,9 @@ public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float unscaledTime();
+    // The same clocks at full precision: what a difference of two readings must be taken from once the game
+    // has run for hours (a float of 10^6 s moves in steps of 1/16 s).
+    static double unscaledTimeAsDouble();
     static float realtimeSinceStartup();
     static float fixedTime();
     static float fixedDeltaTime();

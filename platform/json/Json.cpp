@@ -55,6 +55,11 @@ struct Doc {
     std::vector<uint32_t> elements;  // node indexes
     std::vector<Member> members;
     std::vector<uint32_t> byName;  // member indexes
+    // Objects that name a member more than once: (the object's node, the repeated name's offset, bytes).
+    struct Duplicate {
+        uint32_t node, name, nameBytes;
+    };
+    std::vector<Duplicate> duplicates;
     std::string_view Name(const Member& m) const {
         return std::string_view(text).substr(m.name, m.nameBytes);
     }
@@ -145,6 +150,7 @@ public:
             std::size_t end = r + 1;
             while (end < count && name(order[end]) == name(order[r])) ++end;
             valueOf[order[r]] = pending[order[end - 1]].node;
+            if (end - r > 1) d.duplicates.push_back({f.node, pending[order[r]].name, pending[order[r]].nameBytes});
             r = end;
         }
         std::vector<uint32_t> memberOf(count, UINT32_MAX);
@@ -273,6 +279,9 @@ JsonNode JsonNode::Parse(std::string_view text, std::string* error) {
         if (error) *error = "not valid JSON";
         return {};
     }
+    // By object, so that an object finds its repeated names by a binary search (in name order within it).
+    std::stable_sort(doc->duplicates.begin(), doc->duplicates.end(),
+                     [](const Doc::Duplicate& x, const Doc::Duplicate& y) { return x.node < y.node; });
     const void* root = &doc->nodes[0];
     return JsonNode(std::move(doc), root);
 }
@@ -376,6 +385,40 @@ int32_t JsonNode::AsInt() const {
         default:
             return 0;
     }
+}
+
+std::optional<int64_t> JsonNode::AsWholeNumber() const {
+    if (!mNode) return std::nullopt;
+    const Node& n = N(mNode);
+    switch (n.type) {
+        case Type::Int:
+            return n.i;
+        case Type::Unsigned:
+            if (n.u > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+            return int64_t(n.u);
+        case Type::Float:
+            // 2^63 itself is out of range; every double below it in magnitude converts exactly.
+            if (!(std::trunc(n.d) == n.d) || !(std::fabs(n.d) < 9223372036854775808.0)) return std::nullopt;
+            return int64_t(n.d);
+        case Type::String: {
+            int64_t v = 0;
+            if (ParseInt(mDoc->Text(n), v)) return v;
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::vector<std::string> JsonNode::DuplicateNames() const {
+    std::vector<std::string> names;
+    if (!IsObject()) return names;
+    const uint32_t self = uint32_t(static_cast<const Node*>(mNode) - mDoc->nodes.data());
+    auto it = std::lower_bound(mDoc->duplicates.begin(), mDoc->duplicates.end(), self,
+                               [](const Doc::Duplicate& d, uint32_t node) { return d.node < node; });
+    for (; it != mDoc->duplicates.end() && it->node == self; ++it)
+        names.emplace_back(std::string_view(mDoc->text).substr(it->name, it->nameBytes));
+    return names;
 }
 
 double JsonNode::AsDouble() const {

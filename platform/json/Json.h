@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,13 @@ public:
     float AsFloat() const;
     double AsDouble() const;
     bool AsBool() const;  // true, or an integer value of 1
+    // The value of a whole number: an integer, a number with no fraction within int64's range, or a string
+    // holding a whole decimal integer. Nothing for anything else (a fraction, 1e30, a bool, null, an array,
+    // an object, a missing node): what a reader that must bound its numbers checks first.
+    std::optional<int64_t> AsWholeNumber() const;
+    // The member names this object gives more than once (where the last value is the one read), in name
+    // order; empty for anything that is not an object.
+    std::vector<std::string> DuplicateNames() const;
 
 private:
     struct Document;

@@ -141,8 +141,8 @@ void SceneRenderSystem::TakeScreenshotIfDue() {
     if (SaveScreenshot(*mRenderer, mScreenshotPath, &error)) {
         mScreenshotWritten = true;
     } else {
+        // Not logged here: the program reports it, once.
         mScreenshotError = "screenshot " + mScreenshotPath + ": " + error;
-        Log::Error("{}", mScreenshotError);
     }
     mScreenshotPath.clear();
 }

@@ -60,7 +60,7 @@ public:
     void RequestScreenshot(std::string path, std::optional<int64_t> frame);
     bool screenshotPending() const { return !mScreenshotPath.empty(); }
     bool screenshotWritten() const { return mScreenshotWritten; }
-    // Why the screenshot could not be taken or written; empty otherwise.
+    // Why the screenshot could not be taken or written; empty otherwise. Not logged: the caller reports it.
     const std::string& screenshotError() const { return mScreenshotError; }
 
 private:

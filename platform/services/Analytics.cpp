@@ -2,9 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
@@ -45,33 +53,98 @@ void QueueFileAnalytics::GameFinished(std::string_view levelText, bool won, int6
     Append(std::move(line));
 }
 
+QueueFileAnalytics::~QueueFileAnalytics() {
+    Flush();
+    if (!mUnwritten.empty())
+        Log::Warning("Analytics: {} event(s) could not be written to {}", mUnwritten.size(), mPath);
+}
+
 void QueueFileAnalytics::Append(std::string line) {
+    if (mUnwritten.size() >= kMaxUnwritten) {
+        // Memory is bounded too: the oldest waiting event goes.
+        mUnwritten.erase(mUnwritten.begin());
+        ++mDropped;
+    }
     mUnwritten.push_back(std::move(line));
+    WriteWaiting();
+}
+
+void QueueFileAnalytics::Flush() {
+    if (!mUnwritten.empty()) WriteWaiting();
+}
+
+bool QueueFileAnalytics::WriteWaiting() {
     std::string text;
     for (const std::string& l : mUnwritten) text += l + '\n';
 
     std::error_code ec;
     std::filesystem::create_directories(mDir, ec);
-    std::FILE* f = std::fopen(mPath.c_str(), "a+b");
-    bool ok = f != nullptr;
-    if (ok && !mChecked) {
+    bool ok = DropOldest(text.size());
+    const int fd = ok ? ::open(mPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    ok = fd >= 0;
+    struct stat info {};
+    ok = ok && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const off_t before = ok ? info.st_size : 0;
+    if (ok && !mChecked && before > 0) {
         // An earlier run killed in the middle of a line leaves it without its end; the uploader skips a bad
         // line, but it must not swallow the first line of this run.
-        if (std::fseek(f, -1, SEEK_END) == 0) {
-            if (std::fgetc(f) != '\n') text.insert(text.begin(), '\n');
-        }
-        std::fseek(f, 0, SEEK_END);
+        char last = '\n';
+        if (::pread(fd, &last, 1, before - 1) == 1 && last != '\n') text.insert(text.begin(), '\n');
     }
-    ok = ok && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-    if (f && std::fclose(f) != 0) ok = false;
+    std::size_t written = 0;
+    while (ok && written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else written += std::size_t(n);
+    }
+    // A write cut short is taken back: the file keeps only whole lines, and the lines wait in memory.
+    if (!ok && fd >= 0 && written > 0 && ::ftruncate(fd, before) != 0) {
+        Log::Warning("Analytics: {} could not be cut back to its last whole line", mPath);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok) {
         mChecked = true;
+        if (mFailing) Log::Info("Analytics: {} can be written again; the waiting events are in it", mPath);
         mFailing = false;
         mUnwritten.clear();
     } else if (!mFailing) {
         mFailing = true;
         Log::Warning("Analytics: cannot write {}; events are kept until it can be written", mPath);
     }
+    return ok;
+}
+
+bool QueueFileAnalytics::DropOldest(std::size_t incoming) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(mPath, ec);
+    if (ec || size + incoming <= kMaxQueueBytes) return true;
+    std::ifstream in(mPath, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // Keep the newest whole lines that fit in three quarters of the bound, with room for what comes.
+    const std::size_t keep = kMaxQueueBytes * 3 / 4 > incoming ? kMaxQueueBytes * 3 / 4 - incoming : 0;
+    std::size_t from = text.size() > keep ? text.size() - keep : 0;
+    if (from > 0) {
+        const std::size_t lineStart = text.find('\n', from - 1);
+        from = lineStart == std::string::npos ? text.size() : lineStart + 1;
+    }
+    const int64_t lines = std::count(text.begin(), text.begin() + std::ptrdiff_t(from), '\n');
+    // The shortened queue replaces the file in one rename, so a kill leaves the old one or the new one.
+    const std::string temporary = mPath + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    bool ok = out != nullptr;
+    ok = ok && std::fwrite(text.data() + from, 1, text.size() - from, out) == text.size() - from;
+    if (out && std::fclose(out) != 0) ok = false;
+    if (ok) std::filesystem::rename(temporary, mPath, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    mDropped += lines;
+    Log::Warning("Analytics: the queue {} is full ({} KiB); dropped its {} oldest event(s), {} in this run",
+                 mPath, kMaxQueueBytes / 1024, lines, mDropped);
+    return true;
 }
 
 namespace {

@@ -22,6 +22,9 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (it != mValues.end()) mValues.erase(it);
 }
 
+StoreBatch::StoreBatch() : mStore(Store()) { mStore.BeginBatch(); }
+StoreBatch::~StoreBatch() { mStore.EndBatch(); }
+
 namespace {
 std::unique_ptr<KeyValueStore>& Installed() {
     static std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();

@@ -22,11 +22,30 @@ public:
     // Tries again the writes that could not be made yet (a file store whose disk was full or whose file was
     // locked); cheap when there are none. The frame loop calls it every frame.
     virtual void Flush() {}
+    // A batch: the sets and deletes made between BeginBatch and EndBatch reach the file together, in one
+    // transaction, or not at all (a kill or a full disk in the middle leaves the file as it was before the
+    // batch). Batches nest; the outermost EndBatch writes. Reads see the batch's values at once. Use
+    // StoreBatch rather than calling these by hand.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 
     std::string GetString(std::string_view key, std::string_view fallback = {}) {
         auto v = GetText(key);
         return v ? *v : std::string(fallback);
     }
+};
+
+// The sets and deletes of one scope as one batch of the installed store (see KeyValueStore::BeginBatch):
+//   { engine::StoreBatch batch; ...several sets... }   // written here, together
+class StoreBatch {
+public:
+    StoreBatch();
+    ~StoreBatch();
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    KeyValueStore& mStore;  // the store installed when the batch began
 };
 
 // Values in memory only: for unit tests and for runs that must leave nothing behind.

@@ -152,6 +152,7 @@ SqliteStore::Fault SqliteStore::CheckAndRead(bool readValues) {
         return f;
     }
     if (!readValues || mRead) return {};
+    if (Fault f = CheckSchema(); f.code != SQLITE_OK) return f;
 
     sqlite3_stmt* all = nullptr;
     rc = sqlite3_prepare_v2(mDb, "SELECT key, value FROM kv", -1, &all, nullptr);
@@ -180,6 +181,26 @@ SqliteStore::Fault SqliteStore::CheckAndRead(bool readValues) {
     mValues = std::move(values);
     mRead = true;
     return {};
+}
+
+SqliteStore::Fault SqliteStore::CheckSchema() {
+    // The game's table is kv(key TEXT PRIMARY KEY, value TEXT). A kv table of any other shape (other
+    // columns, no primary key on key) is another program's: the game could neither read nor write it, so
+    // the file is moved aside as a damaged one is, and kept.
+    sqlite3_stmt* columns = nullptr;
+    int rc = sqlite3_prepare_v2(mDb, "SELECT name, pk FROM pragma_table_info('kv')", -1, &columns, nullptr);
+    std::string shape;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(columns)) != SQLITE_ROW) break;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
+        shape += (shape.empty() ? "" : ", ") + std::string(name ? name : "") +
+                 (sqlite3_column_int(columns, 1) ? " (primary key)" : "");
+    }
+    Fault f = rc == SQLITE_DONE || rc == SQLITE_OK ? Fault{} : FaultOf(rc);
+    sqlite3_finalize(columns);
+    if (f.code != SQLITE_OK) return f;
+    if (shape.empty() || shape == "key (primary key), value") return {};  // none yet, or the game's own
+    return Fault{SQLITE_NOTADB, "its kv table is not the game's (columns " + shape + ")", true};
 }
 
 SqliteStore::Fault SqliteStore::PrepareWrites() {
@@ -257,18 +278,26 @@ void SqliteStore::SetText(std::string_view key, std::string_view value) {
     else
         it->second.assign(value);
     mPending.insert_or_assign(std::string(key), std::string(value));
-    FlushNow();
+    if (mBatchDepth == 0) FlushNow();
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {
     auto it = mValues.find(key);
     if (it != mValues.end()) mValues.erase(it);
     mPending.insert_or_assign(std::string(key), std::nullopt);
-    FlushNow();
+    if (mBatchDepth == 0) FlushNow();
+}
+
+void SqliteStore::BeginBatch() {
+    ++mBatchDepth;
+}
+
+void SqliteStore::EndBatch() {
+    if (mBatchDepth > 0 && --mBatchDepth == 0) FlushNow();
 }
 
 void SqliteStore::Flush() {
-    if (mPending.empty() || Clock::now() < mNextTry) return;
+    if (mPending.empty() || mBatchDepth > 0 || Clock::now() < mNextTry) return;
     FlushNow();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The key/value store on SQLite: the file store.sqlite in the data folder, one table
 // kv(key TEXT PRIMARY KEY, value TEXT), WAL journal. Each SetText is one autocommitted statement (together
-// with any earlier writes still waiting, in one transaction).
+// with any earlier writes still waiting, in one transaction); a batch (BeginBatch .. EndBatch) is one
+// transaction too, and writes that wait after a failure are always retried together, so a batch reaches
+// the file whole or not at all.
 //
 // The store never loses what the player has: it reads every stored value at open and serves reads from
 // them, so a disk that fails later cannot take values away from a running game.
-//   - A file proven damaged (not a database, or its integrity check fails) is renamed aside under a name
+//   - A file proven damaged (not a database, or its integrity check fails) or holding a kv table of another
+//     shape than the game's (another program's file) is renamed aside under a name
 //     that overwrites nothing, and a fresh database is started, with one log line naming both files.
 //   - Anything else that goes wrong (a full disk, an I/O error, a lock held by another program, a read-only
 //     folder) leaves the file as it is. Values that cannot be written are kept: the game plays on them, the
@@ -45,6 +48,8 @@ public:
     void SetText(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void Flush() override;
+    void BeginBatch() override;
+    void EndBatch() override;
 
     const std::string& path() const { return mPath; }
     // Where the damaged file went at open, or empty when the file was sound.
@@ -65,6 +70,7 @@ private:
     Fault Connect(bool readValues);
     Fault ConnectReadOnly();
     Fault CheckAndRead(bool readValues);
+    Fault CheckSchema();
     Fault PrepareWrites();
     Fault Write();
     void Close();
@@ -82,6 +88,7 @@ private:
     bool mRead = false;
     std::map<std::string, std::string, std::less<>> mValues;
     std::map<std::string, std::optional<std::string>, std::less<>> mPending;  // nothing: delete the key
+    int mBatchDepth = 0;  // open batches: their writes wait in mPending until the outermost ends
     bool mWriteFaultLogged = false;
     int mLastWriteCode = 0;
     std::chrono::steady_clock::time_point mNextTry{};

@@ -6,12 +6,22 @@ namespace engine {
 
 void PersistedStore::SetText(std::string_view key, std::string_view value) {
     mStore->SetText(key, value);
-    web::PersistFiles();
+    if (mBatchDepth == 0) web::PersistFiles();
 }
 
 void PersistedStore::DeleteKey(std::string_view key) {
     mStore->DeleteKey(key);
-    web::PersistFiles();
+    if (mBatchDepth == 0) web::PersistFiles();
+}
+
+void PersistedStore::BeginBatch() {
+    ++mBatchDepth;
+    mStore->BeginBatch();
+}
+
+void PersistedStore::EndBatch() {
+    mStore->EndBatch();
+    if (mBatchDepth > 0 && --mBatchDepth == 0) web::PersistFiles();
 }
 
 }  // namespace engine

@@ -17,9 +17,12 @@ public:
     std::optional<std::string> GetText(std::string_view key) override { return mStore->GetText(key); }
     void SetText(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
+    void BeginBatch() override;
+    void EndBatch() override;
 
 private:
     std::unique_ptr<KeyValueStore> mStore;
+    int mBatchDepth = 0;  // inside a batch the files are copied once, when it ends
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/json/Json.h"
+#include "platform/render/Image.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/TempFolder.h"
 
@@ -87,11 +88,17 @@ TEST_F(AutoplayProgramTest, PlaysTheLevelsAskedForPrintsALineForEachAndStoresThe
 }
 
 TEST_F(AutoplayProgramTest, PlaysWithRealRenderingAndRefusesLevelsWithoutTheBot) {
-    const ProgramRun drawn =
-        Autoplay("--offscreen --autoplay --levels 1 --data-dir " + (dir / "c").string(), dir);
+    // The run ends when the bot's last level is decided; --screenshot takes the last frame drawn.
+    const fs::path png = dir / "last.png";
+    const ProgramRun drawn = Autoplay(
+        "--offscreen --autoplay --levels 1 --screenshot " + png.string() + " --data-dir " + (dir / "c").string(),
+        dir);
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     ASSERT_EQ(drawn.lines.size(), 1u);
     EXPECT_EQ(engine::JsonNode::Parse(drawn.lines[0])["result"].AsString(), "won");
+    engine::Image image;
+    std::string error;
+    EXPECT_TRUE(engine::LoadImageFile(png.string(), image, &error)) << error;
 
     const ProgramRun alone = Autoplay("--headless --levels 2 --data-dir " + (dir / "d").string(), dir);
     EXPECT_EQ(alone.status, 2);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/audio/SoundManager.h"
@@ -108,6 +109,79 @@ TEST_F(ProgramTest, BrokenContentEndsWithStatusTwoNamingFileAndEntryOnce) {
     }
 }
 
+// Every file the game draws or plays is checked before the first scene: a faulty one ends the run with
+// status 2 and one line naming it, before anything is stored.
+TEST_F(ProgramTest, AFaultyAssetEndsWithStatusTwoNamingTheFile) {
+    // A PNG whose header claims a width of 10^9 pixels (its checksum made to match).
+    auto hugeWidth = [](std::string png) {
+        const uint32_t width = 1000000000;
+        for (int i = 0; i < 4; ++i) png[16 + i] = char(width >> (24 - 8 * i));
+        uint32_t crc = 0xFFFFFFFFu;
+        for (int i = 12; i < 29; ++i) {
+            crc ^= uint8_t(png[i]);
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int i = 0; i < 4; ++i) png[29 + i] = char(crc >> (24 - 8 * i));
+        return png;
+    };
+    struct Case {
+        const char* file;
+        std::function<std::string(std::string)> spoil;  // nothing: the file is removed
+        const char* named;
+    };
+    const Case cases[] = {
+        {"fonts/NotoSans-Bold.ttf", [](std::string t) { return std::string(t.size() / 4, '\x5a'); },
+         "fonts/NotoSans-Bold.ttf: is not a font"},
+        {"fonts/NotoSans-Regular.ttf", [](std::string) { return std::string("garbage"); },
+         "fonts/NotoSans-Regular.ttf: is not a font"},
+        {"art/icon_coin.png", hugeWidth, "art/icon_coin.png"},
+        {"art/panel_window.png", nullptr, "art/panel_window.png"},
+        {"sounds/win.wav", [](std::string t) { return t.substr(0, 20); }, "sounds/win.wav"},
+        {"music/level_2.wav", nullptr, "music/level_2.wav"},
+        {"shaders/CrossFlareBlur.frag", [](std::string) { return std::string("not a shader"); },
+         "shaders/CrossFlareBlur.frag"},
+        {"resources/strings.json",
+         [](std::string t) {
+             const std::string key = "\"key\": \"Level_Title\"";
+             const auto at = t.find(key);
+             return at == std::string::npos ? t : t.replace(at, key.size(), "\"key\": \"Level_Titel\"");
+         },
+         "has no \"Level_Title\""},
+    };
+    const fs::path content = dir / "content";
+    fs::copy(BRITTLE_CONTENT_DIR, content, fs::copy_options::recursive);
+    RunResult sound = RunBrittle("--headless --frames 1 --data-dir " + (dir / "sound").string() +
+                                     " --content-dir " + content.string(),
+                                 dir);
+    ASSERT_EQ(sound.status, 0) << sound.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(dir / "data");
+        const fs::path file = content / c.file;
+        std::string original;
+        {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            original = s.str();
+        }
+        if (c.spoil)
+            std::ofstream(file, std::ios::binary) << c.spoil(original);
+        else
+            fs::remove(file);
+        RunResult r = RunBrittle("--headless --frames 3 --data-dir " + (dir / "data").string() +
+                                     " --content-dir " + content.string(),
+                                 dir);
+        std::ofstream(file, std::ios::binary) << original;
+        EXPECT_EQ(r.status, 2) << r.err;
+        const auto first = r.err.find(c.named);
+        EXPECT_NE(first, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.named, first + 1), std::string::npos) << "said twice:\n" << r.err;
+        EXPECT_FALSE(fs::exists(dir / "data" / "store.sqlite"));
+    }
+}
+
 TEST_F(ProgramTest, BadOptionsAndMissingContentEndWithStatusTwo) {
     for (const std::string& args :
          {std::string("--frames zero"), std::string("--no-such-option"),
@@ -118,6 +192,8 @@ TEST_F(ProgramTest, BadOptionsAndMissingContentEndWithStatusTwo) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("brittle: "), std::string::npos) << args;
     }
+    // A language the game does not offer is refused before anything is stored.
+    EXPECT_FALSE(fs::exists(dir / "data" / "store.sqlite"));
 }
 
 TEST_F(ProgramTest, OffscreenRunsWriteAPngOfTheFrameAsked) {
@@ -193,11 +269,51 @@ TEST_F(ProgramTest, ScreenAndScreenshotOptionsThatCannotWorkEndWithStatusTwo) {
         {"--headless --frames 1 --screen 100x200 --safe-area 0,0,100,300", "does not fit the 100x200 screen"},
     };
     for (const Case& c : cases) {
-        RunResult r = RunBrittle(c.args + data, dir);
+        RunResult r = RunBrittle(c.args + data, dir, "LANG=en_US.UTF-8");
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        // One fault, one line (whatever the machine adds: no sound device, the GL driver).
+        std::istringstream lines(r.err);
+        int saying = 0;
+        for (std::string line; std::getline(lines, line);) saying += line.find(c.message) != std::string::npos;
+        EXPECT_EQ(saying, 1) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+// SIGTERM, SIGINT and SIGHUP end a headless run as a window's close does: status 0, every decided level
+// saved, and the analytics queue holding whole lines, one started and one finished per decided level (and
+// the start of the level in play).
+TEST_F(ProgramTest, StopSignalsEndTheRunWithTheFinalSaveAndStatusZero) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        const fs::path data = dir / signal, out = dir / (std::string(signal) + ".txt");
+        const std::string command = "sh -c 'LANG=en_US.UTF-8 " + std::string(BRITTLE_APP_PATH) +
+                                    " --headless --autoplay --levels 40 --seed 3 --data-dir " + data.string() +
+                                    " >" + out.string() + " 2>" + (dir / "stderr.txt").string() +
+                                    " & p=$!; while [ ! -s " + out.string() + " ]; do sleep 0.05; done; kill -" +
+                                    signal + " $p; wait $p'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << "killed by the signal instead of ending";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        std::ifstream in(out);
+        int decided = 0, won = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++decided;
+            won += line.find("\"result\":\"won\"") != std::string::npos;
+        }
+        ASSERT_GE(decided, 1);
+        engine::SqliteStore store((data / "store.sqlite").string());
+        EXPECT_NE(store.GetText("Profile.Info").value_or("").find("\"li\":" + std::to_string(won) + "}"),
+                  std::string::npos)
+            << store.GetText("Profile.Info").value_or("(none)") << " after " << won << " won";
+        std::ifstream queue(data / "analytics-queue.jsonl");
+        int events = 0;
+        for (std::string line; std::getline(queue, line); ++events)
+            EXPECT_EQ(line.back(), '}') << line;
+        EXPECT_GE(events, 2 * decided);
+        EXPECT_LE(events, 2 * decided + 1);
+    }
 }
 
 TEST_F(ProgramTest, AWindowWithoutAnOpenGl33ContextSaysSoInOneLine) {

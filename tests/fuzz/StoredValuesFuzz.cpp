@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/fuzz/StoredInput.h"
 
 namespace {
 
@@ -48,22 +49,12 @@ void StartUp() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    engine::Resources::SetContentRoot(BRITTLE_SOURCE_DIR "/content");
-    if (!brittle::Info::Init().empty()) std::abort();
+    brittle::fuzz::InitShippedCatalogue();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    auto store = std::make_unique<engine::MemoryStore>();
-    std::string_view rest(reinterpret_cast<const char*>(data), size);
-    for (const char* key : kKeys) {
-        if (rest.empty()) break;
-        const std::size_t end = rest.find('\n');
-        const std::string_view value = rest.substr(0, end);
-        if (!value.empty()) store->SetText(key, value);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
+    auto store = brittle::fuzz::StoreFromLines(data, size, kKeys);
     engine::SetStore(std::move(store));
     StartUp();
     if (!brittle::Profile::levels.empty() && !brittle::Profile::currentLevel) std::abort();

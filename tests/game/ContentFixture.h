@@ -56,6 +56,8 @@ public:
         mStore.SetText(key, value);
     }
     void DeleteKey(std::string_view key) override { mStore.DeleteKey(key); }
+    void BeginBatch() override { mStore.BeginBatch(); }
+    void EndBatch() override { mStore.EndBatch(); }
     const std::string& path() const { return mStore.path(); }
 
     int setCount = 0;  // sets made through this store, the test's own included

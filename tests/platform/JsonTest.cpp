@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using engine::JsonNode;
 
 TEST(Json, LenientIntegerConversions) {
@@ -80,4 +82,35 @@ TEST(Json, ObjectOfManyMembersReadsAndFindsEachMember) {
     EXPECT_EQ(n.MemberNames().front(), "m" + std::to_string(kMembers - 1));
     for (int i = 0; i < kMembers; i += 997) EXPECT_EQ(n["m" + std::to_string(i)].AsInt(), i);
     EXPECT_EQ(n[kMembers - 1].AsInt(), 0);
+}
+
+TEST(Json, WholeNumbersAreReadOnlyWhenTheyAreWholeAndFit) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> value;
+    } cases[] = {
+        {"42", 42},          {"-7", -7},
+        {"\"12\"", 12},      {"2147483648", 2147483648LL},
+        {"1e3", 1000},       {"12.0", 12},
+        {"12.5", {}},        {"1e30", {}},
+        {"18446744073709551615", {}}, {"9223372036854775807", INT64_MAX},
+        {"\"12,5\"", {}},    {"\"x\"", {}},
+        {"true", {}},        {"null", {}},
+        {"[1]", {}},         {"{}", {}},
+    };
+    for (const Case& c : cases) {
+        const JsonNode node = JsonNode::Parse(std::string("{\"v\":") + c.text + "}")["v"];
+        EXPECT_EQ(node.AsWholeNumber(), c.value) << c.text;
+    }
+    EXPECT_EQ(JsonNode()["v"].AsWholeNumber(), std::nullopt);
+}
+
+TEST(Json, NamesGivenTwiceAreListedForTheirOwnObject) {
+    const JsonNode root =
+        JsonNode::Parse(R"({"a":1,"b":[{"x":1,"y":2,"x":3,"y":4}],"a":2,"c":{"z":1},"b":[]})");
+    EXPECT_EQ(root.DuplicateNames(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(root["c"].DuplicateNames(), std::vector<std::string>{});
+    EXPECT_EQ(JsonNode::Parse(R"({"b":[{"x":1,"y":2,"x":3,"y":4}]})")["b"][0].DuplicateNames(),
+              (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(JsonNode::Parse("[1,2]").DuplicateNames(), std::vector<std::string>{});
 }

@@ -72,7 +72,7 @@ TEST_F(SoundTest, StoredSettingsAreReadAndBothVolumesPutAtThreeQuarters) {
         {R"({"se":2,"sv":1,"me":1,"mv":1})", false, true, false},
         {R"({"se":1,"me":-1})", true, false, false},
         {R"({"mv":0.1})", true, true, false},
-        {R"([1,2])", true, true, false},
+        {R"([1,2])", true, true, true},  // JSON, but not the settings' object
         {"se=0", true, true, true},
         {"", true, true, true},
     };

@@ -67,7 +67,7 @@ protected:
         }
         return -1;
     }
-    float Elapsed() const { return engine::Time::time() - level->startTime; }
+    double Elapsed() const { return engine::Time::timeAsDouble() - level->startTime; }
 
     // ---- the level
     // The launch and the level screen of the first level of `kind` in the level order, adjusted by `adjust`
@@ -101,7 +101,7 @@ protected:
         const engine::Ref<Level> previous = Level::instance;
         ScenesManager::LoadScene(ScenesManager::kLevelScene);
         ASSERT_GT(FramesUntil([&previous] { return Level::instance && Level::instance != previous; }), 0);
-        openedAt = engine::Time::time();
+        openedAt = engine::Time::timeAsDouble();
     }
     int Broken() const {
         int n = 0;
@@ -223,7 +223,7 @@ protected:
     engine::InputManager* input_ = nullptr;
     engine::Ref<Level> level;
     engine::Ref<BreakableObject> object;
-    float openedAt = 0;
+    double openedAt = 0;
 
 private:
     void ListenToEffects() {

@@ -3,10 +3,14 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "LocalizationFixture.h"
 #include "game/localization/StringResourceCheck.h"
+#include "game/ui/MessageDialog.h"
 #include "platform/json/Json.h"
 
 using brittle::Localizing;
@@ -125,4 +129,42 @@ TEST_F(ShippedStringsTest, HoldEveryKeyTheGameAsksFor) {
               "Найдено 3 из 8");
     Localizing::SetCurrentLanguage("fr");
     EXPECT_EQ(Strings::Get("WinPanel_Title").ToString(), "Niveau terminé !") << "no-break space made plain";
+}
+
+// The start-up check asks the table for every key the game shows: the list it asks for holds every key of
+// the shipped table that the game's code and layouts name (as a literal), and every message dialog's title.
+TEST_F(ShippedStringsTest, TheKeysTheGameAsksForAreEveryKeyItsSourcesName) {
+    const std::vector<std::string>& asked = brittle::StringKeysTheGameAsksFor();
+    const std::set<std::string> listed(asked.begin(), asked.end());
+    const std::optional<std::string> table = engine::Resources::LoadText(brittle::kStringsResource);
+    ASSERT_TRUE(table);
+    std::set<std::string> keys;
+    const engine::JsonNode entries = engine::JsonNode::Parse(*table)["strings"];
+    for (int i = 0; i < entries.Count(); ++i) keys.insert(entries[i]["key"].AsString());
+
+    namespace fs = std::filesystem;
+    for (const char* folder : {"game", "content", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(BRITTLE_SOURCE_DIR) / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            if (entry.path().filename() == "StringResourceCheck.cpp") continue;  // the list itself
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+                const std::size_t end = text.find('"', at + 1);
+                if (end == std::string::npos) break;
+                const std::string literal = text.substr(at + 1, end - at - 1);
+                if (keys.count(literal)) {
+                    EXPECT_TRUE(listed.count(literal)) << entry.path() << " names \"" << literal << "\"";
+                }
+                at = end;
+            }
+        }
+    }
+    for (auto kind : {brittle::MessageDialog::Kind::Error, brittle::MessageDialog::Kind::GDPR,
+                      brittle::MessageDialog::Kind::Info, brittle::MessageDialog::Kind::Question,
+                      brittle::MessageDialog::Kind::Warning, brittle::MessageDialog::Kind::Store})
+        EXPECT_TRUE(listed.count(brittle::MessageDialog::TitleKey(kind))) << brittle::MessageDialog::TitleKey(kind);
+    EXPECT_EQ(brittle::CheckAskedStringKeys(table, engine::Resources::LoadText(brittle::kStringsGdprResource)),
+              std::vector<std::string>{});
 }

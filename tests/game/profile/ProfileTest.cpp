@@ -48,13 +48,21 @@ TEST_F(ProfileTest, LoadReadsProfileInfo) {
     } cases[] = {
         {R"({"c":120})", true, 120, 0, false},
         {R"({"fr":2,"c":5,"li":3})", false, 5, 3, false},
-        {R"({"fr":1,"c":-4,"li":14})", true, -4, 14, false},
+        {R"({"fr":1,"c":-4,"li":14})", true, 0, 14, true},  // negative coins: the initial 0, with a warning
         {R"({"fr":0})", false, 0, 0, false},
-        {R"({"fr":"1","c":"7","li":"x"})", true, 7, 0, false},
+        {R"({"fr":"1","c":"7","li":"x"})", true, 7, 0, true},
+        {R"({"c":2147483647})", true, 2147483647, 0, false},
+        {R"({"c":2147483648,"li":2})", true, 0, 2, true},
+        {R"({"c":1e30})", true, 0, 0, true},
+        {R"({"c":12.5})", true, 0, 0, true},
+        {R"({"c":[1],"fr":{}})", true, 0, 0, true},
+        {R"(42)", true, 0, 0, true},
+        {R"("c")", true, 0, 0, true},
         {R"({"li":15})", true, 0, 0, true},  // outside the 15 entries of the order: from the top again
         {R"({"li":-1})", true, 0, 0, true},
         {R"(not json at all)", true, 0, 0, true},  // unreadable: as if absent
-        {R"([1,2])", true, 0, 0, false},
+        {R"([1,2])", true, 0, 0, true},
+        {R"([1,2,3])", true, 0, 0, true},
     };
     for (const auto& c : cases) {
         test::FreshStore fresh;
@@ -101,6 +109,66 @@ TEST_F(ProfileTest, LoadMatchesLevelsByPositionAndTheRestById) {
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings.front().find("Profile.Gems"), std::string::npos);
     EXPECT_EQ(fresh->setCount, 2);
+}
+
+// A stored value out of range or of the wrong type gives the defaults of its part, with a warning naming
+// the key, and stays stored as it was until the player changes that part.
+TEST_F(ProfileTest, StoredRecordsOutOfRangeOrOfTheWrongTypeKeepTheirDefaultsUntilChanged) {
+    WriteContent(ThreeLevels(), {"PiggyBank", "BoxWooden", "Flacon"});
+    struct Case {
+        const char* key;
+        const char* stored;
+    } cases[] = {
+        {"Profile.Levels", R"({"lvs":[{"s":-1,"t":0}]})"},
+        {"Profile.Levels", R"({"lvs":[{"s":7,"t":4}]})"},
+        {"Profile.Levels", R"({"lvs":[{"s":1,"t":-3}]})"},
+        {"Profile.Levels", R"({"lvs":[[1,2]]})"},
+        {"Profile.Levels", R"({"lvs":{"s":1}})"},
+        {"Profile.Levels", R"({"lvs":[{"s":"c","t":2}]})"},
+        {"Profile.Levels", R"([{"s":1,"t":2}])"},
+        {"Profile.Treasures", R"({"trs":[{"id":"Coin","c":-2}]})"},
+        {"Profile.Treasures", R"({"trs":[{"id":"Coin","c":1.5}]})"},
+        {"Profile.Gems", R"({"gms":[{"id":"Ruby","c":4294967296}]})"},
+        {"Profile.Hammers", R"({"hms":[{"id":"Hammer","s":3}]})"},
+        {"Profile.Info", R"(42)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        test::FreshStore fresh;
+        fresh->SetText(c.key, c.stored);
+        warnings.clear();
+        Start();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings.front().find(c.key), std::string::npos) << warnings.front();
+        EXPECT_EQ(Profile::levels[0]->state(), LevelState::Uncompleted);
+        EXPECT_EQ(Profile::levels[0]->time(), 0);
+        EXPECT_EQ(Profile::GetTreasure("Coin")->count(), 0);
+        EXPECT_EQ(Profile::GetGem("Ruby")->count(), 0);
+        EXPECT_EQ(Profile::hammers[0]->state(), HammerState::ForSale);
+        EXPECT_EQ(Stored(c.key), c.stored);  // not overwritten by loading
+        // The first win of the level is a first win: it pays and adds its find.
+        Profile::currentLevel = Profile::levels[0].get();
+        EXPECT_TRUE(Profile::RecordWin(9));
+        EXPECT_EQ(Profile::coins(), 10);
+        EXPECT_EQ(Profile::GetTreasure("Coin")->count(), 1);
+    }
+}
+
+TEST_F(ProfileTest, CoinsSaturateInsteadOfWrapping) {
+    WriteContent(ThreeLevels(), {"PiggyBank", "BoxWooden", "Flacon"});
+    store->SetText("Profile.Info", R"({"fr":1,"c":2147483640,"li":0})");
+    Start();
+    Profile::currentLevel = Profile::levels[0].get();
+    Profile::RecordWin(5);  // 10 coins more than fit
+    EXPECT_EQ(Profile::coins(), INT32_MAX);
+    EXPECT_EQ(Stored("Profile.Info"), R"({"fr":1,"c":2147483647,"li":0})");
+    struct Case {
+        int64_t coins, amount, expected;
+    } cases[] = {{0, 25, 25},          {INT32_MAX, 1, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MAX},
+                 {5, -20, 0},          {0, INT64_MAX, INT32_MAX}, {INT32_MAX, INT64_MIN, 0},
+                 {100, -100, 0},       {-5, 3, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Profile::SaturatingCoins(c.coins, c.amount), c.expected) << c.coins << " + " << c.amount;
 }
 
 TEST_F(ProfileTest, EveryChangeRewritesItsKeyByteForByte) {

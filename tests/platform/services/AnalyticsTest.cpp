@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +116,63 @@ TEST_F(AnalyticsQueue, EveryEventIsInTheFileWhenTheGameIsKilledRightAfter) {
     EXPECT_EQ(JsonNode::Parse(lines[1])["event"].AsString(), "game_finished");
     EXPECT_EQ(JsonNode::Parse(lines[1])["score"].AsInt(), 90);
     EXPECT_EQ(JsonNode::Parse(lines[2])["level"].AsString(), "8");
+}
+
+// A full disk (here a file-size limit, which cuts a write short as a full disk does): the file keeps only
+// whole lines, the event that did not fit waits in memory and goes in once there is room again.
+TEST_F(AnalyticsQueue, AFullDiskLeavesOnlyWholeLinesAndTheEventsWaitUntilThereIsRoom) {
+    ASSERT_TRUE(test::RunKilled([&](const test::KillPoint& killHere) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{100, limit.rlim_max};
+        QueueFileAnalytics analytics(dir.string(), FixedTime);
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        analytics.GameStarted("1");               // 71 bytes: fits
+        analytics.GameFinished("1", true, 350);   // cut short at 100 bytes: taken back
+        analytics.GameStarted("2");
+        if (analytics.Unwritten() != 2 || fs::file_size(dir / QueueFileAnalytics::kFileName) != 71) ::_exit(5);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        analytics.Flush();
+        if (analytics.Unwritten() != 0) ::_exit(6);
+        analytics.GameStarted("3");
+        killHere();
+    }));
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    const char* levels[] = {"1", "1", "2", "3"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const JsonNode event = JsonNode::Parse(lines[i]);
+        ASSERT_FALSE(event.IsNone()) << lines[i];
+        EXPECT_EQ(event["level"].AsString(), levels[i]);
+    }
+    EXPECT_EQ(JsonNode::Parse(lines[1])["score"].AsInt(), 350);
+}
+
+// Without an uploader the queue stays within its bound: the oldest lines go, counted; what is left is
+// the newest events, whole. Events waiting in memory are bounded the same way.
+TEST_F(AnalyticsQueue, TheQueueAndTheWaitingEventsAreBoundedOldestDroppedFirst) {
+    Log::SetCapture([](LogLevel, std::string_view) {});
+    int last = 0;
+    {
+        QueueFileAnalytics analytics(dir.string(), FixedTime);
+        for (; analytics.dropped() == 0; ++last) analytics.GameStarted(std::to_string(last));
+        for (int i = 0; i < 100; ++i, ++last) analytics.GameStarted(std::to_string(last));
+        EXPECT_LE(fs::file_size(dir / QueueFileAnalytics::kFileName), QueueFileAnalytics::kMaxQueueBytes);
+        const std::vector<std::string> lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(int64_t(lines.size()) + analytics.dropped(), last);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(JsonNode::Parse(lines[i])["level"].AsString(),
+                      std::to_string(last - int(lines.size()) + int(i)));
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir / QueueFileAnalytics::kFileName);  // a folder where the file should be
+    QueueFileAnalytics analytics(dir.string(), FixedTime);
+    for (std::size_t i = 0; i < QueueFileAnalytics::kMaxUnwritten + 5; ++i) analytics.GameStarted("1");
+    Log::SetCapture({});
+    EXPECT_EQ(std::size_t(analytics.Unwritten()), QueueFileAnalytics::kMaxUnwritten);
+    EXPECT_EQ(analytics.dropped(), 5);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
     return R(f)->pMethods->xRead(R(f), p, n, off);
 }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
+    if (FaultVfs::faults.writesLeft == 0) return SQLITE_FULL;
+    if (FaultVfs::faults.writesLeft > 0) --FaultVfs::faults.writesLeft;
     if (FaultVfs::faults.write) return FaultVfs::faults.write;
     if (FaultVfs::faults.readOnly) return SQLITE_READONLY;
     return R(f)->pMethods->xWrite(R(f), p, n, off);

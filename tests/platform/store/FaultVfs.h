@@ -11,6 +11,7 @@ struct Faults {
     int write = 0;          // result of every write and truncate (SQLITE_FULL, SQLITE_IOERR_WRITE); 0: none
     int read = 0;           // result of every read of the database or its journal; 0: none
     bool readOnly = false;  // like a read-only folder: nothing can be created, no shared memory, no writes
+    int writesLeft = -1;    // 0 or more: that many writes succeed, then every write is SQLITE_FULL; -1: off
 };
 
 struct FaultVfs {

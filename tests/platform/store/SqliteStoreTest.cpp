@@ -4,6 +4,7 @@
 #include "tests/platform/KilledChild.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,47 @@ TEST_F(SqliteStoreTest, DatabaseFailingItsIntegrityCheckIsMovedAside) {
     SqliteStore store(path);
     EXPECT_FALSE(store.movedAsidePath().empty());
     EXPECT_TRUE(store.valuesRead());
+}
+
+// A kv table of another shape is another program's file: moved aside, kept, and a fresh store started
+// that the game reads and writes again. The game's own shape (and a database without the table) stays.
+TEST_F(SqliteStoreTest, KvTableOfAnotherShapeIsMovedAsideAsADamagedFileIs) {
+    struct Case {
+        const char* schema;
+        bool foreign;
+    } cases[] = {
+        {"CREATE TABLE kv(key TEXT, value TEXT, extra INTEGER); INSERT INTO kv VALUES('Profile.Info', '{}', 1);",
+         true},
+        {"CREATE TABLE kv(a TEXT, b TEXT);", true},
+        {"CREATE TABLE kv(key TEXT, value TEXT);", true},  // no primary key: the game's writes cannot work
+        {"CREATE TABLE kv(value TEXT, key TEXT PRIMARY KEY);", true},
+        {"CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES('Language', 'de');", false},
+        {"CREATE TABLE other(x);", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        engine::Log::SetCapture([](engine::LogLevel, std::string_view) {});
+        {
+            SqliteStore store(path);
+            EXPECT_EQ(store.movedAsidePath().empty(), !c.foreign);
+            EXPECT_TRUE(store.valuesRead());
+            if (c.foreign) {
+                EXPECT_TRUE(fs::exists(store.movedAsidePath()));
+            }
+            store.SetText("Profile.Info", R"({"fr":1,"c":5,"li":0})");
+        }
+        engine::Log::SetCapture({});
+        SqliteStore again(path);
+        EXPECT_TRUE(again.movedAsidePath().empty());
+        EXPECT_EQ(again.GetText("Profile.Info"), R"({"fr":1,"c":5,"li":0})");
+        EXPECT_EQ(again.pendingWrites(), 0);
+    }
 }
 
 TEST_F(SqliteStoreTest, FolderThatCannotHoldTheStoreKeepsTheChangesUntilItCan) {
