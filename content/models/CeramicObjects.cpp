@@ -19,7 +19,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Control points of a circular arc in the profile plane, from angle a0 to a1 (0 = bottom of the axis).
 // Row boundaries of a shell of revolution at the given heights of its profile (which must rise).
-std::vector<float> RowsAt(const Profile& p, std::initializer_list<float> heights) {
+std::vector<float> RowsAt(const LatheProfile& p, std::initializer_list<float> heights) {
     std::vector<float> rows{0};
     for (float y : heights) rows.push_back(p.AtHeight(y));
     rows.push_back(1);
@@ -54,7 +54,7 @@ ObjectModel BuildPiggyBank() {
         f.axes = glm::mat3(Vector3(1, 0, 0), Vector3(0, 0, -1), Vector3(0, 1, 0));
         f.scale = {body.radii.x, body.radii.z, body.radii.y};
         ShellDesc shell;
-        shell.surface = Revolution(Profile::Smooth(Arc({0, 0}, 1, 0, kPi - open, 18)), 0.026f, f);
+        shell.surface = Revolution(LatheProfile::Smooth(Arc({0, 0}, 1, 0, kPi - open, 18)), 0.026f, f);
         shell.rows = {0, 0.11f, 0.24f, 0.37f, 0.5f, 0.63f, 0.76f, 0.88f, 1};
         shell.columns = {3, 0, 0, 0, 0, 0, 0, 8};
         shell.pieceWidth = 0.14f;
@@ -182,7 +182,7 @@ ObjectModel BuildVase() {
     // Blue-and-white porcelain: a cream glaze with painted cobalt bands.
     const Color cream(0.96f, 0.95f, 0.91f);
     const Color cobalt(0.16f, 0.3f, 0.72f);
-    Profile outer = Profile::Smooth({{0, 0},
+    LatheProfile outer = LatheProfile::Smooth({{0, 0},
                                      {0.11f, 0},
                                      {0.125f, 0.015f},
                                      {0.12f, 0.05f},
@@ -221,7 +221,7 @@ ObjectModel BuildVase() {
 ObjectModel BuildAmphora() {
     ModelBuilder b(0xA3F0);
     const Color clay(0.82f, 0.46f, 0.26f);
-    Profile outer = Profile::Smooth({{0, 0},
+    LatheProfile outer = LatheProfile::Smooth({{0, 0},
                                      {0.1f, 0},
                                      {0.11f, 0.02f},
                                      {0.075f, 0.065f},
@@ -276,7 +276,7 @@ ObjectModel BuildAmphora() {
 ObjectModel BuildTeapot() {
     ModelBuilder b(0x7EA0);
     const Color glaze(0.24f, 0.6f, 0.64f);
-    Profile outer = Profile::Smooth({{0, 0},
+    LatheProfile outer = LatheProfile::Smooth({{0, 0},
                                      {0.14f, 0},
                                      {0.155f, 0.015f},
                                      {0.145f, 0.035f},
@@ -300,7 +300,7 @@ ObjectModel BuildTeapot() {
     b.AddShell(shell, style);
 
     // The lid: a low dome resting on the rim, and its knob.
-    Profile lid = Profile::Smooth({{0.15f, 0.603f}, {0.14f, 0.63f}, {0.09f, 0.69f}, {0, 0.71f}});
+    LatheProfile lid = LatheProfile::Smooth({{0.15f, 0.603f}, {0.14f, 0.63f}, {0.09f, 0.69f}, {0, 0.71f}});
     ShellDesc lidShell;
     lidShell.surface = Revolution(lid, 0.02f);
     lidShell.rows = {0, 0.5f, 1};

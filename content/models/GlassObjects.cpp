@@ -39,7 +39,7 @@ ObjectModel BuildChristmasTreeToy() {
             arc.push_back({r * std::sin(a), cy - r * std::cos(a)});
         }
         ShellDesc shell;
-        shell.surface = Revolution(Profile::Smooth(arc), 0.014f);
+        shell.surface = Revolution(LatheProfile::Smooth(arc), 0.014f);
         shell.rows = {0, 0.1f, 0.22f, 0.35f, 0.48f, 0.61f, 0.74f, 0.87f, 1};
         shell.columns = {4};
         shell.pieceWidth = 0.15f;
@@ -51,7 +51,7 @@ ObjectModel BuildChristmasTreeToy() {
     }
     // The gold cap with its ridges and the wire hook.
     {
-        Profile cap = Profile::Polyline({{0.075f, capBottom}, {0.075f, capTop - 0.016f}, {0.06f, capTop}, {0, capTop + 0.002f}});
+        LatheProfile cap = LatheProfile::Polyline({{0.075f, capBottom}, {0.075f, capTop - 0.016f}, {0.06f, capTop}, {0, capTop + 0.002f}});
         float ridgeEnd = cap.AtHeight(capTop - 0.018f);
         ShellDesc shell;
         shell.surface = Revolution(cap, 0.012f, {}, FluteFactor(12, 0.07f, 0, ridgeEnd));
@@ -73,7 +73,7 @@ ObjectModel BuildFlacon() {
     ModelBuilder b(0xF1AC);
     Frame flat;
     flat.scale = {1, 1, 0.62f};
-    Profile body = Profile::Smooth({{0, 0},
+    LatheProfile body = LatheProfile::Smooth({{0, 0},
                                     {0.2f, 0},
                                     {0.262f, 0.035f},
                                     {0.28f, 0.15f},
@@ -171,7 +171,7 @@ ObjectModel BuildLantern() {
         PieceStyle cap = metal;
         cap.smooth = true;
         cap.chainable = false;
-        Profile knob = Profile::Smooth({{0, roofTop}, {0.036f, roofTop}, {0.04f, roofTop + 0.02f}, {0.03f, roofTop + 0.038f}, {0, roofTop + 0.042f}});
+        LatheProfile knob = LatheProfile::Smooth({{0, roofTop}, {0.036f, roofTop}, {0.04f, roofTop + 0.02f}, {0.03f, roofTop + 0.038f}, {0, roofTop + 0.042f}});
         b.AddPiece(LathePoints(knob, {}, 16, 10), [roofTop](Vector3 p) { return glm::normalize(p - Vector3(0, roofTop + 0.015f, 0)); }, cap);
         std::vector<Vector3> ring = Circle({0, roofTop + 0.042f + 0.05f, 0}, 0.044f, {0, 1, 0}, {1, 0, 0}, 16);
         AddTube(b, ring, std::vector<float>(ring.size(), 0.0075f), 4, cap);

@@ -59,7 +59,7 @@ MeshData LatheMesh(const std::vector<Vector2>& points, const std::vector<Vector2
     return m;
 }
 
-MeshData LatheMesh(const Profile& profile, const Frame& frame, int around, int along) {
+MeshData LatheMesh(const LatheProfile& profile, const Frame& frame, int around, int along) {
     std::vector<Vector2> pts, nrm;
     for (int j = 0; j <= along; ++j) {
         float v = float(j) / float(along);

@@ -14,7 +14,7 @@ namespace brittle {
 engine::MeshData LatheMesh(const std::vector<engine::Vector2>& points, const std::vector<engine::Vector2>& normals,
                            const Frame& frame, int around);
 // The same, sampled from a profile at `along` + 1 evenly spaced points.
-engine::MeshData LatheMesh(const Profile& profile, const Frame& frame, int around, int along);
+engine::MeshData LatheMesh(const LatheProfile& profile, const Frame& frame, int around, int along);
 // A round tube along the path with one radius per path point (or one for all); closed loops join their ends.
 engine::MeshData TubeMesh(const std::vector<engine::Vector3>& path, const std::vector<float>& radius, int sides,
                           bool closed);

@@ -18,8 +18,8 @@ uint64_t Rng::Next() {
     return z ^ (z >> 31);
 }
 
-Profile Profile::Smooth(const std::vector<Vector2>& c, int steps) {
-    Profile p;
+LatheProfile LatheProfile::Smooth(const std::vector<Vector2>& c, int steps) {
+    LatheProfile p;
     const int n = int(c.size());
     for (int i = 0; i + 1 < n; ++i) {
         Vector2 p0 = c[std::max(i - 1, 0)], p1 = c[i], p2 = c[i + 1], p3 = c[std::min(i + 2, n - 1)];
@@ -35,8 +35,8 @@ Profile Profile::Smooth(const std::vector<Vector2>& c, int steps) {
     return p;
 }
 
-Profile Profile::Polyline(const std::vector<Vector2>& c, int steps) {
-    Profile p;
+LatheProfile LatheProfile::Polyline(const std::vector<Vector2>& c, int steps) {
+    LatheProfile p;
     for (size_t i = 0; i + 1 < c.size(); ++i)
         for (int s = 0; s < steps; ++s) p.mPoints.push_back(glm::mix(c[i], c[i + 1], float(s) / float(steps)));
     if (!c.empty()) p.mPoints.push_back(c.back());
@@ -44,7 +44,7 @@ Profile Profile::Polyline(const std::vector<Vector2>& c, int steps) {
     return p;
 }
 
-void Profile::Finish() {
+void LatheProfile::Finish() {
     mParam.assign(mPoints.size(), 0);
     float len = 0;
     for (size_t i = 1; i < mPoints.size(); ++i) {
@@ -56,7 +56,7 @@ void Profile::Finish() {
         for (auto& t : mParam) t /= len;
 }
 
-Vector2 Profile::Point(float v) const {
+Vector2 LatheProfile::Point(float v) const {
     if (mPoints.empty()) return Vector2(0);
     v = std::clamp(v, 0.0f, 1.0f);
     auto it = std::upper_bound(mParam.begin(), mParam.end(), v);
@@ -67,7 +67,7 @@ Vector2 Profile::Point(float v) const {
     return glm::mix(mPoints[i - 1], mPoints[i], t);
 }
 
-Vector2 Profile::Normal(float v) const {
+Vector2 LatheProfile::Normal(float v) const {
     const float h = 0.004f;
     float a = std::max(v - h, 0.0f), b = std::min(v + h, 1.0f);
     Vector2 t = Point(b) - Point(a);
@@ -76,7 +76,7 @@ Vector2 Profile::Normal(float v) const {
     return {t.y, -t.x};
 }
 
-float Profile::AtHeight(float y) const {
+float LatheProfile::AtHeight(float y) const {
     for (size_t i = 1; i < mPoints.size(); ++i)
         if (mPoints[i].y >= y) {
             float dy = mPoints[i].y - mPoints[i - 1].y;
@@ -86,8 +86,8 @@ float Profile::AtHeight(float y) const {
     return 1;
 }
 
-Profile Profile::Offset(float d) const {
-    Profile p;
+LatheProfile LatheProfile::Offset(float d) const {
+    LatheProfile p;
     p.mPoints.reserve(mPoints.size());
     for (size_t i = 0; i < mPoints.size(); ++i) {
         Vector2 q = mPoints[i] + d * Normal(mParam[i]);
@@ -110,7 +110,7 @@ Frame Frame::AlongAxis(Vector3 origin, Vector3 yAxis, Vector3 scale) {
     return f;
 }
 
-Surface Revolution(const Profile& profile, float thickness, const Frame& frame, RadialFactor factor, float angle0,
+Surface Revolution(const LatheProfile& profile, float thickness, const Frame& frame, RadialFactor factor, float angle0,
                    float angle1) {
     return [profile, thickness, frame, factor, angle0, angle1](float u, float v) {
         auto local = [&](float uu, float vv) {
@@ -226,7 +226,7 @@ std::vector<Vector3> BoxPoints(Vector3 lo, Vector3 hi) {
     return p;
 }
 
-std::vector<Vector3> LathePoints(const Profile& profile, const Frame& frame, int around, int along) {
+std::vector<Vector3> LathePoints(const LatheProfile& profile, const Frame& frame, int around, int along) {
     std::vector<Vector3> pts;
     for (int j = 0; j <= along; ++j) {
         Vector2 pr = profile.Point(float(j) / float(along));

@@ -29,12 +29,12 @@ private:
 // A curve in the half-plane (x = radius >= 0, y = height), parametrised by arc length over [0, 1]. Walking the
 // curve with increasing parameter, the outward side is on the right: going up the outside of a vase from its
 // foot, the normal points away from the axis.
-class Profile {
+class LatheProfile {
 public:
     // Catmull-Rom curve through the control points.
-    static Profile Smooth(const std::vector<engine::Vector2>& controls, int stepsPerSegment = 24);
+    static LatheProfile Smooth(const std::vector<engine::Vector2>& controls, int stepsPerSegment = 24);
     // Straight segments between the points (corners keep their averaged normal).
-    static Profile Polyline(const std::vector<engine::Vector2>& points, int stepsPerSegment = 8);
+    static LatheProfile Polyline(const std::vector<engine::Vector2>& points, int stepsPerSegment = 8);
 
     engine::Vector2 Point(float v) const;
     engine::Vector2 Normal(float v) const;  // unit, outward
@@ -42,7 +42,7 @@ public:
     // The parameter of the first point at or above height y (profiles that rise monotonically).
     float AtHeight(float y) const;
     // The curve moved by d along its normal (outward for d > 0).
-    Profile Offset(float d) const;
+    LatheProfile Offset(float d) const;
 
 private:
     void Finish();
@@ -78,7 +78,7 @@ using RadialFactor = std::function<float(float u, float v)>;
 
 // A surface of revolution of the profile about the local y axis, u in [0, 1] covering the angles
 // [angle0, angle1] (radians; a full turn by default, starting at local +x and turning towards +z).
-Surface Revolution(const Profile& profile, float thickness, const Frame& frame = {}, RadialFactor factor = {},
+Surface Revolution(const LatheProfile& profile, float thickness, const Frame& frame = {}, RadialFactor factor = {},
                    float angle0 = 0, float angle1 = 6.28318530718f);
 
 // Radial factor of a regular polygon of n sides (the flat staves of a barrel, the boards of a chest lid); the
@@ -98,7 +98,7 @@ std::vector<std::vector<engine::Vector3>> VoronoiCells(const std::vector<engine:
 // Point samples of simple convex solids (corners, or rings of a curved surface).
 std::vector<engine::Vector3> BoxPoints(engine::Vector3 lo, engine::Vector3 hi);
 // A closed solid of revolution of the profile (which should start and end on the axis), sampled in rings.
-std::vector<engine::Vector3> LathePoints(const Profile& profile, const Frame& frame, int around = 24,
+std::vector<engine::Vector3> LathePoints(const LatheProfile& profile, const Frame& frame, int around = 24,
                                          int along = 16);
 std::vector<engine::Vector3> EllipsoidPoints(engine::Vector3 centre, engine::Vector3 radii, int around = 20,
                                              int along = 12);

@@ -134,7 +134,7 @@ PropModel BuildHammer(std::string_view id) {
     if (id == "WoodenMallet") {
         // A carpenter's mallet: a round barrel of pale wood with two darker bands, a plain wooden handle.
         Vector3 back(0, 0, -0.15f), face(0, 0, 0);
-        Profile barrel = Profile::Smooth({{0, 0}, {0.05f, 0}, {0.06f, 0.02f}, {0.064f, 0.075f}, {0.06f, 0.13f}, {0.05f, 0.15f}, {0, 0.15f}});
+        LatheProfile barrel = LatheProfile::Smooth({{0, 0}, {0.05f, 0}, {0.06f, 0.02f}, {0.064f, 0.075f}, {0.06f, 0.13f}, {0.05f, 0.15f}, {0, 0.15f}});
         b.AddPiece(LathePoints(barrel, Frame::AlongAxis(back, face - back), 20, 12), AwayFromAxis(back, face),
                    Solid(Color(0.82f, 0.62f, 0.4f)));
         for (float z : {-0.128f, -0.022f}) {
@@ -209,7 +209,7 @@ PropModel BuildTreasure(std::string_view id) {
     ModelBuilder b(std::hash<std::string_view>{}(id));
     const Frame facing = Frame::AlongAxis({0, 0, 0.012f}, {0, 0, -1});  // discs whose face looks at the camera
     if (id == "GoldCoin") {
-        Profile coin = Profile::Smooth({{0, 0}, {0.088f, 0}, {0.095f, 0.012f}, {0.088f, 0.024f}, {0, 0.024f}});
+        LatheProfile coin = LatheProfile::Smooth({{0, 0}, {0.088f, 0}, {0.095f, 0.012f}, {0.088f, 0.024f}, {0, 0.024f}});
         b.AddMesh(LatheMesh(coin, facing, 40, 12), Solid(kGold));
         // A raised star on the face.
         std::vector<Vector3> star;
@@ -226,7 +226,7 @@ PropModel BuildTreasure(std::string_view id) {
             b.AddPiece(wedge, NormalHint{}, Solid(Color(1.0f, 0.86f, 0.4f), false));
         }
     } else if (id == "Crown") {
-        Profile band = Profile::Polyline({{0.082f, -0.06f}, {0.09f, -0.06f}, {0.09f, 0.0f}, {0.082f, 0.0f}, {0.082f, -0.06f}}, 2);
+        LatheProfile band = LatheProfile::Polyline({{0.082f, -0.06f}, {0.09f, -0.06f}, {0.09f, 0.0f}, {0.082f, 0.0f}, {0.082f, -0.06f}}, 2);
         b.AddMesh(LatheMesh(band, {}, 36, 16), Solid(kGold));
         for (int i = 0; i < 6; ++i) {
             float a = 2 * kPi * float(i) / 6;
@@ -266,7 +266,7 @@ PropModel BuildTreasure(std::string_view id) {
         b.AddPiece(BoxPoints({0.008f, -0.09f, -0.005f}, {0.035f, -0.076f, 0.005f}), NormalHint{}, Solid(bronze, false));
         b.AddPiece(EllipsoidPoints({0, 0.03f, 0}, Vector3(0.014f), 10, 6), FromCentre({0, 0.03f, 0}), Solid(bronze));
     } else if (id == "Medal") {
-        Profile disc = Profile::Smooth({{0, 0}, {0.056f, 0}, {0.062f, 0.008f}, {0.056f, 0.016f}, {0, 0.016f}});
+        LatheProfile disc = LatheProfile::Smooth({{0, 0}, {0.056f, 0}, {0.062f, 0.008f}, {0.056f, 0.016f}, {0, 0.016f}});
         Frame f = Frame::AlongAxis({0, -0.045f, 0.008f}, {0, 0, -1});
         b.AddMesh(LatheMesh(disc, f, 36, 10), Solid(kGold));
         b.AddPiece(LensPoints({0, -0.045f, -0.008f}, {0, 0, -1}, 0.036f, 0.036f, 0, 0.004f), NormalHint{},
@@ -280,7 +280,7 @@ PropModel BuildTreasure(std::string_view id) {
                     {-0.012f, 0.034f, -0.007f}, {0.012f, 0.034f, -0.007f}, {-0.012f, 0.034f, -0.003f}, {0.012f, 0.034f, -0.003f}},
                    NormalHint{}, Solid(Color(0.12f, 0.25f, 0.8f), false));
     } else if (id == "PocketWatch") {
-        Profile caseProfile = Profile::Smooth({{0, 0}, {0.07f, 0}, {0.078f, 0.014f}, {0.07f, 0.028f}, {0, 0.028f}});
+        LatheProfile caseProfile = LatheProfile::Smooth({{0, 0}, {0.07f, 0}, {0.078f, 0.014f}, {0.07f, 0.028f}, {0, 0.028f}});
         b.AddMesh(LatheMesh(caseProfile, Frame::AlongAxis({0, -0.02f, 0.014f}, {0, 0, -1}), 40, 12), Solid(kGold));
         b.AddPiece(LensPoints({0, -0.02f, -0.0145f}, {0, 0, -1}, 0.06f, 0.06f, 0, 0.002f), NormalHint{},
                    Solid(Color(0.97f, 0.96f, 0.9f), false));
@@ -310,7 +310,7 @@ PropModel BuildTreasure(std::string_view id) {
         ruby.transparent = true;
         b.AddPiece(drop, NormalHint{}, ruby);
     } else if (id == "Goblet") {
-        Profile cup = Profile::Smooth({{0, -0.11f},
+        LatheProfile cup = LatheProfile::Smooth({{0, -0.11f},
                                        {0.058f, -0.11f},
                                        {0.06f, -0.1f},
                                        {0.03f, -0.09f},

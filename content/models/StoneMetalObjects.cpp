@@ -39,7 +39,7 @@ ObjectModel BuildColumnAntique() {
     b.AddVoronoi(BoxPoints({-0.24f, abacus0, -0.24f}, {0.24f, abacus1, 0.24f}),
                  GridSeeds(rng, {-0.24f, abacus0, -0.24f}, {0.24f, abacus1, 0.24f}, 2, 1, 3), block);
 
-    Profile outer = Profile::Smooth({{0.205f, plinth},
+    LatheProfile outer = LatheProfile::Smooth({{0.205f, plinth},
                                      {0.222f, plinth + 0.025f},
                                      {0.205f, plinth + 0.052f},
                                      {0.18f, plinth + 0.064f},
@@ -79,7 +79,7 @@ ObjectModel BuildColumnAntique() {
 ObjectModel BuildBell() {
     ModelBuilder b(0xBE11);
     const Color bronze(0.84f, 0.63f, 0.3f);
-    Profile outer = Profile::Smooth({{0.34f, 0},
+    LatheProfile outer = LatheProfile::Smooth({{0.34f, 0},
                                      {0.336f, 0.035f},
                                      {0.29f, 0.12f},
                                      {0.238f, 0.25f},

@@ -98,7 +98,7 @@ ObjectModel BuildBarrel() {
     Rng& rng = b.Random();
     const int staves = 16;
     const float height = 0.92f, thick = 0.03f;
-    Profile outer = Profile::Smooth({{0.25f, 0}, {0.29f, 0.23f}, {0.305f, height / 2}, {0.29f, 0.69f}, {0.25f, height}});
+    LatheProfile outer = LatheProfile::Smooth({{0.25f, 0}, {0.29f, 0.23f}, {0.305f, height / 2}, {0.29f, 0.69f}, {0.25f, height}});
     // The staves: a sixteen-sided shell, each stave broken in three.
     {
         ShellDesc shell;
@@ -123,7 +123,7 @@ ObjectModel BuildBarrel() {
     }
     // Four iron hoops just outside the staves, in one segment per stave.
     {
-        Profile hoop = outer.Offset(0.011f);  // 8 mm thick, clearing the staves by 3 mm
+        LatheProfile hoop = outer.Offset(0.011f);  // 8 mm thick, clearing the staves by 3 mm
         PieceStyle style;
         style.color = Color(0.3f, 0.29f, 0.28f);
         style.chainable = false;
@@ -187,7 +187,7 @@ ObjectModel BuildChest() {
     lying.axes = glm::mat3(Vector3(0, 0, -1), Vector3(1, 0, 0), Vector3(0, 1, 0));
     {
         ShellDesc lid;
-        lid.surface = Revolution(Profile::Polyline({{hz, -hx}, {hz, hx}}), t, lying, PolygonFactor(6, 0, 0.5f), 0, kPi);
+        lid.surface = Revolution(LatheProfile::Polyline({{hz, -hx}, {hz, hx}}), t, lying, PolygonFactor(6, 0, 0.5f), 0, kPi);
         lid.periodic = false;
         lid.rows = {0, 0.5f, 1};
         lid.columns = {6, 6};
@@ -218,7 +218,7 @@ ObjectModel BuildChest() {
     metal.gap = 0.0015f;
     for (float x : {-0.25f, 0.25f}) {
         ShellDesc band;
-        band.surface = Revolution(Profile::Polyline({{hz + 0.011f, x - 0.025f}, {hz + 0.011f, x + 0.025f}}), 0.008f, lying,
+        band.surface = Revolution(LatheProfile::Polyline({{hz + 0.011f, x - 0.025f}, {hz + 0.011f, x + 0.025f}}), 0.008f, lying,
                                   PolygonFactor(6, 0, 0.5f), 0, kPi);
         band.periodic = false;
         band.columns = {6};

@@ -18,7 +18,9 @@ void Ground::Start() {
     } else {
         engine::Log::Warning("Ground: no current level; the ground keeps its colours");
     }
-    transform().SetEulerAngles(engine::Vector3(0, float(index) * 90.f, 0));
+    // The turn from the count's last two bits: 90 degrees times a count that has grown into the hundreds
+    // (a long session, hundreds of levels) is no longer a quarter turn in floats.
+    transform().SetEulerAngles(engine::Vector3(0, float(index % 4) * 90.f, 0));
     ++index;
 }
 

@@ -4,7 +4,8 @@
 // "_MaskColor" the level's background, "_RimColor" its rim colour; then it turns to the next quarter turn.
 //
 // `index` counts the grounds started in this run and is never reset, so each level scene shows the ground
-// turned a further 90 degrees (and two grounds in one scene get different quarter turns).
+// turned a further 90 degrees (and two grounds in one scene get different quarter turns): always an exact
+// quarter turn, 0, 90, 180 or 270 degrees, however many levels the run has played.
 
 #include <cstdint>
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/json/Json.h"
 #include "platform/render/Image.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,14 +44,8 @@ ProgramRun Autoplay(const std::string& args, const fs::path& dir) {
 
 class AutoplayProgramTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-autoplay-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-autoplay-"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(AutoplayProgramTest, PlaysTheLevelsAskedForPrintsALineForEachAndStoresTheProgress) {

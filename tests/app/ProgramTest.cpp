@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "game/audio/SoundManager.h"
 #include "platform/render/Image.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,13 +43,10 @@ RunResult RunBrittle(const std::string& args, const fs::path& dir, const std::st
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-program-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-program-"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(ProgramTest, FirstRunStoresNoProfileKeys) {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/render/Image.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +17,6 @@ namespace {
 
 class ShowWindowTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-show-window-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // The program's exit status; its stderr in `err`.
     int Run(const std::string& args) {
         const fs::path errFile = dir / "stderr.txt";
@@ -37,7 +30,8 @@ protected:
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-show-window-"};
+    const fs::path dir = folder.path();
     std::string err;
 };
 

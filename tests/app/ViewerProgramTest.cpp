@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "content/models/ObjectModel.h"
 #include "platform/render/Image.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +36,8 @@ std::string Slurp(const fs::path& path) {
 class ViewerProgramTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-viewer-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     Outcome Brittle(const std::string& args) {
         const std::string command = std::string(BRITTLE_APP_PATH) + " --data-dir " + (dir / "data").string() + " " +
@@ -50,7 +46,8 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-viewer-"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(ViewerProgramTest, OffscreenWritesTheViewedObjectsFrameAndPrintsItsCount) {

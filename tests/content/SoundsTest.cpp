@@ -15,6 +15,8 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Engine.h"
+#include "tests/TempFolder.h"
+#include "tools/sfx/Wav.h"
 
 namespace brittle::test {
 namespace {
@@ -217,24 +219,8 @@ TEST(Music, TracksAreCleanLoopsWithoutASeam) {
 
 // The checks above rest on the reader refusing a clip that has no sound or is cut short.
 TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
-    // A mono 16-bit 44.1 kHz RIFF/WAVE file whose data chunk declares `declared` bytes and holds `held`.
-    auto wavBytes = [](uint32_t declared, uint32_t held) {
-        std::string b;
-        auto u32 = [&b](uint32_t v) {
-            for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xff);
-        };
-        auto u16 = [&b](uint16_t v) { b += char(v & 0xff), b += char(v >> 8); };
-        b += "RIFF";
-        u32(36 + declared);
-        b += "WAVEfmt ";
-        u32(16);
-        u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
-        b += "data";
-        u32(declared);
-        b += std::string(held, '\x10');
-        return b;
-    };
-    const std::string path = testing::TempDir() + "brittle-sounds-reader.wav";
+    const brittle::test::TempFolder folder("brittle-sounds-");
+    const std::string path = (folder / "reader.wav").string();
     struct Case {
         const char* what;
         uint32_t declared, held;
@@ -246,7 +232,8 @@ TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
         {"a file cut short inside its data", 400, 100, false},
     };
     for (const Case& c : cases) {
-        std::ofstream(path, std::ios::binary) << wavBytes(c.declared, c.held);
+        // A 44.1 kHz file whose data chunk declares `declared` bytes and holds `held`.
+        std::ofstream(path, std::ios::binary) << sfx::WavHeader(c.declared, 44100) + std::string(c.held, '\x10');
         WavFile wav;
         std::string error;
         EXPECT_EQ(ReadWav(path, wav, &error), c.readable) << c.what << ": " << error;
@@ -254,7 +241,6 @@ TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
             EXPECT_EQ(wav.samples.size(), c.declared / 2) << c.what;
         }
     }
-    std::filesystem::remove(path);
 }
 
 // The game's own way in: every name it can play, asked for by resource path on the engine with the headless

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace brittle::test {
 
@@ -23,32 +23,24 @@ class ContentRoot {
 public:
     ContentRoot() {
         mPrevious = engine::Resources::contentRoot();
-        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-content-XXXXXX").string();
-        mDir = mkdtemp(pattern.data());
-        std::filesystem::create_directories(std::filesystem::path(mDir) / "resources");
-        engine::Resources::SetContentRoot(mDir);
+        std::filesystem::create_directories(mFolder / "resources");
+        engine::Resources::SetContentRoot(mFolder.path());
     }
-    ~ContentRoot() {
-        engine::Resources::SetContentRoot(mPrevious);
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
-    }
+    ~ContentRoot() { engine::Resources::SetContentRoot(mPrevious); }
     ContentRoot(const ContentRoot&) = delete;
     ContentRoot& operator=(const ContentRoot&) = delete;
 
     // Writes <root>/resources/<name>.json.
     void Write(std::string_view name, std::string_view text) const {
-        std::ofstream out(std::filesystem::path(mDir) / "resources" / (std::string(name) + ".json"),
-                          std::ios::binary);
-        out << text;
+        std::ofstream(mFolder / "resources" / (std::string(name) + ".json"), std::ios::binary) << text;
     }
     void Remove(std::string_view name) const {
-        std::filesystem::remove(std::filesystem::path(mDir) / "resources" / (std::string(name) + ".json"));
+        std::filesystem::remove(mFolder / "resources" / (std::string(name) + ".json"));
     }
-    const std::string& dir() const { return mDir; }
+    std::string dir() const { return mFolder.path().string(); }
 
 private:
-    std::string mDir;
+    TempFolder mFolder{"brittle-content-"};
     std::filesystem::path mPrevious;
 };
 
@@ -79,25 +71,18 @@ private:
 class FreshStore {
 public:
     FreshStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder for the store: " << pattern;
-        mDir = pattern;
-        auto store = std::make_unique<CountingStore>((std::filesystem::path(mDir) / "store.sqlite").string());
+        auto store = std::make_unique<CountingStore>((mFolder / "store.sqlite").string());
         mStore = store.get();
         engine::SetStore(std::move(store));
     }
-    ~FreshStore() {
-        engine::SetStore(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
-    }
+    ~FreshStore() { engine::SetStore(nullptr); }
     FreshStore(const FreshStore&) = delete;
     FreshStore& operator=(const FreshStore&) = delete;
     CountingStore& operator*() const { return *mStore; }
     CountingStore* operator->() const { return mStore; }
 
 private:
-    std::string mDir;
+    TempFolder mFolder{"brittle-store-"};
     CountingStore* mStore;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 namespace brittle::test {
@@ -27,15 +28,14 @@ class HeadlessGame {
 public:
     // The data folder is a fresh temporary one named from `dataDirPrefix` ("brittle-level-" ->
     // /tmp/brittle-level-XXXXXX).
-    explicit HeadlessGame(const std::string& dataDirPrefix) {
+    explicit HeadlessGame(const std::string& dataDirPrefix) : mDataFolder(dataDirPrefix) {
+        dataDir = mDataFolder.path().string();
         ResetGameStatics();
         WinPanel::prevState = LevelState::Uncompleted;
         engine::Screen::Reset();
         engine::Screen::PretendSize(540, 960);
         mPreviousRoot = engine::Resources::contentRoot();
         engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
-        std::string pattern = (std::filesystem::temp_directory_path() / (dataDirPrefix + "XXXXXX")).string();
-        dataDir = mkdtemp(pattern.data());
         engine::SetStore(std::make_unique<engine::SqliteStore>(
             (std::filesystem::path(dataDir) / "store.sqlite").string()));
         auto recording = std::make_unique<engine::RecordingAnalytics>();
@@ -50,8 +50,6 @@ public:
         engine::Resources::SetContentRoot(mPreviousRoot);
         ResetGameStatics();
         WinPanel::prevState = LevelState::Uncompleted;
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -75,6 +73,7 @@ public:
     engine::RecordingAnalytics* analytics = nullptr;  // owned by the engine's services until the run ends
 
 private:
+    TempFolder mDataFolder;  // goes after the destructor has closed the store in it
     std::filesystem::path mPreviousRoot;
 };
 

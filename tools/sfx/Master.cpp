@@ -5,6 +5,8 @@
 #include <deque>
 #include <filesystem>
 
+#include "Wav.h"
+
 namespace sfx {
 namespace {
 
@@ -80,31 +82,10 @@ void Master(Buffer& b, double targetRmsDb, double ceilingDb) {
 }
 
 bool WriteWav(const std::string& path, const Buffer& b, int rate) {
-    auto put16 = [](std::string& s, uint16_t v) {
-        s.push_back(char(v & 0xff));
-        s.push_back(char(v >> 8));
-    };
-    auto put32 = [&](std::string& s, uint32_t v) {
-        put16(s, uint16_t(v & 0xffff));
-        put16(s, uint16_t(v >> 16));
-    };
-    const uint32_t dataBytes = uint32_t(b.size() * 2);
-    std::string s = "RIFF";
-    put32(s, 36 + dataBytes);
-    s += "WAVEfmt ";
-    put32(s, 16);
-    put16(s, 1);  // PCM
-    put16(s, 1);  // mono
-    put32(s, uint32_t(rate));
-    put32(s, uint32_t(rate) * 2);
-    put16(s, 2);
-    put16(s, 16);
-    s += "data";
-    put32(s, dataBytes);
-    for (float x : b) {
-        long v = std::lround(std::clamp(double(x), -1.0, 1.0) * 32767.0);
-        put16(s, uint16_t(int16_t(v)));
-    }
+    std::vector<int16_t> samples;
+    samples.reserve(b.size());
+    for (float x : b) samples.push_back(int16_t(std::lround(std::clamp(double(x), -1.0, 1.0) * 32767.0)));
+    const std::string s = WavBytes(samples, uint32_t(rate));
 
     std::filesystem::path target(path);
     std::error_code ec;

@@ -168,16 +168,20 @@ TEST_F(FindTemplatesTest, AStruckShatteringGemIsWhatAFragileTapMeets) {
 // blows them apart from the gem's centre.
 TEST_F(FindTemplatesTest, ExplodeMarksAPlainFindAndShattersAGemWithParts) {
     auto coin = engine::Resources::Instantiate(TreasureTemplatePath("GoldCoin"));
+    ASSERT_TRUE(coin);
     engine.RunFrames(1);
     auto plain = coin->GetComponent<TreasureModel>();
+    ASSERT_TRUE(plain);
     plain->Explode();
     EXPECT_TRUE(plain->broken);
     EXPECT_TRUE(plain->fullObject->activeSelf()) << "a treasure without pieces stays whole";
 
     auto gemObject = engine::Resources::Instantiate(GemPartsTemplatePath("Ruby_1"));
+    ASSERT_TRUE(gemObject);
     gemObject->transform().SetPosition(Vector3(0, 0.5f, 0));
     engine.RunFrames(1);
     auto gem = gemObject->GetComponent<TreasureModel>();
+    ASSERT_TRUE(gem);
     int reported = 0;
     gem->breakableObject->OnPartBreak.Add([&](Ref<BreakablePart>) { ++reported; });
     gem->Explode();
@@ -201,7 +205,9 @@ TEST_F(FindTemplatesTest, ExplodeMarksAPlainFindAndShattersAGemWithParts) {
 TEST_F(FindTemplatesTest, ARimColorizerWithoutALevelLeavesTheColour) {
     Profile::currentLevel = nullptr;
     auto ring = engine::Resources::Instantiate(TreasureTemplatePath("Ring"));
+    ASSERT_TRUE(ring);
     const auto material = ring->GetComponentsInChildren<engine::MeshRenderer>().front()->sharedMaterial();
+    ASSERT_TRUE(material);
     const engine::Color before = material->GetColor("_RimColor");
     engine.RunFrames(1);
     EXPECT_EQ(material->GetColor("_RimColor"), before);
@@ -209,6 +215,7 @@ TEST_F(FindTemplatesTest, ARimColorizerWithoutALevelLeavesTheColour) {
 
 TEST_F(FindTemplatesTest, TheHitAndWinEffectsRemoveThemselvesWhenDone) {
     auto hammer = engine::Resources::Load(HammerTemplatePath("IronHammer"));
+    ASSERT_TRUE(hammer);
     auto hit = engine::Instantiate(hammer->GetComponent<HammerModel>()->hitFX, Vector3(0, 0.5f, 0),
                                    engine::Quaternion(1, 0, 0, 0));
     auto win = engine::Resources::Instantiate(kWinFXPath);

@@ -237,6 +237,7 @@ TEST_F(LevelSceneTest, APieceNearTheCameraIsNotDrawnWhileItIsThere) {
     BreakNow({piece});
     piece->rigidbody->SetIsKinematic(true);  // held where the test puts it
     const Ref<engine::MeshRenderer> renderer = piece->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer);
     const engine::Transform& eye = level->levelCamera->transform();
     const float nearest = level->levelCamera->nearClipPlane + object->radius;
     const Ref<BreakablePart> other = object->parts.back();
@@ -380,6 +381,7 @@ TEST_P(LevelLayoutTest, EverythingLiesInsideTheSafeAreaAndTheSidePanelsClearTheR
     engine::ui::Canvas::ForceUpdateCanvases();
 
     const Ref<SafeArea> safe = engine::FindObjectOfType<SafeArea>();
+    ASSERT_TRUE(safe);
     const engine::Rect area = SafeArea::GetSafeArea();
     const engine::Rect fitted = WorldRect(*engine::ui::RectTransformOf(safe->gameObject()));
     EXPECT_NEAR(fitted.x, area.x, 0.01f);

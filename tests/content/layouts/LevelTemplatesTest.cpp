@@ -215,6 +215,7 @@ TEST_F(LevelTemplatesTest, TheBombIsTaggedAndLeavesItsExplosionStandingWhenItGoe
     EXPECT_EQ(source->tag, "Bomb");
     EXPECT_TRUE(source->GetComponent<engine::SphereCollider>());
     auto bomb = engine::Resources::Instantiate(kBombPath)->GetComponent<Bomb>();
+    ASSERT_TRUE(bomb);
     bomb->transform().SetPosition(Vector3(0.2f, 0.4f, 0));
     ASSERT_TRUE(bomb->explosionFX);
     EXPECT_FALSE(bomb->explosionFX->activeSelf()) << "the effect waits for the explosion";
@@ -265,7 +266,7 @@ TEST_F(LevelTemplatesTest, PiecesOfTheLargestObjectLandOnTheGroundAndTheRimIsThe
     // The disc turns a quarter further at every level; the floor the pieces land on never turns, so the
     // same taps break the same way in every level.
     EXPECT_NEAR(std::abs(glm::dot(groundRenderer->transform().rotation(),
-                                  engine::Euler(Vector3(0, float(Ground::index - 1) * 90.f, 0)))),
+                                  engine::Euler(Vector3(0, float((Ground::index - 1) % 4) * 90.f, 0)))),
                 1.0f, 1e-6f);
     EXPECT_EQ(ground->transform().rotation(), engine::Quaternion(1, 0, 0, 0));
     EXPECT_TRUE(ground->GetComponent<engine::BoxCollider>());

@@ -2,7 +2,6 @@
 // data folder, with the shipped content.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace brittle;
@@ -23,9 +23,6 @@ namespace {
 class StartupTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-startup-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         mSavedRoot = engine::Resources::contentRoot();
         engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
     }
@@ -37,7 +34,6 @@ protected:
         engine::SetStore(nullptr);
         engine::Resources::SetContentRoot(mSavedRoot);
         Localizing::ResetForTests();
-        fs::remove_all(dir);
     }
 
     // One launch: the store is opened, the first scene built and a few frames run, then all is torn down.
@@ -57,7 +53,8 @@ protected:
         engine::SetStore(nullptr);
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-startup-"};
+    const fs::path dir = folder.path();
 
 private:
     fs::path mSavedRoot;

@@ -202,6 +202,7 @@ TEST_F(BreakableObjectTest, BlinkingSwingsTheColourAndResumesFromWhereItStopped)
     MakeObject(Row(1));
     Frame(1);
     auto renderer = pieces[0]->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer);
     const auto own = renderer->sharedMaterial();
     pieces[0]->StartBlink();
     EXPECT_EQ(renderer->sharedMaterial()->Shader(), "Blinking");
@@ -244,6 +245,7 @@ TEST_F(BreakableObjectTest, EachGroundTakesTheLevelsColoursAndTheNextQuarterTurn
         go->AddComponent<brittle::Ground>();
         grounds.push_back(go);
     }
+    Ground::index = 4001;  // a long session: the turn stays an exact quarter however many levels were played
     const int32_t first = Ground::index;
     Frame(1);
     Profile::currentLevel = nullptr;
@@ -252,7 +254,7 @@ TEST_F(BreakableObjectTest, EachGroundTakesTheLevelsColoursAndTheNextQuarterTurn
         const Vector3 forward = grounds[size_t(i)]->transform().forward();
         const float turn = float((first + i) % 4) * 90.f;
         const Vector3 expected(std::sin(glm::radians(turn)), 0, std::cos(glm::radians(turn)));
-        EXPECT_NEAR(glm::length(forward - expected), 0, 1e-4f) << i;
+        EXPECT_NEAR(glm::length(forward - expected), 0, 1e-6f) << i;
     }
     EXPECT_EQ(shared->GetColor("_Color"), level.info.backColor);
     EXPECT_EQ(shared->GetColor("_MaskColor"), level.info.backColor);

@@ -50,6 +50,7 @@ TEST_F(ProgressIndicatorTest, RegularFollowsEveryFirstBreakFromItsThirdFrameUnti
     Launch(LevelKind::Regular);
     OpenHud(8);
     auto regular = As<RegularProgressIndicator>();
+    ASSERT_TRUE(regular);
     Frame();  // frame 1: started
     EXPECT_FALSE(regular->sliderFill->activeSelf());
     EXPECT_FLOAT_EQ(indicator->descriptionCanvasGroup->alpha, 0.0f);
@@ -84,6 +85,7 @@ TEST_F(ProgressIndicatorTest, FragileFollowsThePiecesAsRegularDoes) {
     Launch(LevelKind::Fragile);
     OpenHud(4, {}, 3);
     auto fragile = As<FragileProgressIndicator>();
+    ASSERT_TRUE(fragile);
     Break(0);
     Frame(13);
     EXPECT_TRUE(fragile->sliderFill->activeSelf());
@@ -96,6 +98,7 @@ TEST_F(ProgressIndicatorTest, ChainCountsTheChainPiecesBrokenInARowFromTheFirst)
     Launch(LevelKind::Chain);
     OpenHud(8, {2, 5, 6}, 3);
     auto chain = As<ChainProgressIndicator>();
+    ASSERT_TRUE(chain);
     Break(0);  // not a chain piece
     Frame(13);
     EXPECT_FALSE(chain->sliderFill->activeSelf());
@@ -117,6 +120,7 @@ TEST_F(ProgressIndicatorTest, TimeFillsFromTheStartOfPlayAndFreezesWhenDecided) 
     info().time = 10;
     OpenHud(8, {}, 2);
     auto time = As<TimeProgressIndicator>();
+    ASSERT_TRUE(time);
     Frame();
     EXPECT_FLOAT_EQ(time->slider->maxValue(), 10.0f);
     FramesUntil([&] { return SceneTime() >= 3.5f - 1e-4f; });
@@ -138,6 +142,7 @@ TEST_F(ProgressIndicatorTest, TimeStopsAtItsMaximum) {
     info().time = 2;
     OpenHud(8, {}, 3);
     auto time = As<TimeProgressIndicator>();
+    ASSERT_TRUE(time);
     StartPlay();
     Frame(180);
     EXPECT_FLOAT_EQ(time->slider->value(), 2.0f);
@@ -150,6 +155,7 @@ TEST_F(ProgressIndicatorTest, BombFillsOneMarkPerAcceptedTapUntilTheLevelIsDecid
     info().hitsCount = 3;
     OpenHud(8, {}, 1);
     auto bomb = As<BombProgressIndicator>();
+    ASSERT_TRUE(bomb);
     EXPECT_TRUE(bomb->hitItems().empty());
     EXPECT_FALSE(bomb->sourceHitItem->activeSelf());
     Frame(2);

@@ -142,6 +142,7 @@ TEST_F(StartDescriptionTest, TheCountdownShowsItsItemsAtTheirMomentsAndEachLives
                 s.born = SceneTime();
                 s.item = engine::Ref<engine::GameObject>(go);
                 auto label = go.GetComponentInChildren<engine::ui::Text>();
+                ASSERT_TRUE(label);
                 s.text = label->text();
                 s.fontSize = label->fontSize;
             }

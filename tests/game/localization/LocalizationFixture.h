@@ -4,7 +4,6 @@
 // restored afterwards.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,16 +16,13 @@
 #include "platform/device/DeviceLanguage.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/TempFolder.h"
 #include "tests/game/ContentFixture.h"
 
 class LocalizationFixture : public testing::Test {
 protected:
     void SetUp() override {
         mSavedRoot = engine::Resources::contentRoot();
-        root = std::filesystem::temp_directory_path() /
-               ("brittle-loc-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "resources");
         engine::Resources::SetContentRoot(root);
         mStore.emplace();
@@ -42,7 +38,6 @@ protected:
         engine::DeviceLanguage::ResetForTests();
         brittle::Localizing::ResetForTests();
         brittle::Strings::strings.clear();
-        std::filesystem::remove_all(root);
     }
 
     void WriteResource(const std::string& name, const std::string& text) {
@@ -55,7 +50,8 @@ protected:
         WriteResource("strings-gdpr", "{\"strings\":" + gdprEntries + "}");
     }
 
-    std::filesystem::path root;
+    brittle::test::TempFolder mFolder{"brittle-loc-"};
+    const std::filesystem::path root = mFolder.path();
     brittle::test::CountingStore* store = nullptr;  // the installed store
 
 private:

@@ -23,6 +23,7 @@
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
+#include "tests/TempFolder.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -110,15 +111,11 @@ protected:
         engine::Random::InitState(20241224);
         // The program's analytics client, its queue file in a folder of this test: the recording one that
         // is installed by default keeps every event in memory, and would grow the heap with every level.
-        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-reloads-XXXXXX").string();
-        mDataDir = mkdtemp(pattern.data());
-        engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(mDataDir));
+        engine::SetAnalytics(std::make_unique<engine::QueueFileAnalytics>(mDataFolder.path().string()));
     }
     ~ReloadsTest() override {
         engine::SetAnalytics(nullptr);
         WinPanel::prevState = LevelState::Uncompleted;
-        std::error_code ignored;
-        std::filesystem::remove_all(mDataDir, ignored);
     }
 
     // Frames of a third of a second, the longest the game clock takes: the overlay's fades and a Time
@@ -174,7 +171,7 @@ protected:
     }
 
 private:
-    std::string mDataDir;
+    TempFolder mDataFolder{"brittle-reloads-"};  // the analytics queue file
 };
 
 TEST_F(ReloadsTest, FiveHundredChangesLeaveNothingBehind) {

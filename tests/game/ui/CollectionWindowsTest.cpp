@@ -224,6 +224,7 @@ TEST_F(CollectionWindowsTest, EveryOpeningIsANewListAtTheFirstPage) {
     Settle();
     ASSERT_EQ(list->pageIndex, 2);
     Ref<ItemsWindow> window = list->GetComponentInParent<ItemsWindow>();
+    ASSERT_TRUE(window);
     window->closeButton->Press();
     Frame(30);
     EXPECT_FALSE(list) << "destroyed after its hide";

@@ -53,6 +53,7 @@ TEST_F(DialogsTest, DialogsAreDressedByTheirKind) {
         EXPECT_EQ(message->title->text(), title);
 
         Ref<ConfirmDialog> confirm = WindowsManager::ShowConfirm(c.kind, "Sure?", true);
+        ASSERT_TRUE(confirm);
         Frame();
         EXPECT_EQ(confirm->icon->spritePath(), c.icon);
         EXPECT_EQ(confirm->title->text(), title);
@@ -64,6 +65,7 @@ TEST_F(DialogsTest, DialogsAreDressedByTheirKind) {
 
 TEST_F(DialogsTest, ButtonsCloseAsToldThenCallBack) {
     Ref<ConfirmDialog> confirm = WindowsManager::ShowConfirm(Kind::Question, "Sure?", true);
+    ASSERT_TRUE(confirm);
     Frame();
     int yes = 0, no = 0;
     confirm->closeOnYes = false;
@@ -82,6 +84,7 @@ TEST_F(DialogsTest, ButtonsCloseAsToldThenCallBack) {
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
 
     Ref<MessageDialog> message = WindowsManager::ShowMessage(Kind::Info, "Hello", true);
+    ASSERT_TRUE(message);
     int ok = 0, cancel = 0;
     message->OnOk.Add([&] {
         EXPECT_FALSE(message->shown());
@@ -140,6 +143,7 @@ TEST_F(SettingsTest, TappingASwitchSlidesItsKnobAndStoresTheSettingOnce) {
     FramesUntil([&] { return w->showComplete; });
     const int writes = store->setCount;
     auto tap = w->soundsSwitch->GetComponent<engine::ui::Button>();
+    ASSERT_TRUE(tap);
     tap->Press();
     EXPECT_TRUE(SoundManager::soundEnabled());
     EXPECT_EQ(store->setCount, writes + 1);

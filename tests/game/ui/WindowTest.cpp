@@ -58,6 +58,7 @@ TEST_F(WindowTest, ImmediateShowAndHideDispatchInOrderAndDestroyTheWindow) {
     Ref<Window> w = WindowsManager::ShowWindow("TestCenter", true);
     ASSERT_TRUE(w);
     auto center = w.As<CenterWindow>();
+    ASSERT_TRUE(center);
     EXPECT_TRUE(w->shown());
     EXPECT_TRUE(w->showComplete);
     EXPECT_EQ(w->type, "TestCenter");
@@ -107,6 +108,7 @@ TEST_F(WindowTest, AnimatedCenteredShowCompletesAfterItsDurationOnRealTime) {
 TEST_F(WindowTest, TheCancelGestureWaitsForTheEndOfTheShow) {
     WindowProbe probe;
     Ref<CenterWindow> w = ShowCenter(false, probe);
+    ASSERT_TRUE(w);
     Frame(3);
     w->OnOutsideClick();
     EXPECT_TRUE(probe.events.empty()) << "ignored during the show animation";
@@ -136,7 +138,9 @@ TEST_F(WindowTest, AHideDuringTheShowStopsItAndTheShowNeverCompletes) {
 TEST_F(WindowTest, ADeferredShowCancelledByAHideNeverRuns) {
     // The manager always shows at once, so the window is made and shown deferred here.
     auto go = engine::Resources::Instantiate("Windows/TestCenter", WindowsManager::instance->windowsLayer);
+    ASSERT_TRUE(go);
     Ref<CenterWindow> center = go->GetComponent<CenterWindow>();
+    ASSERT_TRUE(center);
     WindowsManager::instance->windows["TestCenter"] = center;
     WindowProbe probe;
     probe.Attach(*center);
@@ -169,6 +173,7 @@ TEST_F(WindowTest, ShowingAnOpenWindowAgainKeepsOneInstanceAndMovesItOnTop) {
     WindowsManager::OnWindowShow.Add([&](Ref<Window>, bool) { ++shows; });
     WindowProbe probe;
     Ref<CenterWindow> a = ShowCenter(true, probe);
+    ASSERT_TRUE(a);
     Ref<Window> b = WindowsManager::ShowWindow("TestCenter2", true);
     EXPECT_EQ(a->transform().GetSiblingIndex(), 0);
     EXPECT_EQ(WindowsManager::GetOpenedWindows().back(), b);
@@ -184,6 +189,7 @@ TEST_F(WindowTest, ShowingAnOpenWindowAgainKeepsOneInstanceAndMovesItOnTop) {
     EXPECT_FALSE(WindowsManager::GetOpenedWindow("TestPage"));
 
     Ref<Window> dialog = WindowsManager::ShowDialog("TestPage", true);
+    ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->transform().parent() == WindowsManager::instance->dialogsLayer);
     EXPECT_TRUE(a->transform().parent() == WindowsManager::instance->windowsLayer);
     EXPECT_EQ(WindowsManager::GetOpenedWindows().back(), dialog);
@@ -191,7 +197,9 @@ TEST_F(WindowTest, ShowingAnOpenWindowAgainKeepsOneInstanceAndMovesItOnTop) {
 
 TEST_F(WindowTest, TheBackKeyClosesOnlyTheTopWindowOnceItsShowCompleted) {
     Ref<Window> first = WindowsManager::ShowWindow("TestCenter", true);
+    ASSERT_TRUE(first);
     Ref<Window> second = WindowsManager::ShowWindow("TestCenter2", false);
+    ASSERT_TRUE(second);
     PressBack();
     EXPECT_TRUE(second->shown()) << "pressed during the show animation: nothing";
     FramesUntil([&] { return second->showComplete; });

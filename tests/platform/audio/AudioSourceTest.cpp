@@ -157,6 +157,7 @@ TEST_F(AudioSourceTest, EverySourceHasAChannelOfItsOwnAndThePoolGrows) {
     // A copy has the settings and a channel of its own.
     sources[5]->loop = true;
     Ref<GameObject> copy = Instantiate(Ref<GameObject>(go));
+    ASSERT_TRUE(copy);
     auto copies = copy->GetComponents<AudioSource>();
     ASSERT_EQ(copies.size(), 10u);
     EXPECT_NE(copies[4]->channel(), sources[5]->channel());

@@ -17,6 +17,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/services/RecordingHaptics.h"
+#include "tests/TempFolder.h"
+#include "tools/sfx/Wav.h"
 
 namespace audio_test {
 
@@ -27,50 +29,29 @@ inline void WriteWav(const std::filesystem::path& path, double seconds) {
     std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i)
         samples[i] = int16_t(16000 * std::sin(2 * 3.14159265 * 440 * i / kRate));
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);  // integer PCM
-    u16(out, 1);  // mono
-    u32(out, kRate);
-    u32(out, kRate * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, frames * 2);
-    out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(frames * 2));
+    std::ofstream(path, std::ios::binary) << sfx::WavBytes(samples, kRate);
 }
 
 class AudioContent {
 public:
     AudioContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brittle-audio-XXXXXX").string();
-        mDir = mkdtemp(pattern.data());
         mPrevious = engine::Resources::contentRoot();
-        engine::Resources::SetContentRoot(mDir);
+        engine::Resources::SetContentRoot(mFolder.path());
         engine::AudioDevices::InstallForRun(true);
     }
-    ~AudioContent() {
-        engine::Resources::SetContentRoot(mPrevious);
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
-    }
+    ~AudioContent() { engine::Resources::SetContentRoot(mPrevious); }
     AudioContent(const AudioContent&) = delete;
     AudioContent& operator=(const AudioContent&) = delete;
 
     // <root>/sounds/<name>.wav and <root>/music/<name>.wav.
     void Sound(const std::string& name, double seconds) const {
-        WriteWav(mDir / "sounds" / (name + ".wav"), seconds);
+        WriteWav(mFolder / "sounds" / (name + ".wav"), seconds);
     }
     void Music(const std::string& name, double seconds) const {
-        WriteWav(mDir / "music" / (name + ".wav"), seconds);
+        WriteWav(mFolder / "music" / (name + ".wav"), seconds);
     }
-    const std::filesystem::path& dir() const { return mDir; }
+    const std::filesystem::path& dir() const { return mFolder.path(); }
 
     static engine::NullAudioBackend& audio() {
         return dynamic_cast<engine::NullAudioBackend&>(engine::AudioDevices::backend());
@@ -80,7 +61,8 @@ public:
     }
 
 private:
-    std::filesystem::path mDir, mPrevious;
+    brittle::test::TempFolder mFolder{"brittle-audio-"};
+    std::filesystem::path mPrevious;
 };
 
 // Collects warning and error lines while it lives.

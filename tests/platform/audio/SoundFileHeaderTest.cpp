@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/SoundFileHeader.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/audio/AudioTestContent.h"
 
 namespace {
@@ -39,8 +40,8 @@ std::string OggHead(int channels, uint32_t rate, const std::string& codec = "vor
 // The start-up check reads what a sound file says of itself, for both containers the game ships (WAV on the
 // desktop, Ogg Vorbis in the browser), and names what is wrong with a file it cannot play.
 TEST(SoundFileHeaderTest, ReadsWavAndOggHeadsAndNamesWhatIsWrong) {
-    const fs::path dir = fs::path(testing::TempDir()) / "brittle-sound-heads";
-    fs::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-sound-heads-");
+    const fs::path& dir = folder.path();
     audio_test::WriteWav(dir / "tone.wav", 0.25);
     const std::string wav = Bytes(dir / "tone.wav");
 
@@ -82,7 +83,6 @@ TEST(SoundFileHeaderTest, ReadsWavAndOggHeadsAndNamesWhatIsWrong) {
     EXPECT_EQ(engine::ReadSoundFileHeader((dir / "tone.wav").string(), nullptr)->soundBytes,
               4000u);  // a quarter second of 16-bit mono at 8 kHz
     EXPECT_FALSE(engine::ReadSoundFileHeader((dir / "missing.wav").string(), nullptr));
-    fs::remove_all(dir);
 }
 
 }  // namespace

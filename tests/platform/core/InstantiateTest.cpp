@@ -42,6 +42,7 @@ TEST_F(InstantiateTest, ATransformSubclassIsCreatedAndCopiedWithItsFields) {
     EXPECT_EQ(Ref<Transform>(rect), Ref<Transform>(button->transform()));
     rect->size = {120, 40};
     auto copy = Instantiate(button, canvas->transform());
+    ASSERT_TRUE(copy);
     auto copyRect = copy->GetComponent<TestRect>();
     ASSERT_TRUE(copyRect);
     EXPECT_EQ(copyRect->size, Vector2(120, 40));
@@ -82,6 +83,7 @@ TEST_F(InstantiateTest, CopiesTheWholeHierarchyAndRedirectsInsideRefsOnly) {
     EXPECT_EQ(copy->layer(), 4);
     ASSERT_EQ(copy->transform().childCount(), 1);
     auto copyChild = copy->transform().GetChild(0);
+    ASSERT_TRUE(copyChild);
     EXPECT_EQ(copyChild->gameObject().name, "child");
     auto copyHidden = copyChild->GetChild(0);
     ASSERT_TRUE(copyHidden);
@@ -90,6 +92,7 @@ TEST_F(InstantiateTest, CopiesTheWholeHierarchyAndRedirectsInsideRefsOnly) {
     EXPECT_EQ(copyChild->localPosition(), Vector3(1, 2, 3));
 
     auto cwCopy = copyChild->GetComponent<Wiring>();
+    ASSERT_TRUE(cwCopy);
     auto wc = copy->GetComponent<Wiring>();
     ASSERT_TRUE(wc);
     EXPECT_EQ(wc->value, 7);
@@ -143,6 +146,7 @@ TEST_F(InstantiateTest, AnInactiveSourceUnderItsOwnParentBuildsAList) {
     TakeLog();
     for (int i = 0; i < 3; ++i) {
         auto item = Instantiate(Ref<GameObject>(source->gameObject()), list->transform());
+        ASSERT_TRUE(item);
         item->name = "Item (" + std::to_string(i) + ")";
         EXPECT_FALSE(item->activeSelf());
         item->SetActive(true);
@@ -169,6 +173,7 @@ TEST_F(InstantiateTest, ATemplateInNoSceneGivesALiveCopyAndComponentCopiesReturn
     EXPECT_TRUE(TakeLog().empty()) << "a template never wakes";
 
     auto copy = Instantiate(t);
+    ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->isTemplate());
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_EQ(copy->transform().position(), Vector3(0, 1, 0));
@@ -183,11 +188,14 @@ TEST_F(InstantiateTest, ATemplateInNoSceneGivesALiveCopyAndComponentCopiesReturn
     auto parent = GameObject::Create("parent");
     parent->transform().SetLocalPosition({5, 0, 0});
     auto placed = Instantiate(t, Vector3(1, 1, 1), Euler(0, 90, 0), parent->transform());
+    ASSERT_TRUE(placed);
     EXPECT_EQ(placed->transform().parent(), Ref<Transform>(parent->transform()));
     EXPECT_NEAR(placed->transform().position().x, 1.f, 1e-5f);
     auto kept = Instantiate(t, parent->transform(), true);
+    ASSERT_TRUE(kept);
     EXPECT_NEAR(kept->transform().position().x, 0.f, 1e-5f);
     auto local = Instantiate(t, parent->transform(), false);
+    ASSERT_TRUE(local);
     EXPECT_NEAR(local->transform().position().x, 5.f, 1e-5f);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/input/InputScript.h"
+#include "tests/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -122,8 +123,8 @@ TEST(InputScript, LinesAndBadWordsAreBounded) {
 // Only a regular file of bounded size is read: a device that never ends, a pipe that never delivers and a
 // file too large are refused at once.
 TEST(InputScript, OnlyABoundedRegularFileIsRead) {
-    const auto dir = std::filesystem::temp_directory_path() / ("brittle-input-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-input-");
+    const std::filesystem::path& dir = folder.path();
     const std::string fifo = (dir / "fifo").string(), huge = (dir / "huge.txt").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     { std::ofstream out(huge); }
@@ -133,7 +134,6 @@ TEST(InputScript, OnlyABoundedRegularFileIsRead) {
         EXPECT_NE(script.error.find(path + ": cannot be read ("), std::string::npos) << script.error;
         EXPECT_TRUE(script.actions.empty());
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

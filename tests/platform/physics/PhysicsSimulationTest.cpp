@@ -132,10 +132,12 @@ TEST_F(PhysicsTest, KinematicPieceTurnedDynamicFallsAndLandsOnTheGround) {
     level->frame = Time::frameCount() + 1;
     level->action = [&] {
         auto r1 = first->GetComponent<Rigidbody>();
+        ASSERT_TRUE(r1);
         r1->SetUseGravity(true);
         r1->SetIsKinematic(false);
         r1->SetVelocity({1, 0, 0});
         auto r2 = second->GetComponent<Rigidbody>();
+        ASSERT_TRUE(r2);
         r2->SetVelocity({1, 0, 0});
         r2->SetIsKinematic(false);
     };
@@ -163,6 +165,7 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransforms) {
     Frame(10);
     ASSERT_LT(piece->transform().position().y, 0.9f);
     auto body = piece->GetComponent<Rigidbody>();
+    ASSERT_TRUE(body);
     body->SetIsKinematic(true);
     EXPECT_EQ(body->velocity(), Vector3(0.f));
     piece->transform().SetPosition({5, 2, 0});
@@ -192,7 +195,9 @@ TEST_F(PhysicsTest, CopiesOfATemplateGetTheirOwnBodies) {
         return root;
     });
     auto one = Resources::Instantiate("Objects/Pair");
+    ASSERT_TRUE(one);
     auto two = Resources::Instantiate("Objects/Pair");
+    ASSERT_TRUE(two);
     two->transform().SetPosition({3, 0, 0});
     Frame();
     EXPECT_EQ(simulation().world().GetBodyCount(), 4);
@@ -220,8 +225,10 @@ TEST_F(PhysicsTest, CopiesOfATemplateGetTheirOwnBodies) {
 TEST_F(PhysicsTest, CollidersMoveBetweenBodiesWhenRigidbodiesComeAndGo) {
     auto piece = Box("Piece", {0, 1, 0}, 0.2f, Kind::Kinematic);
     auto collider = piece->GetComponent<BoxCollider>();
+    ASSERT_TRUE(collider);
     Frame();
     auto body = piece->GetComponent<Rigidbody>();
+    ASSERT_TRUE(body);
     EXPECT_EQ(collider->attachedRigidbody(), body);
     body->SetEnabled(false);
     EXPECT_FALSE(collider->inWorld() && collider->attachedRigidbody());

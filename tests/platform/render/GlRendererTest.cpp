@@ -5,6 +5,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "RenderTestScene.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -313,9 +314,8 @@ TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
 // the same picture; a damaged file counts for nothing and is written anew.
 TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / "brittle-program-cache";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-program-cache-");
+    const fs::path& dir = folder.path();
     const fs::path file = dir / "shaders.cache";
     auto drawWith = [&](Renderer& renderer) {
         auto box = renderer.CreateMesh(test::CubeMesh());
@@ -346,7 +346,6 @@ TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
     EXPECT_EQ(drawWith(*rebuilt).pixels, compiled.pixels);
     EXPECT_GT(fs::file_size(file), 1000u) << "written anew";
     rebuilt.reset();
-    fs::remove_all(dir);
 }
 
 // The pieces of an object: small meshes of one material in a row (each piece its own copy, shaded apart),
@@ -461,7 +460,8 @@ TEST_F(GlRenderTest, ParticlesDrawAsSpritesAndAsMeshes) {
 
 TEST_F(GlRenderTest, ScreenshotWritesAReadablePngOfTheFrame) {
     Image frame = Draw(Scene());
-    std::string path = (std::filesystem::temp_directory_path() / "brittle_screenshot_test.png").string();
+    const brittle::test::TempFolder folder("brittle-screenshot-");
+    std::string path = (folder / "screenshot.png").string();
     std::string error;
     ASSERT_TRUE(SaveScreenshot(*sRenderer, path, &error)) << error;
     Image back;
@@ -479,7 +479,8 @@ TEST_F(GlRenderTest, TexturesLoadFromPngFiles) {
     image.width = 3;
     image.height = 2;
     image.pixels.assign(3 * 2 * 4, 200);
-    std::string path = (std::filesystem::temp_directory_path() / "brittle_texture_test.png").string();
+    const brittle::test::TempFolder folder("brittle-texture-");
+    std::string path = (folder / "texture.png").string();
     std::string error;
     ASSERT_TRUE(WritePng(path, image, &error)) << error;
     auto texture = sRenderer->LoadTexture(path, &error);

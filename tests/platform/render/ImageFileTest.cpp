@@ -2,6 +2,7 @@
 // file too large, a device or a pipe are refused with one line, and a picture of sane size reads back.
 
 #include "platform/render/Image.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,8 +47,8 @@ TEST(ImageFile, PictureClaimingTooManyPixelsIsRefusedBeforeDecoding) {
 }
 
 TEST(ImageFile, OnlyABoundedRegularFileIsRead) {
-    const auto dir = std::filesystem::temp_directory_path() / ("brittle-image-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-image-");
+    const std::filesystem::path& dir = folder.path();
     const std::string fifo = (dir / "fifo.png").string(), huge = (dir / "huge.png").string(),
                       good = (dir / "good.png").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -71,7 +72,6 @@ TEST(ImageFile, OnlyABoundedRegularFileIsRead) {
     ASSERT_TRUE(LoadImageFile(good, back, &error)) << error;
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.pixels, small.pixels);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

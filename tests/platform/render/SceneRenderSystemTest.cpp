@@ -190,7 +190,9 @@ TEST_F(RenderSceneTest, SharedMaterialsChangeEveryUserAndOwnCopiesOnlyTheirRende
 
     // Copies: an own material is copied again, a shared one stays shared.
     Ref<MeshRenderer> copyOfFirst = Instantiate(first);
+    ASSERT_TRUE(copyOfFirst);
     Ref<MeshRenderer> copyOfSecond = Instantiate(second);
+    ASSERT_TRUE(copyOfSecond);
     EXPECT_TRUE(copyOfFirst->hasOwnMaterial());
     EXPECT_NE(copyOfFirst->sharedMaterial(), own);
     EXPECT_EQ(copyOfFirst->sharedMaterial()->GetColor("_Color"), Color(1, 0, 0, 1));

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <optional>
 
+#include "tests/TempFolder.h"
 #include "tests/platform/core/EngineFixture.h"
 
 using namespace engine;
@@ -17,10 +18,7 @@ struct Material {
 class ResourcesTest : public EngineTest {
 protected:
     ResourcesTest() {
-        base = fs::temp_directory_path() /
-               ("brittle_resources_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
+        mPreviousRoot = Resources::contentRoot();
         fs::create_directories(base / "content/resources/sub");
         fs::create_directories(base / "outside");
         Write(base / "content/resources/levels.json", R"({"levels":[]})");
@@ -34,12 +32,14 @@ protected:
     }
     ~ResourcesTest() override {
         Log::SetCapture({});
-        fs::remove_all(base);
+        Resources::SetContentRoot(mPreviousRoot);  // the next test finds the root it would find alone
     }
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
-    fs::path base;
+    brittle::test::TempFolder folder{"brittle-resources-"};
+    const fs::path base = folder.path();
     std::vector<std::string> errors;
+    fs::path mPreviousRoot;
 };
 
 // Text resources by name: the file <root>/resources/<name>.json (or .txt), folders with "/"; a name that is

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
 #include "platform/services/Analytics.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/KilledChild.h"
 
 namespace engine {
@@ -28,13 +29,6 @@ std::chrono::system_clock::time_point FixedTime() {
 
 class AnalyticsQueue : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("brittle-analytics-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<std::string> Lines() const {
         std::ifstream in(dir / QueueFileAnalytics::kFileName);
@@ -43,7 +37,8 @@ protected:
         return lines;
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-analytics-"};
+    const fs::path dir = folder / "queue";  // made by the queue itself
 };
 
 TEST_F(AnalyticsQueue, AppendsOneCompactLinePerEvent) {

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/KilledChild.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;
@@ -17,15 +17,11 @@ namespace {
 class SqliteStoreTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-store-" + std::to_string(::getpid()) + "-" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "store.sqlite").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-store-"};
+    const fs::path dir = folder.path();
     std::string path;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/FaultVfs.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;
@@ -30,10 +31,6 @@ protected:
     void SetUp() override {
         FaultVfs::Register();
         FaultVfs::faults = {};
-        dir = fs::temp_directory_path() / ("brittle-fault-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "store.sqlite").string();
         SqliteStore store(path);
         store.SetText("Profile.Info", R"({"fr":1,"c":500,"li":7})");
@@ -47,7 +44,6 @@ protected:
         FaultVfs::faults = {};
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir);
     }
 
     // What the file holds, read by a connection of its own (and whether it passes its integrity check).
@@ -70,7 +66,8 @@ protected:
         return true;
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-fault-"};
+    const fs::path dir = folder.path();
     std::string path;
     std::vector<std::string> errors;
 };

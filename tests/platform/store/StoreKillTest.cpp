@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,9 +70,8 @@ std::string CheckFile(const std::string& path, int64_t (&saved)[3]) {
 TEST(StoreKillTest, EveryReturnedSetSurvivesAKill) {
     int runs = 200;
     if (const char* env = std::getenv("BRITTLE_KILL_RUNS")) runs = std::max(1, std::atoi(env));
-    const fs::path dir = fs::temp_directory_path() / ("brittle-kill-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-kill-");
+    const fs::path& dir = folder.path();
     const std::string path = (dir / "store.sqlite").string();
     std::mt19937 random(std::random_device{}());
 
@@ -110,7 +110,6 @@ TEST(StoreKillTest, EveryReturnedSetSurvivesAKill) {
     EXPECT_TRUE(fs::exists(path) || next == 0) << "saves returned, yet no store is left";
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ protected:
 TEST_F(TallScreenTest, TheCanvasIsTheScreenInCanvasUnitsAndItsWorldIsScreenPixels) {
     Ref<Canvas> canvas = MakeCanvas("Canvas");
     auto scaler = canvas->GetComponent<CanvasScaler>();
+    ASSERT_TRUE(scaler);
     scaler->matchWidthOrHeight = 1;  // scale by height: 2340 / 1920
     canvas->UpdateLayout();
     const float scale = 2340.0f / 1920.0f;

@@ -193,6 +193,7 @@ TEST_F(RectTransformTest, InstantiatedCopiesKeepTheirLayout) {
     rt->SetSizeDelta({30, 20});
     rt->SetAnchoredPosition({7, -8});
     Ref<GameObject> copy = Instantiate(Ref<GameObject>(rt->gameObject()), Ref<Transform>(parent), false);
+    ASSERT_TRUE(copy);
     Ref<RectTransform> crt = RectTransformOf(*copy);
     ASSERT_TRUE(crt);
     EXPECT_NEAR(crt->anchoredPosition().x, 7, kEps);

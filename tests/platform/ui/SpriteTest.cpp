@@ -1,4 +1,5 @@
 #include "platform/ui/Sprite.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 using namespace engine;
 
 TEST(Sprite, LoadsItsPngWithTheManifestBorders) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brittle_sprite_test";
-    std::filesystem::create_directories(dir);
+    const brittle::test::TempFolder folder("brittle-sprite-");
+    const std::filesystem::path& dir = folder.path();
     Image picture;
     picture.width = 37;
     picture.height = 21;
@@ -36,7 +37,6 @@ TEST(Sprite, LoadsItsPngWithTheManifestBorders) {
     EXPECT_NE(error.find("absent.png"), std::string::npos) << error;
     EXPECT_FALSE(LoadSprite(*manifest, dir.string(), "unlisted", &error));
     EXPECT_NE(error.find("not in the sprite manifest"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Sprite, NineSliceKeepsBordersAndStretchesTheMiddle) {
