@@ -8,7 +8,8 @@
 #     (g = (R^2 + M^2 - D^2) / 2M^2 for the RMS levels of the recording R, the track M and their difference
 #     D); the game plays music at 0.75 and ducks it to 0.3 of that under the win fanfare;
 #   - each hit's level over the music alone;
-#   - the fanfare with the music ducked under it, and the level track after the next scene change.
+#   - the fanfare with the music ducked under it, and the level track after the next scene change;
+#   - in a second, short run, a tap beside the object: its soft miss sound, alone once the music is taken out.
 #   bash scripts/record-audio.sh [OUT_DIR]      (default /tmp/brittle-recording; needs sox and, without a
 #                                                 display, Xvfb)
 # It writes OUT_DIR/run.wav (44.1 kHz, 16-bit stereo), OUT_DIR/clips.txt (clip, start second) and prints the
@@ -115,3 +116,42 @@ if [ -n "$next" ]; then
         "$(gain "$1" "$2" "$(add "$2" 0.1)" "$end")"
 fi
 rm -f "$out/ref.wav" "$out/diff.wav" "$out/fanfare.wav" "$out/nofanfare.wav" "$out/left.wav"
+
+# A tap beside the object: the miss answers with its own soft sound (and no hit). A second, short run taps
+# the empty field left of the piggy bank; the menu track is taken out of the recording where it started, and
+# what is left where the miss was logged is the miss alone.
+mkdir -p "$out/miss-data"
+printf '150 tap 60 600\n' >"$out/miss-taps.txt"
+missRun=(build/release/brittle --frames 260 --screen 540x960 --input "$out/miss-taps.txt" --data-dir "$out/miss-data")
+if [ -z "${DISPLAY:-}" ]; then missRun=(xvfb-run -a -s "-screen 0 1280x1024x24" "${missRun[@]}"); fi
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/miss.raw" "${missRun[@]}" >/dev/null 2>"$out/miss-stderr.txt" || {
+    echo "record-audio: the miss run failed:" >&2
+    cat "$out/miss-stderr.txt" >&2
+    exit 1
+}
+sox -t raw -r 44100 -e signed-integer -b 16 -c 2 -L "$out/miss.raw" "$out/miss.wav" remix 1
+rm -f "$out/miss.raw"
+sed -n 's/^debug: Audio: "\([^"]*\)" starts at \([0-9.]*\) s of the recording$/\1 \2/p' \
+    "$out/miss-data/brittle.log" >"$out/miss-clips.txt"
+# This run's own lag, found as the first run's was.
+missLogged=$(awk '$1 == "menu" { print $2; exit }' "$out/miss-clips.txt")
+missHeard=$(sox "$out/miss.wav" -t dat - 2>/dev/null | awk 'NR > 2 && $2 != 0 { print $1; exit }') || true
+[ -n "$missLogged" ] && [ -n "$missHeard" ] || { echo "record-audio: no menu track in the miss run" >&2; exit 1; }
+missLag=$(awk -v a="$missHeard" -v b="$missLogged" \
+    'BEGIN { printf "%.6f", int((a - b) * 44100 / 1024 + 0.5) * 1024 / 44100 }')
+missMenu=$(awk -v lag="$missLag" '$1 == "menu" { printf "%.6f", $2 + lag; exit }' "$out/miss-clips.txt")
+missAt=$(awk -v lag="$missLag" '$1 == "miss" { printf "%.6f", $2 + lag; exit }' "$out/miss-clips.txt")
+missHits=$(awk '$1 ~ /^hit_/' "$out/miss-clips.txt" | wc -l)
+if [ -z "$missAt" ]; then
+    echo "record-audio: the tap beside the object played no miss sound" >&2
+    cat "$out/miss-clips.txt" >&2
+    exit 1
+fi
+missLength=$(soxi -D "$out/miss.wav")
+sox "$content/music/menu.wav" -r 44100 "$out/ref.wav" pad "$missMenu"
+sox -m -v 1 "$out/miss.wav" -v -0.75 "$out/ref.wav" "$out/nomusic.wav" trim 0 "$missLength"
+echo "a tap beside the object ($missAt s): miss sound, $missHits hits; RMS of its first 0.1 s without the music" \
+    "$(db "$(rms "$out/nomusic.wav" "$missAt" 0.1)") dBFS, just before it" \
+    "$(db "$(rms "$out/nomusic.wav" "$(sub "$missAt" 0.3)" 0.25)") dBFS; with the music" \
+    "$(db "$(rms "$out/miss.wav" "$missAt" 0.1)") dBFS"
+rm -f "$out/ref.wav" "$out/nomusic.wav"
