@@ -454,8 +454,12 @@ TEST_F(PhysicsWorldTest, ConvexHullFromPointsOrAClearError) {
 // A level change puts the same pieces into a new world: their hulls come from the first build, the same
 // shape and the same error as then.
 TEST_F(PhysicsWorldTest, AHullOfTheSamePointsIsBuiltOncePerRun) {
-    const std::vector<Vector3> points = CubePoints(Vector3(0.3f, 0.7f, -0.2f), 0.0625f);
-    const std::vector<Vector3> flat = {{0, 0, 9}, {1, 0, 9}, {0, 1, 9}, {1, 1, 9}};
+    // The store of hulls lasts for the process: points of their own each time this test runs (a repeated or
+    // shuffled run of the suite meets it again), so the first build is this test's.
+    static int runs = 0;
+    const float z = -0.2f - 0.01f * float(runs++);
+    const std::vector<Vector3> points = CubePoints(Vector3(0.3f, 0.7f, z), 0.0625f);
+    const std::vector<Vector3> flat = {{0, 0, 9 - z}, {1, 0, 9 - z}, {0, 1, 9 - z}, {1, 1, 9 - z}};
     const uint64_t before = PhysicsWorld::HullBuilds();
     std::vector<RayHit> first;
     for (int run = 0; run < 2; ++run) {
@@ -466,13 +470,13 @@ TEST_F(PhysicsWorldTest, AHullOfTheSamePointsIsBuiltOncePerRun) {
         ASSERT_TRUE(next.CreateCollider(body, ColliderDesc::Hull(points)).Ok());
         const ColliderResult refused = next.CreateCollider(body, ColliderDesc::Hull(flat));
         EXPECT_NE(refused.error.find("one plane"), std::string::npos) << refused.error;
-        const std::vector<RayHit> hits = next.RayCastAll(Vector3(0.3f, 5, -0.2f), Vector3(0, -1, 0), 10);
+        const std::vector<RayHit> hits = next.RayCastAll(Vector3(0.3f, 5, z), Vector3(0, -1, 0), 10);
         ASSERT_EQ(hits.size(), 1u);
         if (run == 0) first = hits;
         EXPECT_EQ(hits[0].distance, first[0].distance);
         EXPECT_EQ(PhysicsWorld::HullBuilds(), before + 2) << "run " << run;
     }
-    Collider(Body(BodyType::Static, Vector3(0.f)), ColliderDesc::Hull(CubePoints(Vector3(0.3f, 0.7f, -0.2f), 0.125f)));
+    Collider(Body(BodyType::Static, Vector3(0.f)), ColliderDesc::Hull(CubePoints(Vector3(0.3f, 0.7f, z), 0.125f)));
     EXPECT_EQ(PhysicsWorld::HullBuilds(), before + 3) << "other points are a hull of their own";
 }
 
