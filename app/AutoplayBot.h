@@ -38,7 +38,7 @@
 #include <string>
 
 #include "game/core/LevelKind.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 
 namespace engine {

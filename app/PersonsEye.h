@@ -32,7 +32,7 @@
 
 #include <optional>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/CameraMath.h"
 
 namespace brittle {

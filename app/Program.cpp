@@ -19,7 +19,7 @@
 #include "game/ui/WindowsManager.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/device/Folders.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #if defined(__EMSCRIPTEN__)
-#include "platform/web/WebPage.h"
+#include "platform/device/WebPage.h"
 #endif
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "bench/BareBullet.h"
 #include "content/models/ObjectModel.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace bench {

@@ -32,7 +32,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/physics/Rigidbody.h"

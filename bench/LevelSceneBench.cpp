@@ -12,7 +12,7 @@
 #include "game/level/Level.h"
 #include "game/scenes/ScenesManager.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/render/Renderer.h"

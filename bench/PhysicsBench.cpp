@@ -23,7 +23,7 @@
 // Targets on the development machine: EngineFrame under 2 ms mean for 200 pieces and under 16 ms for 1000,
 // and within 1.3x of Bullet's own cost.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/geometry/ConvexHull.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"

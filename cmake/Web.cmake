@@ -1,7 +1,7 @@
 # The browser build (Emscripten toolchain, the `web` preset; scripts/web-build.sh sets it up): the same
 # libraries as the desktop build, built for WebAssembly from Debian's sources by scripts/web-libs.sh into
 # BRITTLE_WEB_LIBS, given the target names the desktop build finds them by; the header-only ones come from
-# Debian's packages. OpenGL is WebGL 2, reached through the GLES 3 headers (platform/web/include stands in
+# Debian's packages. OpenGL is WebGL 2, reached through the GLES 3 headers (platform/web/compat stands in
 # for libepoxy). The content is the native build's (BRITTLE_WEB_CONTENT: its tools run on this machine),
 # packed into the download.
 set(BRITTLE_WEB_LIBS "" CACHE PATH "prefix of the WebAssembly libraries (scripts/web-libs.sh)")
@@ -11,7 +11,7 @@ if(NOT EXISTS ${BRITTLE_WEB_LIBS}/lib/libSDL2.a OR NOT EXISTS ${BRITTLE_WEB_CONT
 endif()
 
 # The compile flags every object shares: C++ exceptions are caught (the game catches format errors).
-# Coroutines come from <experimental/coroutine> here (platform/web/include/coroutine), which this clang warns
+# Coroutines come from <experimental/coroutine> here (platform/web/compat/coroutine), which this clang warns
 # about; a routine handing over to the next one is a tail call, which WebAssembly has as a feature of its own
 # (every browser of the last years has it). Only those required tail calls are made: this clang's optional
 # ones free the caller's stack before the callee has read the copies of arguments passed by value (a tap's
@@ -45,7 +45,7 @@ brittle_web_library(PkgConfig::UNIBREAK DEFINES BRITTLE_NO_UNIBREAK)
 brittle_web_library(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${inc})
 brittle_web_library(PkgConfig::EPOXY)
 # Stand-ins for what this toolchain lacks (<epoxy/gl.h>, <coroutine>), for every target of the build.
-include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/include)
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
 
 # Header-only libraries from Debian, each through a folder that holds only it (never all of /usr/include,
 # whose C library headers are not the browser's).

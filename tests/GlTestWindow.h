@@ -3,7 +3,7 @@
 // making a context is slow. Null, with the reason in `error`, when no context can be had (a test then fails:
 // CI has Mesa). InstallGlRenderer gives a test's engine the GL renderer of that context.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/window/Window.h"

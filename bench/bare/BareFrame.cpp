@@ -23,7 +23,7 @@
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/render/Camera.h"

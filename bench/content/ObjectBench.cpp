@@ -33,7 +33,7 @@
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/profile/Profile.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/geometry/ConvexHull.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSimulation.h"

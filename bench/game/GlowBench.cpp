@@ -7,7 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "game/effects/CrossFlare_Pirl.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/LayerMask.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

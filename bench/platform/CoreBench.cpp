@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/level/HammerModel.h"
 #include "game/level/RimColorizer.h"
 #include "game/level/TreasureModel.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

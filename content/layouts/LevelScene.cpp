@@ -15,7 +15,7 @@
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/SettingsButton.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"

@@ -12,7 +12,7 @@
 #include "game/level/Ground.h"
 #include "game/level/HitArea.h"
 #include "game/level/LevelRimColor.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Excerpt.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 class Camera;

@@ -9,7 +9,7 @@
 #include "content/layouts/FindTemplates.h"
 #include "content/layouts/Stage.h"
 #include "content/models/ObjectModel.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Rotation.h"
 #include "platform/render/MeshAsset.h"
 #include "platform/render/MeshFilter.h"

@@ -5,7 +5,7 @@
 #include "game/effects/CrossFlare_Pirl.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/NearPieceFader.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 

@@ -5,7 +5,7 @@
 #include "content/layouts/Stage.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Excerpt.h"
 
 namespace brittle {

@@ -16,7 +16,7 @@
 // browser the page's sound starts with the first touch: music requested before it waits silent at its
 // start and is heard from there.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 

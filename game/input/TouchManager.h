@@ -28,7 +28,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 namespace brittle {

@@ -3,7 +3,7 @@
 // effect waits, inactive, on a child until the bomb goes off; then the effect is left standing in the scene
 // where the bomb was, and the bomb itself is destroyed.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

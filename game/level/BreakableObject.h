@@ -17,7 +17,7 @@
 // Content contract: chainParts and the pieces are live; every piece has a rigid body, and a chain piece a
 // mesh renderer too.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <string>
 #include <vector>

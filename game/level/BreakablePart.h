@@ -14,7 +14,7 @@
 // long as it blinks); StopBlink puts the piece's own material back. The swing's position (blinkFactor) is
 // kept, so blinking that starts again goes on from where it stopped. Breaking a piece stops its blinking.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 
 #include <memory>

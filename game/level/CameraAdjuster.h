@@ -10,7 +10,7 @@
 // window: the camera is fitted again in the first frame in which the screen's size differs from the one
 // it was fitted to.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 class Camera;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine::ui {
 class Text;

@@ -3,7 +3,7 @@
 // coin show adds the chunk's coins to the counter there), turns opaque and, over 1 s (out-cubic), fades out
 // while growing to 4 times its size; then it destroys itself. Needs a canvas group on its object.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -7,7 +7,7 @@
 // The depth is not moved; the two easings make the coin travel on a curve. Needs a canvas group on its
 // object (the layout's fault otherwise: the coin then flies without fading in).
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -16,7 +16,7 @@
 // pose while the pivot springs back. After Hide() the hammer draws back along the same side, out of the
 // picture.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

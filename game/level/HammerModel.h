@@ -3,7 +3,7 @@
 // hammer leaves at every struck point: a template the Hammer instantiates there (it removes itself when
 // its particles have died).
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -6,7 +6,7 @@
 // Only pieces tagged "BreakablePart" break: the pieces of a shattering gem (tagged "Treasure") are left
 // to the gem.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "game/level/TapTarget.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/CameraMath.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 // a stop, and once the hold is over it eases back to its full pace, so a player can aim at what stands
 // still.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

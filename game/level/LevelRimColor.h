@@ -4,7 +4,7 @@
 // per colour), and it sets "_RimColor" on those shared materials themselves, so a template built for one
 // level shows the right rim in every later level too.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

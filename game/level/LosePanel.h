@@ -4,7 +4,7 @@
 // level, which cannot be lost, keeps the layout's text. Replay plays the same level again (a loss leaves the
 // current level as it was); Skip does nothing.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine::ui {
 class Text;

@@ -4,7 +4,7 @@
 // little and fades out over kSeconds of real time, then goes. The parent covers the screen and catches no
 // pointer: the marks never stand in the way of a tap.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -4,7 +4,7 @@
 // cut by the near plane); it shows again once the circling view has moved on. Only what is drawn changes:
 // the piece's body goes on as before. The level's object is Level::instance's, read every frame.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

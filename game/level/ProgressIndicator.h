@@ -4,7 +4,7 @@
 // indicator carries the level's task text in `description`, written by the start description and faded in
 // when the start description hides. Members derive as engine::Behaviour<Member, ProgressIndicator>.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 namespace ui {

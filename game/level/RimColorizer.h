@@ -4,7 +4,7 @@
 // shared materials themselves (the assets every copy of the template uses), so a find built for one level
 // shows the right rim in every later level too. Without a current level it leaves the colours as they are.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -3,7 +3,7 @@
 // shows the level's task (by kind, in the current language), copies it to the progress indicator and
 // pulses once a second until Hide(); then it fades out and the indicator's copy fades in.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 namespace ui {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 
 namespace engine {

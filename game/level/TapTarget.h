@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "game/core/LevelKind.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/CameraMath.h"
 

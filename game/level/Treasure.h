@@ -13,7 +13,7 @@
 // A missing template leaves its field none (the resources module names it in one error line); the level
 // goes on without it.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

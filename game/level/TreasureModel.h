@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 class MeshRenderer;

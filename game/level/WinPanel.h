@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/profile/LevelState.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 namespace ui {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine::ui {
 class Image;

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine::ui {
 class Button;

@@ -2,7 +2,7 @@
 // ItemsPageButton: one dot of a collection list's page row. A click invokes OnClick with the button (the
 // list scrolls to its page); `selection` is shown while its page is the current one.
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine::ui {
 class Image;

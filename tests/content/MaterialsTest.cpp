@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/materials/Materials.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 
 namespace brittle {

@@ -15,7 +15,7 @@
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/profile/Profile.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSimulation.h"

@@ -14,7 +14,7 @@
 #include "game/audio/SoundNames.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "tests/TempFolder.h"
 #include "tools/sfx/Wav.h"
 

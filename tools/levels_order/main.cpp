@@ -23,7 +23,7 @@
 #include "game/localization/Localizing.h"
 #include "game/profile/LevelsRandomizer.h"
 #include "game/profile/Profile.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/json/Json.h"
 #include "platform/store/KeyValueStore.h"

@@ -19,7 +19,7 @@
 #include "game/level/RimColorizer.h"
 #include "game/level/TreasureModel.h"
 #include "game/profile/Profile.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSimulation.h"

@@ -17,7 +17,7 @@
 #include "game/level/HitArea.h"
 #include "game/level/LevelRimColor.h"
 #include "game/profile/Profile.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"

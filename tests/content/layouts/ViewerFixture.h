@@ -12,7 +12,7 @@
 #include "game/audio/VibrationManager.h"
 #include "game/profile/Profile.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/physics/PhysicsSimulation.h"
 

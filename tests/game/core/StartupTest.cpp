@@ -11,7 +11,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/TempFolder.h"
 

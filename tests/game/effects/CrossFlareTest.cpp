@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "game/effects/CrossFlare_Pirl.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/LayerMask.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

@@ -6,7 +6,7 @@
 
 #include "game/input/TouchManager.h"
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputManager.h"
 #include "platform/screen/Screen.h"

@@ -2,7 +2,7 @@
 // every level kind is won and lost by its rules to the frame, as at the start. A float clock moves in steps
 // of 1/16 s at 10^6 s and of 1 s at 10^7 s, which decided Time levels seconds early.
 
-#include "platform/core/EngineState.h"
+#include "EngineState.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace brittle {

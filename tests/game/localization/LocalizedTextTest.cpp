@@ -1,7 +1,7 @@
 #include "LocalizationFixture.h"
 
 #include "game/localization/LocalizedText.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace brittle;
 

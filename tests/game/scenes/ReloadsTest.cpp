@@ -19,7 +19,7 @@
 #include "game/profile/LevelsRandomizer.h"
 #include "game/profile/Profile.h"
 #include "platform/audio/AudioDevices.h"
-#include "platform/core/EngineState.h"
+#include "EngineState.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"

@@ -6,7 +6,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/ui/SettingsButton.h"
-#include "platform/core/EngineState.h"
+#include "EngineState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerHits.h"
 #include "platform/ui/RectTransform.h"

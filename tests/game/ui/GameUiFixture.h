@@ -17,7 +17,7 @@
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/WindowsManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/resources/Resources.h"

@@ -6,7 +6,7 @@
 #include "game/ui/CanvasAdjuster.h"
 #include "game/ui/LayoutRectUtils.h"
 #include "game/ui/SafeArea.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

@@ -15,7 +15,7 @@
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/RecordingHaptics.h"
 #include "tests/TempFolder.h"
 #include "tools/sfx/Wav.h"

@@ -1,7 +1,7 @@
 // The SDL mixer backend on SDL's "dummy" audio driver (no device is opened; the mixer runs as on a real
 // one), and the factory's fall-back when no driver works.
 
-#include "platform/audio/SdlAudioBackend.h"
+#include "SdlAudioBackend.h"
 
 #include <gtest/gtest.h>
 

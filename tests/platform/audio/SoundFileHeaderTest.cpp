@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/audio/SoundFileHeader.h"
+#include "SoundFileHeader.h"
 #include "tests/TempFolder.h"
 #include "tests/platform/audio/AudioTestContent.h"
 

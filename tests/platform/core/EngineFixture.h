@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace testing_engine {
 

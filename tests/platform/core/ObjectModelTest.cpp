@@ -1,4 +1,4 @@
-#include "platform/core/EngineState.h"
+#include "EngineState.h"
 #include "tests/platform/core/EngineFixture.h"
 
 using namespace engine;

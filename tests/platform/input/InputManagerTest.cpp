@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputManager.h"
-#include "platform/input/SdlInputEvents.h"
+#include "SdlInputEvents.h"
 
 namespace engine {
 namespace {

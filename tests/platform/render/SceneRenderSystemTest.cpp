@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/services/RecordingHaptics.h"
-#include "platform/services/SdlHaptics.h"
+#include "SdlHaptics.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/resources/Resources.h"
 #include "platform/screen/Screen.h"

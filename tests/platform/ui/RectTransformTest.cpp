@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine::ui {

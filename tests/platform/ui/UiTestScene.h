@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/resources/Resources.h"
 #include "platform/screen/Screen.h"
