@@ -38,8 +38,8 @@
 #include <string>
 
 #include "game/core/LevelKind.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 class InputManager;

@@ -1,28 +1,28 @@
 #include "app/Program.h"
 
-#include "app/AssetCheck.h"
-#include "app/AutoplayBot.h"
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AssetCheck.h"
+#include "app/AutoplayBot.h"
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "game/core/App.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
+#include "game/profile/AnalyticsConsent.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/ConsentQuestion.h"
 #include "game/ui/WindowsManager.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/device/Folders.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/InputScript.h"
 #include "platform/json/Json.h"
@@ -32,7 +32,6 @@
 #include "platform/screen/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsUpload.h"
-#include "game/profile/AnalyticsConsent.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
 #if defined(__EMSCRIPTEN__)

@@ -23,17 +23,6 @@
 // Targets on the development machine: EngineFrame under 2 ms mean for 200 pieces and under 16 ms for 1000,
 // and within 1.3x of Bullet's own cost.
 
-#include "platform/engine/Engine.h"
-#include "platform/geometry/ConvexHull.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsSimulation.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-
-#include "bench/BareBullet.h"
-
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -45,6 +34,16 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "bench/BareBullet.h"
+#include "platform/engine/Engine.h"
+#include "platform/geometry/ConvexHull.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSimulation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 

@@ -82,7 +82,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The GL driver is loaded at run time through libepoxy, so no linked library names it; SDL_mixer is loaded when
-# the audio device opens (platform/audio/SdlMixerLibrary.cpp), so it is named here beside what shlibdeps finds.
+# the audio device opens (platform/audio/src/SdlMixerLibrary.cpp), so it is named here beside what shlibdeps finds.
 # The fonts are fonts-noto-core's, of the upstream release the glyph runs were made from (they name glyphs by
 # number).
 execute_process(COMMAND dpkg-query -W -f=\${Version} fonts-noto-core OUTPUT_VARIABLE noto RESULT_VARIABLE failed)

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh" test
 cd "$root"
-ctest --preset test -j 6  # the six groups (unit, gl, play, golden, person, reloads) side by side
+ctest --preset test -j 6  # the six groups (unit, gl, play, golden, person, reloads) side by side, and the layering check
 "$root/scripts/fuzz.sh" 30
 # The Debian package, unpacked into a scratch root, plays from there.
 "$root/scripts/test-package.sh"

@@ -3,13 +3,13 @@
 // making a context is slow. Null, with the reason in `error`, when no context can be had (a test then fails:
 // CI has Mesa). InstallGlRenderer gives a test's engine the GL renderer of that context.
 
+#include <memory>
+#include <string>
+
 #include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/window/Window.h"
-
-#include <memory>
-#include <string>
 
 inline std::unique_ptr<engine::Window> CreateTestWindow(int width, int height, std::string* error) {
     engine::WindowDesc desc;

@@ -7,8 +7,8 @@
 #include <epoxy/gl.h>
 
 #include "game/effects/CrossFlare_Pirl.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/LayerMask.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"

@@ -1,8 +1,8 @@
 #include "content/layouts/Stage.h"
 
 #include "content/layouts/LevelTemplates.h"
-#include "game/level/CameraAdjuster.h"
 #include "game/effects/CrossFlare_Pirl.h"
+#include "game/level/CameraAdjuster.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/NearPieceFader.h"
 #include "platform/engine/Engine.h"

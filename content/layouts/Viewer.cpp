@@ -5,8 +5,8 @@
 #include "content/layouts/Stage.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/App.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Excerpt.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 namespace {

@@ -44,9 +44,9 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

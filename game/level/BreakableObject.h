@@ -17,10 +17,10 @@
 // Content contract: chainParts and the pieces are live; every piece has a rigid body, and a chain piece a
 // mesh renderer too.
 
-#include "platform/engine/Engine.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/engine/Engine.h"
 
 namespace brittle {
 

@@ -14,11 +14,11 @@
 // long as it blinks); StopBlink puts the piece's own material back. The swing's position (blinkFactor) is
 // kept, so blinking that starts again goes on from where it stopped. Breaking a piece stops its blinking.
 
-#include "platform/engine/Engine.h"
-#include "platform/render/Material.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Material.h"
 
 namespace engine {
 class MeshRenderer;

@@ -23,8 +23,8 @@
 #include "game/localization/Localizing.h"
 #include "game/profile/LevelsRandomizer.h"
 #include "game/profile/Profile.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "platform/json/Json.h"
 #include "platform/store/KeyValueStore.h"
 

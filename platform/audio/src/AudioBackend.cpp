@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/audio/NullAudioBackend.h"
 #include "SdlAudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Log.h"
 
 namespace engine {

@@ -1,11 +1,10 @@
 #include "platform/audio/AudioClips.h"
 
-
 #include <cctype>
 #include <filesystem>
 
-#include "platform/audio/AudioDevices.h"
 #include "SoundFileHeader.h"
+#include "platform/audio/AudioDevices.h"
 
 namespace engine {
 

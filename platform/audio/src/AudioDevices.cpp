@@ -2,12 +2,11 @@
 
 #include <filesystem>
 
+#include "SdlAudioBackend.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "SdlAudioBackend.h"
-#include "platform/engine/Engine.h"
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/RecordingHaptics.h"
 
 namespace engine {
@@ -29,11 +28,9 @@ public:
     std::unique_ptr<Haptics> haptics;
 };
 
-// Through the engine's state, which stays reachable while the engine tears its objects down (sources close
-// their channels then).
+// Also while the engine tears its objects down (sources close their channels then).
 DeviceAudioSystem* Installed() {
-    EngineState* e = EngineState::TryCurrent();
-    return e && e->audio ? dynamic_cast<DeviceAudioSystem*>(e->audio.get()) : nullptr;
+    return dynamic_cast<DeviceAudioSystem*>(Engine::InstalledAudio());
 }
 
 DeviceAudioSystem& InstalledOrHeadless() {
@@ -80,7 +77,7 @@ void AudioDevices::PrepareForRun(bool headless) {
 }
 
 bool AudioDevices::HasEngine() {
-    return EngineState::TryCurrent() != nullptr;
+    return Engine::CurrentSerial() != 0;
 }
 
 bool AudioDevices::IsInstalled() {

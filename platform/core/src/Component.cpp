@@ -1,8 +1,7 @@
 #include "platform/core/Component.h"
 
-#include "EngineState.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
 
 namespace engine {
 
@@ -15,7 +14,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool value) {
     if (mEnabled == value) return;
     mEnabled = value;
-    if (mGameObject) EngineState::Current().SyncComponent(*this);
+    if (mGameObject) ObjectWorld::Current().SyncComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -24,23 +23,6 @@ bool Component::isActiveAndEnabled() const {
 
 bool Component::CompareTag(std::string_view tag) const {
     return mGameObject->CompareTag(tag);
-}
-
-RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!mGameObject || !mGameObject->activeInHierarchy() || mDestroying) {
-        Log::Warning("Routine not started: \"{}\" is {}", mGameObject ? mGameObject->name : std::string("?"),
-                     mDestroying ? "being destroyed" : "inactive");
-        return {};  // the routine's frame is freed with `routine`
-    }
-    return EngineState::Current().routines.Start(id(), std::move(routine));
-}
-
-void Component::StopRoutine(const RoutineHandle& handle) {
-    if (EngineState* e = EngineState::TryCurrent()) e->routines.Stop(handle);
-}
-
-void Component::StopAllRoutines() {
-    if (EngineState* e = EngineState::TryCurrent()) e->routines.StopAll(id());
 }
 
 }  // namespace engine

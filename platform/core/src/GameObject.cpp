@@ -1,7 +1,7 @@
 #include "platform/core/GameObject.h"
 
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ Ref<GameObject> GameObject::CreateWithTransform(std::string name, std::unique_pt
                                                 const Ref<Transform>& parent) {
     if (!transform) transform = std::make_unique<Transform>();
     return Ref<GameObject>(
-        EngineState::Current().CreateObject(std::move(name), std::move(transform), parent.Get()));
+        ObjectWorld::Current().CreateObject(std::move(name), std::move(transform), parent.Get()));
 }
 
 void GameObject::SetLayer(int layer) {
@@ -38,7 +38,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool value) {
     if (mActiveSelf == value) return;
     mActiveSelf = value;
-    EngineState::Current().RefreshActive(*this);
+    ObjectWorld::Current().RefreshActive(*this);
 }
 
 const std::string& GameObject::sceneName() const {
@@ -64,7 +64,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
         Log::Warning("GameObject \"{}\": component not added, the object is being destroyed", name);
         return;
     }
-    EngineState::Current().AttachComponent(*this, std::move(component));
+    ObjectWorld::Current().AttachComponent(*this, std::move(component));
 }
 
 const GameObject* GameObject::ParentObject() const {

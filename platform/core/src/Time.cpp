@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
 
 namespace engine {
 
 namespace {
 const FrameClock& Clock() {
-    return EngineState::Current().clock;
+    return ObjectWorld::Current().clock;
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ float Time::timeScale() {
 }
 
 void Time::SetTimeScale(float scale) {
-    EngineState::Current().clock.timeScale = std::max(0.f, scale);
+    ObjectWorld::Current().clock.timeScale = std::max(0.f, scale);
 }
 
 void Time::SetFixedDeltaTime(float seconds) {
@@ -58,7 +58,7 @@ void Time::SetFixedDeltaTime(float seconds) {
         Log::Error("Time: fixed step {} refused; it must be positive", seconds);
         return;
     }
-    EngineState::Current().clock.fixedDeltaTime = seconds;
+    ObjectWorld::Current().clock.fixedDeltaTime = seconds;
 }
 
 }  // namespace engine

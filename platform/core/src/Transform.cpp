@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "EngineState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ void Transform::SetParent(const Ref<Transform>& parentRef, bool worldPositionSta
     }
     const ObjectId id = this->id();
     OnParentChanged();
-    if (ObjectDB::Find(id)) EngineState::Current().RefreshActive(go);
+    if (ObjectDB::Find(id)) ObjectWorld::Current().RefreshActive(go);
 }
 
 Ref<Transform> Transform::GetChild(int index) const {

@@ -1,28 +1,19 @@
 #pragma once
-// Internal: the state of one engine and the object-model operations behind GameObject, Component and the
-// frame. Only engine sources and the tests include this.
+// Internal: the state of one engine: the object model below, and what the layers above it keep per engine
+// (routines, tweens, resources, scenes) and the systems that plug into the frame. Only the engine's sources
+// and the tests include this.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "platform/core/AsyncOperation.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/ObjectWorld.h"
 #include "platform/core/Systems.h"
-#include "platform/core/Time.h"
 #include "platform/resources/ResourceState.h"
 #include "platform/routine/RoutineScheduler.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneState.h"
 #include "platform/tween/TweenManager.h"
 
 namespace engine {
-
-struct SceneData {
-    std::string name;
-    bool persistent = false;
-};
 
 class EngineState {
 public:
@@ -39,8 +30,8 @@ public:
     // one it last spoke to (a new engine may sit at the old one's address).
     const uint64_t serial;
 
-    FrameClock clock;
-    RoutineScheduler routines{clock};
+    ObjectWorld world;
+    RoutineScheduler routines{world.clock};
     TweenManager tweens;
     ResourceState resources;
 
@@ -49,83 +40,14 @@ public:
     std::unique_ptr<RenderSystem> renderer;
     std::unique_ptr<AudioSystem> audio;
 
-    // ---- scenes
-    struct SceneRequest {
-        std::string name;
-        AsyncOperation operation;  // none for a plain load
-        int64_t frame;
-    };
-    std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
-    std::unique_ptr<SceneData> activeScene;
-    std::unique_ptr<SceneData> persistentScene;
-    std::vector<SceneRequest> sceneRequests;
-    int sceneLoads = 0;
-    bool SwitchScene(std::string_view name);
-    void ProcessSceneRequests();
+    SceneState scenes{world};
 
-    // ---- objects
-    GameObject* CreateObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
-    void AttachComponent(GameObject& go, std::unique_ptr<Component> component);
-    SceneData* CreationTarget() const;
-    // While building a template, new roots belong to no scene.
-    void PushTarget(SceneData* scene) { mTargets.push_back(scene); }
-    void PopTarget() { mTargets.pop_back(); }
-
-    // Callbacks wait while a scene or a copy is being built; EndDefer delivers them (outermost only).
-    void BeginDefer() { ++mDeferDepth; }
-    void EndDefer();
-    bool deferring() const { return mDeferDepth > 0; }
-
-    // Brings a component's Awake / OnEnable / OnDisable up to date with its flags.
-    void SyncComponent(Component& c);
-    // Recomputes activeInHierarchy of an object and its descendants, delivering callbacks.
-    void RefreshActive(GameObject& go);
-    void SetRootScene(GameObject& go, SceneData* scene);
-
-    void QueueDestroy(Object& object);
-    void DestroyNow(Object& object);
-    void FlushDestroyed();
-
-    Ref<GameObject> Instantiate(GameObject& original, Transform* parent, bool worldPositionStays,
-                                std::map<uint64_t, ObjectId>* idMap = nullptr);
-
-    template <class F>
-    void ForEachObject(F&& f) const {
-        for (const auto& go : mObjects) {
-            if (go && !go->mDestroying) f(*go);
-        }
-    }
-    int objectCount() const;
-    // Root objects whose scene is `scene` (nullptr: templates), creation order.
-    std::vector<Ref<GameObject>> RootsOf(const SceneData* scene) const;
-
-    // ---- frame
     bool quitRequested = false;
-    void AdvanceClocks(double realSeconds);
-    void RunPhysics();
-    void RunStart();
-    void RunUpdate();
-    void RunLateUpdate();
-    void DispatchTrigger(const Ref<Component>& self, const Ref<Component>& other);
 
+    // Stops every routine and tween and destroys every object; once only.
     void Teardown();
 
 private:
-    void DestroyObjectNow(GameObject& go);
-    void DestroyComponentNow(Component& c);
-    void FreeObject(GameObject& go);
-    void Compact();
-    void CopyTree(const GameObject& source, Transform* parentCopy, std::map<uint64_t, ObjectId>& idMap,
-                  std::vector<GameObject*>& created);
-
-    std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order; null once freed
-    std::vector<ObjectId> mComponents;                  // every component, creation order
-    std::vector<ObjectId> mPendingStart;
-    std::vector<ObjectId> mDestroyQueue;
-    std::vector<ObjectId> mDeferred;  // objects whose callbacks wait for EndDefer
-    std::vector<SceneData*> mTargets;
-    int mDeferDepth = 0;
-    bool mFreedSome = false;
     bool mTearingDown = false;
 };
 

@@ -1,12 +1,12 @@
 #include "platform/geometry/ConvexHull.h"
 
-#include "Quickhull.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+
+#include "Quickhull.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/device/Device.h"
 #include "SdlInputEvents.h"
+#include "platform/core/Application.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/screen/Screen.h"
 #include "platform/window/Window.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsSimulation.h"
 
 namespace engine {
@@ -16,8 +16,7 @@ PhysicsSimulation* Simulation(const char* what) {
     PhysicsSimulation* simulation = PhysicsSimulation::Current();
     // Once per engine (0: calls made with no engine at all).
     static std::optional<uint64_t> warnedEngine;
-    const EngineState* state = EngineState::TryCurrent();
-    const uint64_t engine = state ? state->serial : 0;
+    const uint64_t engine = Engine::CurrentSerial();
     if (!simulation && what && warnedEngine != engine) {
         warnedEngine = engine;
         Log::Warning("Physics.{}: no physics simulation is installed on the engine; ignored", what);

@@ -4,9 +4,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -53,10 +52,8 @@ PhysicsSimulation::PhysicsSimulation() : mSerial(gNextSerial++) {}
 PhysicsSimulation::~PhysicsSimulation() = default;
 
 PhysicsSimulation* PhysicsSimulation::Current() {
-    // The engine's state rather than Engine::Current(): components leave the world while the engine is
-    // being torn down, when only the state is left.
-    EngineState* state = EngineState::TryCurrent();
-    return state ? dynamic_cast<PhysicsSimulation*>(state->physics.get()) : nullptr;
+    // Also while the engine is being torn down: components leave the world then.
+    return dynamic_cast<PhysicsSimulation*>(Engine::InstalledPhysics());
 }
 
 Ref<Collider> PhysicsSimulation::ColliderOfUserId(uint64_t userId) {

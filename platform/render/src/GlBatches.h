@@ -16,8 +16,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Math.h"
 #include "GlResources.h"
+#include "platform/core/Math.h"
 
 namespace engine::gl {
 

@@ -4,16 +4,7 @@
 // State contract: every pass sets the state it relies on (framebuffer, viewport, scissor, depth, blending,
 // culling); nothing is assumed from an earlier pass or from outside the renderer.
 
-#include "platform/core/Log.h"
-#include "platform/render/CameraMath.h"
-#include "GlBatches.h"
-#include "GlResources.h"
-#include "GlShaders.h"
-#include "platform/render/Renderer.h"
-
 #include <SDL2/SDL.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <array>
@@ -22,9 +13,18 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <set>
 #include <span>
+
+#include "GlBatches.h"
+#include "GlResources.h"
+#include "GlShaders.h"
+#include "platform/core/Log.h"
+#include "platform/render/CameraMath.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 namespace {

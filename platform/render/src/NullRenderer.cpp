@@ -1,9 +1,9 @@
 // The renderer of headless runs: resources keep their sizes only, frames are counted as the GL renderer would
 // draw them (same culling and order), nothing touches a GPU.
 
+#include "Shaders.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
-#include "Shaders.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,5 @@
 #include "platform/render/SceneRenderSystem.h"
 
-#include "EngineState.h"
-
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
@@ -27,10 +25,8 @@ SceneRenderSystem::~SceneRenderSystem() {
 }
 
 SceneRenderSystem* SceneRenderSystem::Current() {
-    // Through the engine's state, which also answers while the engine is being torn down (its systems
-    // outlive its objects, and components unhook from the render system on their way out).
-    EngineState* state = EngineState::TryCurrent();
-    return state ? dynamic_cast<SceneRenderSystem*>(state->renderer.get()) : nullptr;
+    // Also while the engine is being torn down: components unhook from the render system on their way out.
+    return dynamic_cast<SceneRenderSystem*>(Engine::InstalledRenderer());
 }
 
 void SceneRenderSystem::BuildFrame(FrameDesc& frame) {

@@ -1,12 +1,14 @@
 #include "platform/resources/Resources.h"
 
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <system_error>
 
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
 #include "platform/core/Objects.h"
+#include "platform/resources/ResourceState.h"
 
 namespace engine {
 
@@ -22,8 +24,11 @@ constexpr std::launch kTextReadPolicy = std::launch::deferred;
 constexpr std::launch kTextReadPolicy = std::launch::async;
 #endif
 
+ResourceState* gCurrent = nullptr;
+
 ResourceState& State() {
-    return EngineState::Current().resources;
+    if (!gCurrent) detail::NoEngine();
+    return *gCurrent;
 }
 
 // The content root is the process's, not one engine's: the catalogue and the strings are read before any
@@ -160,7 +165,8 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 }
 
 TextRequest Resources::LoadTextAsync(std::string_view name) {
-    EngineState& e = EngineState::Current();
+    ResourceState& r = State();
+    const int64_t frame = ObjectWorld::Current().clock.frameCount;
     TextRequest request = TextRequest::Create();
     std::optional<fs::path> path = FindText(name);
     std::future<std::optional<std::string>> text;
@@ -171,8 +177,7 @@ TextRequest Resources::LoadTextAsync(std::string_view name) {
         none.set_value(std::nullopt);
         text = none.get_future();
     }
-    e.resources.pendingTexts.push_back(
-        {std::move(text), request, e.clock.frameCount, std::string(name), bool(path)});
+    r.pendingTexts.push_back({std::move(text), request, frame, std::string(name), bool(path)});
     return request;
 }
 
@@ -188,8 +193,8 @@ bool Resources::HasTemplate(std::string_view path) {
 }
 
 Ref<GameObject> Resources::Load(std::string_view path) {
-    EngineState& e = EngineState::Current();
-    ResourceState& r = e.resources;
+    ObjectWorld& e = ObjectWorld::Current();
+    ResourceState& r = State();
     if (auto it = r.templates.find(path); it != r.templates.end()) {
         if (auto* go = static_cast<GameObject*>(ObjectDB::Find(it->second))) return Ref<GameObject>(go);
         r.templates.erase(it);  // destroyed by somebody: build it again
@@ -226,10 +231,17 @@ Ref<GameObject> Resources::Instantiate(std::string_view path, const Ref<Transfor
 }
 
 TemplateRequest Resources::LoadAsync(std::string_view path) {
-    EngineState& e = EngineState::Current();
     TemplateRequest request = TemplateRequest::Create();
-    e.resources.pendingTemplates.push_back({std::string(path), request, e.clock.frameCount});
+    State().pendingTemplates.push_back({std::string(path), request, ObjectWorld::Current().clock.frameCount});
     return request;
+}
+
+ResourceState::ResourceState() {
+    gCurrent = this;
+}
+
+ResourceState::~ResourceState() {
+    if (gCurrent == this) gCurrent = nullptr;
 }
 
 void ResourceState::CompletePending(int64_t frame) {
@@ -337,14 +349,14 @@ void Resources::RegisterAsyncLoaderErased(std::type_index type, ErasedAsyncLoade
 }
 
 void Resources::LoadAsyncErased(std::type_index type, std::string_view path, ErasedComplete complete) {
-    EngineState& e = EngineState::Current();
-    ResourceState& r = e.resources;
+    ResourceState& r = State();
     ResourceState::AssetKey key{type, std::string(path)};
     ErasedPoll poll;
     if (!r.assets.contains(key)) {
         if (auto l = r.asyncLoaders.find(type); l != r.asyncLoaders.end()) poll = l->second(key.second);
     }
-    r.pendingAssets.push_back({std::move(key), std::move(poll), std::move(complete), e.clock.frameCount});
+    r.pendingAssets.push_back(
+        {std::move(key), std::move(poll), std::move(complete), ObjectWorld::Current().clock.frameCount});
 }
 
 int Resources::PendingAssetLoads() {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "EngineState.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
 #include "platform/routine/RoutineScheduler.h"
 
 namespace engine {
@@ -59,14 +60,14 @@ RoutineHandle& RoutineHandle::operator=(const RoutineHandle& other) {
 }
 
 bool RoutineHandle::IsRunning() const {
-    EngineState* e = EngineState::TryCurrent();
-    return mSerial != 0 && e && e->routines.IsRunning(mSerial);
+    RoutineScheduler* s = RoutineScheduler::TryCurrent();
+    return mSerial != 0 && s && s->IsRunning(mSerial);
 }
 
 namespace {
 void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, AsyncOperation op) {
     RoutineTask* task = h.promise().task;
-    EngineState::Current().routines.Suspend(task, h, kind, seconds, std::move(op));
+    RoutineScheduler::Current().Suspend(task, h, kind, seconds, std::move(op));
 }
 }  // namespace
 
@@ -88,7 +89,25 @@ void WaitOperation::await_suspend(Routine::Handle h) const {
 
 // ---- scheduler
 
+namespace {
+RoutineScheduler* gCurrent = nullptr;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const FrameClock& clock) : mClock(clock) {
+    gCurrent = this;
+}
+
+RoutineScheduler& RoutineScheduler::Current() {
+    if (!gCurrent) detail::NoEngine();
+    return *gCurrent;
+}
+
+RoutineScheduler* RoutineScheduler::TryCurrent() {
+    return gCurrent;
+}
+
 RoutineScheduler::~RoutineScheduler() {
+    if (gCurrent == this) gCurrent = nullptr;
     StopEverything();
 }
 
@@ -216,6 +235,25 @@ void RoutineScheduler::Compact() {
     for (const auto& t : mTasks) {
         if (t->stopped) ++mDeadCount;
     }
+}
+
+// ---- the routines of a component (declared in Component.h)
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!mGameObject || !mGameObject->activeInHierarchy() || mDestroying) {
+        Log::Warning("Routine not started: \"{}\" is {}", mGameObject ? mGameObject->name : std::string("?"),
+                     mDestroying ? "being destroyed" : "inactive");
+        return {};  // the routine's frame is freed with `routine`
+    }
+    return RoutineScheduler::Current().Start(id(), std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (RoutineScheduler* s = RoutineScheduler::TryCurrent()) s->Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (RoutineScheduler* s = RoutineScheduler::TryCurrent()) s->StopAll(id());
 }
 
 }  // namespace engine

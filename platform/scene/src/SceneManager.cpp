@@ -1,51 +1,69 @@
 #include "platform/scene/SceneManager.h"
 
-#include "EngineState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectWorld.h"
+#include "platform/scene/SceneState.h"
 
 namespace engine {
 
+namespace {
+SceneState* gCurrent = nullptr;
+}  // namespace
+
 void SceneManager::Register(std::string name, Builder builder) {
-    EngineState::Current().sceneBuilders[std::move(name)] = std::move(builder);
+    SceneState::Current().sceneBuilders[std::move(name)] = std::move(builder);
 }
 
 bool SceneManager::IsRegistered(std::string_view name) {
-    const auto& b = EngineState::Current().sceneBuilders;
+    const auto& b = SceneState::Current().sceneBuilders;
     return b.find(name) != b.end();
 }
 
 bool SceneManager::LoadFirstScene(std::string_view name) {
-    return EngineState::Current().SwitchScene(name);
+    return SceneState::Current().SwitchScene(name);
 }
 
 void SceneManager::LoadScene(std::string_view name) {
-    EngineState& e = EngineState::Current();
-    e.sceneRequests.push_back({std::string(name), AsyncOperation(), e.clock.frameCount});
+    SceneState& s = SceneState::Current();
+    s.sceneRequests.push_back({std::string(name), AsyncOperation(), s.world.clock.frameCount});
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
-    EngineState& e = EngineState::Current();
+    SceneState& s = SceneState::Current();
     AsyncOperation op = AsyncOperation::Create();
-    e.sceneRequests.push_back({std::string(name), op, e.clock.frameCount});
+    s.sceneRequests.push_back({std::string(name), op, s.world.clock.frameCount});
     return op;
 }
 
 const std::string& SceneManager::activeSceneName() {
-    return EngineState::Current().activeScene->name;
+    return SceneState::Current().world.activeScene->name;
 }
 
 std::vector<Ref<GameObject>> SceneManager::GetRootObjects() {
-    EngineState& e = EngineState::Current();
-    return e.RootsOf(e.activeScene.get());
+    ObjectWorld& world = SceneState::Current().world;
+    return world.RootsOf(world.activeScene.get());
 }
 
 int SceneManager::loadCount() {
-    return EngineState::Current().sceneLoads;
+    return SceneState::Current().sceneLoads;
 }
 
 // ---- the engine's side
 
-bool EngineState::SwitchScene(std::string_view name) {
+SceneState::SceneState(ObjectWorld& world) : world(world) {
+    gCurrent = this;
+}
+
+SceneState::~SceneState() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+SceneState& SceneState::Current() {
+    if (!gCurrent) detail::NoEngine();
+    return *gCurrent;
+}
+
+bool SceneState::SwitchScene(std::string_view name) {
     auto it = sceneBuilders.find(name);
     if (it == sceneBuilders.end()) {
         Log::Error("Scenes: no scene named \"{}\" is registered", name);
@@ -54,27 +72,27 @@ bool EngineState::SwitchScene(std::string_view name) {
     SceneManager::Builder builder = it->second;  // the builder may register scenes
 
     // Unload: the active scene's roots go one after another (OnDestroy may find earlier ones gone).
-    SceneData* old = activeScene.get();
+    SceneData* old = world.activeScene.get();
     for (int pass = 0; pass < 16; ++pass) {
-        std::vector<Ref<GameObject>> roots = RootsOf(old);
+        std::vector<Ref<GameObject>> roots = world.RootsOf(old);
         if (roots.empty()) break;
         for (const auto& r : roots) {
-            if (GameObject* go = r.Get()) DestroyNow(*go);
+            if (GameObject* go = r.Get()) world.DestroyNow(*go);
         }
-        FlushDestroyed();
+        world.FlushDestroyed();
     }
 
-    activeScene = std::make_unique<SceneData>(SceneData{std::string(name), false});
+    world.activeScene = std::make_unique<SceneData>(SceneData{std::string(name), false});
     ++sceneLoads;
-    BeginDefer();
-    PushTarget(activeScene.get());
+    world.BeginDefer();
+    world.PushTarget(world.activeScene.get());
     builder();
-    PopTarget();
-    EndDefer();  // Awake and OnEnable of the whole scene, in creation order
+    world.PopTarget();
+    world.EndDefer();  // Awake and OnEnable of the whole scene, in creation order
     return true;
 }
 
-void EngineState::ProcessSceneRequests() {
+void SceneState::ProcessSceneRequests() {
     if (sceneRequests.empty()) return;
     std::vector<SceneRequest> requests;
     requests.swap(sceneRequests);
@@ -82,7 +100,8 @@ void EngineState::ProcessSceneRequests() {
     for (; i < requests.size(); ++i) {
         SceneRequest& r = requests[i];
         const bool async = !r.operation.IsNone();
-        if (async && r.frame >= clock.frameCount) break;  // asynchronous loads take effect in a later frame
+        // Asynchronous loads take effect in a later frame.
+        if (async && r.frame >= world.clock.frameCount) break;
         SwitchScene(r.name);
         if (async) r.operation.Complete();
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/services/RecordingHaptics.h"
 #include "SdlHaptics.h"
+#include "platform/services/RecordingHaptics.h"
 #if defined(__EMSCRIPTEN__)
 #include "WebHaptics.h"
 #endif

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "EngineState.h"
+#include "platform/core/ObjectWorld.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenManager.h"
 
@@ -42,9 +42,10 @@ float Evaluate(Ease ease, float t) {
 // ---- handle
 
 namespace {
+TweenManager* gCurrent = nullptr;
+
 TweenManager* Manager() {
-    EngineState* e = EngineState::TryCurrent();
-    return e ? &e->tweens : nullptr;
+    return gCurrent;
 }
 TweenState* FindState(uint64_t serial) {
     TweenManager* m = Manager();
@@ -92,6 +93,23 @@ void Tween::Kill(bool complete) {
 }
 
 // ---- manager
+
+TweenManager::TweenManager() {
+    gCurrent = this;
+}
+
+TweenManager::~TweenManager() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+TweenManager& TweenManager::Current() {
+    if (!gCurrent) detail::NoEngine();
+    return *gCurrent;
+}
+
+TweenManager* TweenManager::TryCurrent() {
+    return gCurrent;
+}
 
 uint64_t TweenManager::Create(const Ref<Object>& target, std::unique_ptr<detail::TweenDriver> driver,
                               float duration) {
@@ -211,7 +229,7 @@ void TweenManager::Advance(float gameSeconds, float realSeconds) {
 
 namespace detail {
 Tween CreateTween(const Ref<Object>& target, std::unique_ptr<TweenDriver> driver, float duration) {
-    return Tween(EngineState::Current().tweens.Create(target, std::move(driver), duration));
+    return Tween(TweenManager::Current().Create(target, std::move(driver), duration));
 }
 }  // namespace detail
 
@@ -278,11 +296,11 @@ Tween DelayedCall(float seconds, std::function<void()> callback, const Ref<Objec
 
 int Kill(const Ref<Object>& target, bool complete) {
     if (target.id().IsNone()) return 0;
-    return EngineState::Current().tweens.KillTarget(target.id(), complete);
+    return TweenManager::Current().KillTarget(target.id(), complete);
 }
 
 int ActiveCount() {
-    return EngineState::Current().tweens.ActiveCount();
+    return TweenManager::Current().ActiveCount();
 }
 
 }  // namespace Tweens

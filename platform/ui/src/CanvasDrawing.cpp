@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CanvasWalk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/ui/Canvas.h"
-#include "CanvasWalk.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

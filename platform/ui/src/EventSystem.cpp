@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "CanvasWalk.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "CanvasWalk.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine::ui {

@@ -7,7 +7,6 @@
 #include "content/layouts/ObjectViewer.h"
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
-#include "tests/game/ContentFixture.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/profile/Profile.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/physics/PhysicsSimulation.h"
+#include "tests/game/ContentFixture.h"
 
 namespace brittle::test {
 

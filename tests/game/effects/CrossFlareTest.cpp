@@ -2,14 +2,14 @@
 // offscreen driver, a picture that is untouched with the glow off (or nothing glowing) and brighter only
 // around the glowing object with it on.
 
-#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "GlTestWindow.h"
 #include "game/effects/CrossFlare_Pirl.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/LayerMask.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"

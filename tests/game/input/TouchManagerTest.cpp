@@ -6,8 +6,8 @@
 
 #include "game/input/TouchManager.h"
 #include "platform/core/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/screen/Screen.h"
 

@@ -2,7 +2,7 @@
 // every level kind is won and lost by its rules to the frame, as at the start. A float clock moves in steps
 // of 1/16 s at 10^6 s and of 1 s at 10^7 s, which decided Time levels seconds early.
 
-#include "EngineState.h"
+#include "platform/core/ObjectWorld.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace brittle {
@@ -14,7 +14,7 @@ class LongPlayTest : public test::LevelPlayTest, public testing::WithParamInterf
 protected:
     void SetUp() override {
         // The clocks as a game that has run this long has them (the physics has caught up with them).
-        engine::FrameClock& clock = engine::EngineState::Current().clock;
+        engine::FrameClock& clock = engine::ObjectWorld::Current().clock;
         clock.time = clock.fixedTime = clock.unscaledTime = clock.realtime = GetParam();
     }
     // Breaks every part between two frames and runs the frame that decides.

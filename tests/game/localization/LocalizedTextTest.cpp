@@ -1,5 +1,4 @@
 #include "LocalizationFixture.h"
-
 #include "game/localization/LocalizedText.h"
 #include "platform/engine/Engine.h"
 

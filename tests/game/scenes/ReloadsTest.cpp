@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "EngineState.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
 #include "game/level/Level.h"
@@ -19,7 +20,6 @@
 #include "game/profile/LevelsRandomizer.h"
 #include "game/profile/Profile.h"
 #include "platform/audio/AudioDevices.h"
-#include "EngineState.h"
 #include "platform/physics/PhysicsSimulation.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
@@ -85,7 +85,7 @@ std::ostream& operator<<(std::ostream& out, const Gauge& g) {
 Gauge Measure(bool withResident) {
     engine::EngineState& e = engine::EngineState::Current();
     Gauge g;
-    g.objects = e.objectCount();
+    g.objects = e.world.objectCount();
     g.liveIdentities = engine::ObjectDB::LiveCount();
     g.assets = e.resources.assets.size();
     g.templates = e.resources.templates.size();

@@ -6,7 +6,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesFade.h"
 #include "game/ui/SettingsButton.h"
-#include "EngineState.h"
+#include "platform/scene/SceneState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerHits.h"
 #include "platform/ui/RectTransform.h"
@@ -158,7 +158,7 @@ TEST_F(ScenesTest, TheOldSceneGoesAndEmptyStandsBeforeTheLevelBuilds) {
     WindowsManager::ShowWindow("SettingsWindow", true);
 
     // The steps' own builders, wrapped to see the state in which each scene builds.
-    auto& builders = engine::EngineState::Current().sceneBuilders;
+    auto& builders = engine::SceneState::Current().sceneBuilders;
     const engine::SceneManager::Builder buildEmpty = builders.at("Empty"), buildLevel = builders.at("Level");
     int emptyFrame = -1, levelFrame = -1;
     engine::SceneManager::Register("Empty", [&, buildEmpty] {

@@ -1,9 +1,8 @@
 // The SDL mixer backend on SDL's "dummy" audio driver (no device is opened; the mixer runs as on a real
 // one), and the factory's fall-back when no driver works.
 
-#include "SdlAudioBackend.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "SdlAudioBackend.h"
 #include "platform/core/Log.h"
 
 namespace engine {

@@ -1,4 +1,3 @@
-#include "EngineState.h"
 #include "tests/platform/core/EngineFixture.h"
 
 using namespace engine;

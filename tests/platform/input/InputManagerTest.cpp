@@ -6,12 +6,12 @@
 
 #include <limits>
 
+#include "SdlInputEvents.h"
 #include "platform/core/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputManager.h"
-#include "SdlInputEvents.h"
 
 namespace engine {
 namespace {

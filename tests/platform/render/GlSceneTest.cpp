@@ -2,9 +2,9 @@
 // and a cube. What the camera sees, what the light's shadow switch changes, and that the camera's rays go
 // through what is drawn.
 
-#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
+#include "GlTestWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

@@ -1,4 +1,4 @@
-#include "EngineState.h"
+#include "platform/routine/RoutineScheduler.h"
 #include "tests/platform/core/EngineFixture.h"
 
 using namespace engine;
@@ -82,7 +82,7 @@ TEST_F(Routines, AStartedRoutineRunsAtOnceToItsFirstWait) {
     Frame();
     EXPECT_EQ(RoutineLog(), (Lines{"b inner ends", "outer ends"}));
     EXPECT_FALSE(h) << "the handle reads none once the routine ended";
-    EXPECT_EQ(EngineState::Current().routines.RunningCount(), 0);
+    EXPECT_EQ(RoutineScheduler::Current().RunningCount(), 0);
 }
 
 TEST_F(Routines, EachWaitResumesInItsStep) {
@@ -150,7 +150,7 @@ TEST_F(Routines, StoppedWithTheirOwnerOnDestroyAndDeactivationButNotOnDisable) {
     Frame();
     EXPECT_FALSE(h);
     EXPECT_FALSE(h2);
-    EXPECT_EQ(EngineState::Current().routines.RunningCount(), 0);
+    EXPECT_EQ(RoutineScheduler::Current().RunningCount(), 0);
 }
 
 Routine StopsItself(Ref<Probe> owner, RoutineHandle* self) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/services/RecordingHaptics.h"
 #include "SdlHaptics.h"
+#include "platform/services/RecordingHaptics.h"
 
 namespace engine {
 namespace {

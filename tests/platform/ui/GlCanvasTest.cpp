@@ -3,7 +3,6 @@
 // coverage its distance field gives at that size (sharp edges, no blur). The picture is saved as
 // ui_offscreen.png in the build folder for a person to look at.
 
-#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "GlTestWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/resources/Resources.h"

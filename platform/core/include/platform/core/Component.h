@@ -34,13 +34,14 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/routine/Routine.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
-class EngineState;
+class ObjectWorld;
+class Routine;
+class RoutineHandle;
 
 class Component : public Object {
 public:
@@ -67,8 +68,9 @@ public:
     template <class T>
     Ref<T> GetComponentInParent(bool includeInactive = false) const;
 
-    // Frame routines owned by this component (see Routine.h). StartRoutine runs the routine at once up to
-    // its first wait and returns a handle that is none once it has ended or stopped.
+    // Frame routines owned by this component (see platform/routine/Routine.h, which defines these three).
+    // StartRoutine runs the routine at once up to its first wait and returns a handle that is none once it
+    // has ended or stopped.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
@@ -94,7 +96,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class EngineState;
+    friend class ObjectWorld;
 
     GameObject* mGameObject = nullptr;
     bool mEnabled = true;

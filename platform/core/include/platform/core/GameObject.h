@@ -22,6 +22,9 @@ namespace engine {
 
 struct SceneData;
 
+// The scene of the objects that survive scene changes (DontDestroyOnLoad).
+inline constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+
 class GameObject final : public Object {
 public:
     // A new active object with a Transform, under `parent` (none: a root of the scene being built, or of the
@@ -124,7 +127,7 @@ public:
     Ref<Component> GetComponentAt(int index) const;
 
 private:
-    friend class EngineState;
+    friend class ObjectWorld;
     friend class Transform;
 
     GameObject(std::string name, std::unique_ptr<Transform> transform);

@@ -96,7 +96,7 @@ protected:
     virtual void OnParentChanged() {}
 
 private:
-    friend class EngineState;
+    friend class ObjectWorld;
     friend class GameObject;
 
     void MarkWorldDirty();

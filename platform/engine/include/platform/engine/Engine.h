@@ -81,6 +81,7 @@
 // Within a step, callbacks run over a snapshot: objects created during the step wait for the next one, and
 // anything destroyed or disabled during it is skipped.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/AsyncOperation.h"
@@ -140,6 +141,17 @@ public:
     bool quitRequested() const;
     static bool Exists();
     static Engine& Current();
+
+    // For the systems' own code: the system installed on the engine in use, or nullptr when there is no
+    // engine. Unlike Current(), these also answer while the engine is being destroyed (its systems outlive
+    // its objects, and components unhook from their systems on their way out).
+    static InputSystem* InstalledInput();
+    static PhysicsSystem* InstalledPhysics();
+    static RenderSystem* InstalledRenderer();
+    static AudioSystem* InstalledAudio();
+    // Counts the engines of this process from 1 (0: none now), so a once-per-engine notice can tell a new
+    // engine from the one it last spoke to (a new engine may sit at the old one's address).
+    static uint64_t CurrentSerial();
 
 private:
     std::unique_ptr<EngineState> mState;

@@ -1,5 +1,6 @@
 #pragma once
-// Internal: one engine's resource registries and caches.
+// One engine's resource registries and caches; the engine owns it and completes the loads in its frame.
+// Game code uses Resources.h.
 
 #include <filesystem>
 #include <future>
@@ -16,6 +17,12 @@ namespace engine {
 class GameObject;
 
 struct ResourceState {
+    // The state made last is the current one (Resources' functions use it) until it goes.
+    ResourceState();
+    ~ResourceState();
+    ResourceState(const ResourceState&) = delete;
+    ResourceState& operator=(const ResourceState&) = delete;
+
     std::map<std::string, Resources::TemplateBuilder, std::less<>> templateBuilders;
     std::map<std::string, ObjectId, std::less<>> templates;  // built templates
 

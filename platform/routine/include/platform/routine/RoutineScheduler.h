@@ -1,5 +1,6 @@
 #pragma once
-// Internal: the engine's list of started routines and their waits. Game code uses Component::StartRoutine.
+// The list of one engine's started routines and their waits; the engine owns it and resumes the routines
+// in its frame. Game code uses Component::StartRoutine.
 
 #include <memory>
 #include <unordered_map>
@@ -33,8 +34,12 @@ struct RoutineTask {
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const FrameClock& clock) : mClock(clock) {}
+    // The scheduler made last is the current one until it goes.
+    explicit RoutineScheduler(const FrameClock& clock);
     ~RoutineScheduler();
+    // The current engine's; a fatal error when there is no engine.
+    static RoutineScheduler& Current();
+    static RoutineScheduler* TryCurrent();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 

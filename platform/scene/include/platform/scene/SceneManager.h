@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class GameObject;
 
 class SceneManager {
 public:
-    static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+    static constexpr const char* kPersistentSceneName = ::engine::kPersistentSceneName;
 
     using Builder = std::function<void()>;
     static void Register(std::string name, Builder builder);

@@ -1,5 +1,5 @@
 #pragma once
-// Internal: the engine's running tweens. Game code uses Tween.h.
+// One engine's running tweens; the engine owns it and advances them in its frame. Game code uses Tween.h.
 
 #include <functional>
 #include <memory>
@@ -32,9 +32,14 @@ struct TweenState {
 
 class TweenManager {
 public:
-    TweenManager() = default;
+    // The manager made last is the current one until it goes.
+    TweenManager();
+    ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
+    // The current engine's; a fatal error when there is no engine.
+    static TweenManager& Current();
+    static TweenManager* TryCurrent();
 
     uint64_t Create(const Ref<Object>& target, std::unique_ptr<detail::TweenDriver> driver, float duration);
     detail::TweenState* Find(uint64_t serial);  // nullptr once dead

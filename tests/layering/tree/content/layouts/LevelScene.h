@@ -1,0 +1,4 @@
+#pragma once
+#include "game/level/Level.h"
+// content/ below the program.
+#include "app/Program.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The base reaching up into the renderer.
+#include "platform/render/Renderer.h"
