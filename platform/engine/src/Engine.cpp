@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "EngineState.h"
 
@@ -38,6 +39,16 @@ RenderSystem* Engine::InstalledRenderer() {
 AudioSystem* Engine::InstalledAudio() {
     EngineState* e = EngineState::TryCurrent();
     return e ? e->audio.get() : nullptr;
+}
+
+size_t Engine::NextExtensionIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+std::shared_ptr<void>& Engine::ExtensionSlot(size_t index) {
+    std::vector<std::shared_ptr<void>>& slots = EngineState::Current().extensions;
+    if (index >= slots.size()) slots.resize(index + 1);
+    return slots[index];
 }
 
 bool Engine::Exists() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/ObjectWorld.h"
 #include "platform/core/Systems.h"
@@ -29,6 +30,10 @@ public:
     // Counts the engines of this process from 1, so a once-per-engine notice can tell a new engine from the
     // one it last spoke to (a new engine may sit at the old one's address).
     const uint64_t serial;
+
+    // What the subsystems above the engine keep per engine (Engine::Extension); declared first, so it goes
+    // last, after the objects and the systems.
+    std::vector<std::shared_ptr<void>> extensions;
 
     ObjectWorld world;
     RoutineScheduler routines{world.clock};

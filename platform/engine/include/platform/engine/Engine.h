@@ -81,6 +81,7 @@
 // Within a step, callbacks run over a snapshot: objects created during the step wait for the next one, and
 // anything destroyed or disabled during it is skipped.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -153,7 +154,24 @@ public:
     // engine from the one it last spoke to (a new engine may sit at the old one's address).
     static uint64_t CurrentSerial();
 
+    // State a subsystem above the engine keeps per engine (the render registry): made on first use, freed
+    // with the engine, after its objects are gone. A fatal error when there is no engine.
+    template <class T>
+    static T& Extension() {
+        std::shared_ptr<void>& slot = ExtensionSlot(ExtensionIndex<T>());
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
+    static std::shared_ptr<void>& ExtensionSlot(size_t index);
+    static size_t NextExtensionIndex();
+    template <class T>
+    static size_t ExtensionIndex() {
+        static const size_t index = NextExtensionIndex();
+        return index;
+    }
+
     std::unique_ptr<EngineState> mState;
 };
 
