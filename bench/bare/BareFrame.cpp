@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderRegistry.h"
 #include "bench/bare/BareGlWindow.h"
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
@@ -32,7 +33,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/resources/Resources.h"

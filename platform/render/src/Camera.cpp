@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "RenderRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/screen/Screen.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "RenderRegistry.h"
 #include "platform/core/Application.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
 
 namespace engine {
 

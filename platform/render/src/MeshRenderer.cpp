@@ -1,9 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "RenderRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {

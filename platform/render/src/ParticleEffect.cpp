@@ -1,10 +1,10 @@
 #include "platform/render/ParticleEffect.h"
 
+#include "RenderRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Objects.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/render/RenderRegistry.h"
+#include "RenderRegistry.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"

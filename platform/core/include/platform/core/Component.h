@@ -68,7 +68,7 @@ public:
     template <class T>
     Ref<T> GetComponentInParent(bool includeInactive = false) const;
 
-    // Frame routines owned by this component (see platform/routine/Routine.h, which defines these three).
+    // Frame routines owned by this component (platform/routine/Routine.h; defined in platform/routine).
     // StartRoutine runs the routine at once up to its first wait and returns a handle that is none once it
     // has ended or stopped.
     RoutineHandle StartRoutine(Routine routine);
