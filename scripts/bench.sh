@@ -8,7 +8,7 @@
 #              shader cache off (MESA_SHADER_CACHE_DISABLE), for both programs.
 #   peak RSS   the largest resident size of the process (/usr/bin/time, which reads it from wait4), beside the
 #              same bare program: the level screen for 300 frames (window and offscreen), the bot's autoplay
-#              through 10 levels offscreen (LONG_RUNS runs), the viewer.
+#              through levels 1-10 offscreen as a new player (LONG_RUNS runs), the viewer.
 #   frame times  the bot through 11 levels (10 level changes) in a window under Xvfb, paced at 60 Hz, with
 #              --frame-times: the worst and the 99th percentile of the frames shown after the scene-change
 #              overlay lifted, and the worst in the first second after each lift.
@@ -76,6 +76,9 @@ timed() {
   local data=$work/data-$name
   if [ "${FRESH:-0}" = 1 ]; then rm -rf "$data"; fi  # a first start: nothing kept from the last run
   mkdir -p "$data"
+  # A new player (the store and the play-event queue gone, the program cache kept): every run of the bot
+  # plays the same levels from the first.
+  if [ "${NEW_PLAYER:-0}" = 1 ]; then rm -f "$data"/store.sqlite* "$data/analytics-queue.jsonl"; fi
   rm -f "$data/brittle.log"
   local start=$EPOCHREALTIME
   /usr/bin/time -f '%M %U %S %e' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
@@ -171,7 +174,7 @@ g=$(field game 2)
 row "peak RSS, level screen, \`--offscreen\`, 300 frames" "$(printf '%.0f MB' "$g")" "$(printf '%.0f MB' "$bare_rss")" \
   "$(ratio "$g" "$bare_rss")" "≤ 1.5x"
 A=("$bin/brittle" --offscreen --autoplay --levels 10 --data-dir "$work/data-game")
-PAIR_RUNS=$long_runs paired game bare
+NEW_PLAYER=1 PAIR_RUNS=$long_runs paired game bare
 g=$(field game 2)
 row "peak RSS, \`--offscreen --autoplay --levels 10\` (median of $long_runs)" "$(printf '%.0f MB' "$g")" \
   "$(printf '%.0f MB' "$bare_rss")" "$(ratio "$g" "$bare_rss")" "≤ 1.6x"

@@ -104,8 +104,11 @@ std::shared_ptr<const AudioClip> NullAudioBackend::Decode(const std::string& pat
     }
     const int frameBytes = int(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
     const double length = frameBytes > 0 && wavFormat.freq > 0 ? double(bytes / frameBytes) / wavFormat.freq : 0.0;
-    std::shared_ptr<void> pcm(data, [](void* p) { SDL_FreeWAV(static_cast<Uint8*>(p)); });
-    return std::make_shared<const AudioClip>(name, length, std::move(pcm));
+    // Nothing is ever mixed here: the samples go once the file has proved sound and told its length, and the
+    // clip keeps a mark in their place (a headless run need not hold every sound it played).
+    SDL_FreeWAV(data);
+    static char decoded;
+    return std::make_shared<const AudioClip>(name, length, std::shared_ptr<void>(&decoded, [](void*) {}));
 }
 
 }  // namespace engine

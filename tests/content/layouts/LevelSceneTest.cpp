@@ -14,6 +14,7 @@
 #include "game/ui/CanvasAdjuster.h"
 #include "game/ui/SafeArea.h"
 #include "platform/device/Device.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -121,6 +122,22 @@ TEST_F(LevelSceneTest, TheScreenButtonsSwitchShadowsAndGroundAndAMissingWindowIs
         EXPECT_EQ(errors, 1) << button << ": the missing template is named once";
         EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     }
+}
+
+// The object's template goes with its level (its meshes and their GPU copies with it); the level shown again
+// copies a template built anew from the same model, with every piece and no hull built again.
+TEST_F(LevelSceneTest, ALevelLetsGoOfItsObjectsTemplateAndTheNextBuildsItAgainWithoutHulls) {
+    PlayLevel(LevelKind::Regular);
+    const engine::Ref<engine::GameObject> first =
+        engine::Resources::Load("Objects/" + Profile::currentLevel->info.objectId);
+    ASSERT_TRUE(first);
+    const size_t parts = object->parts.size();
+    const uint64_t hulls = engine::PhysicsWorld::HullBuilds();
+    Reload();
+    EXPECT_FALSE(first) << "the first template went with its level";
+    EXPECT_EQ(object->parts.size(), parts);
+    EXPECT_EQ(Broken(), 0);
+    EXPECT_EQ(engine::PhysicsWorld::HullBuilds(), hulls);
 }
 
 TEST_F(LevelSceneTest, TheHammerStrikesAtTheTapAndSpringsBackAndTheTreasureSitsInTheObject) {

@@ -129,6 +129,32 @@ TEST_F(ResourcesTest, TemplatesBuildOnceAndMissingOnesGiveNone) {
     EXPECT_NE(errors[0].find("Objects/Nothing"), std::string::npos);
 }
 
+// Unloading a template destroys it at the end of the phase; its live copies stay, and the next Load builds
+// it again.
+TEST_F(ResourcesTest, AnUnloadedTemplateIsBuiltAgainAndItsCopiesStay) {
+    int builds = 0;
+    Resources::RegisterTemplate("Objects/Vase", [&] {
+        ++builds;
+        auto root = GameObject::Create("Vase");
+        GameObject::Create("Piece", root->transform());
+        return root;
+    });
+    EXPECT_FALSE(Resources::UnloadTemplate("Objects/Vase")) << "not built yet";
+    auto first = Resources::Load("Objects/Vase");
+    auto live = Resources::Instantiate("Objects/Vase");
+    EXPECT_TRUE(Resources::UnloadTemplate("Objects/Vase"));
+    EXPECT_FALSE(Resources::UnloadTemplate("Objects/Vase"));
+    Frame();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->transform().childCount(), 1);
+    auto again = Resources::Load("Objects/Vase");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isTemplate());
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(errors.empty());
+}
+
 Routine LoadBoth(std::vector<std::string>* out) {
     TemplateRequest t = Resources::LoadAsync("Windows/Settings");
     TextRequest text = Resources::LoadTextAsync("levels");

@@ -1,7 +1,8 @@
 #pragma once
 // The backend of headless runs and tests: no device, no sound, but every channel keeps the state a real
 // one would have on the game clock: a clip of 1.5 s played once reads as playing through 1.5 s of
-// Update() time and stopped after it. Clips are decoded for real (WAV files), so lengths are the files'.
+// Update() time and stopped after it. Clips are decoded for real (WAV files), so lengths are the files', and
+// their samples are let go at once: nothing here mixes them.
 
 #include <vector>
 
