@@ -1,5 +1,5 @@
 // The browser build's WebAssembly heap after the bot has played 10 levels in the page (a measurement, not a
-// test): Module.HEAP8.length, the size the heap has grown to (it starts at 48 MiB and never shrinks), against
+// test): Module.HEAP8.length, the size the heap has grown to (it starts at 40 MiB and never shrinks), against
 // the goal of 64 MB; beside it what the memory holds (Module.brittle.heap(), web/pre.js): the allocator's top
 // (the most the game's heap ever took, with the static data and the stack below it), what is allocated at the
 // end, the deepest the stack went; and the page's JavaScript heap (performance.memory), where the content
