@@ -115,7 +115,7 @@ private:
         info.m_restitution = 0.3f;
         info.m_angularDamping = 0.05f;
         info.m_linearSleepingThreshold = 0.3f;
-        info.m_angularSleepingThreshold = 2.5f;
+        info.m_angularSleepingThreshold = 4.5f;
         // The ground turns against rolling and spinning more than the pieces do.
         info.m_rollingFriction = ground ? 0.05f : 0.0f;
         info.m_spinningFriction = ground ? 0.4f : 0.1f;

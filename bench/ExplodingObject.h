@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/BareBullet.h"
+#include "content/layouts/LevelTemplates.h"
 #include "content/models/ObjectModel.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -69,7 +70,8 @@ inline std::vector<btRigidBody*> ExplodeInBareBullet(BareBulletScene& scene,
                                                      const std::function<engine::Vector3(size_t)>& torque) {
     const engine::Vector3 groundSize =
         brittle::GetGroundModel().boundsMax - brittle::GetGroundModel().boundsMin;
-    scene.AddGround(btVector3(groundSize.x / 2, 0.1f, groundSize.z / 2), btVector3(0, -0.1f, 0));
+    scene.AddGround(btVector3(groundSize.x / 2, 0.5f * brittle::kFloorDepth, groundSize.z / 2),
+                    btVector3(0, -0.5f * brittle::kFloorDepth, 0));
     std::vector<btRigidBody*> pieces;
     for (const brittle::PieceModel& piece : model.pieces) {
         std::vector<engine::Vector3> points;

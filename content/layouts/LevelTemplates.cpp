@@ -125,8 +125,8 @@ Ref<GameObject> BuildGround() {
     auto root = GameObject::Create("Ground");
     const Vector3 size = model.boundsMax - model.boundsMin;
     auto floor = root->AddComponent<engine::BoxCollider>();
-    floor->size = Vector3(size.x, 0.2f, size.z);
-    floor->center = Vector3(0, -0.1f, 0);
+    floor->size = Vector3(size.x, kFloorDepth, size.z);
+    floor->center = Vector3(0, -0.5f * kFloorDepth, 0);
     auto disc = GameObject::Create("Disc", root->transform());
     disc->AddComponent<engine::MeshFilter>(engine::MakeMeshAsset(model.parts.front().mesh, "Ground"));
     auto renderer = disc->AddComponent<engine::MeshRenderer>();

@@ -41,6 +41,13 @@ inline constexpr const char* kGroundPath = "Level/Ground";
 // taps its Bomb level allows).
 inline constexpr float kHitAreaRadius = 0.19f;
 
+// The depth of the ground's floor in units (its top is the disc's face). A piece thrown down into it, or
+// landing on an edge, sinks some way in before the contact stops it; past the middle of a thin floor it is
+// pushed out of the bottom and falls for ever. The barrel blown up as in its test lost a piece so under 89
+// of 100 seeds on a floor 0.05 deep, 8 on 0.1 and none on 0.15; on 0.2, the depth before, it happened in
+// some orders of the test suite. On this one: none under 300 seeds.
+inline constexpr float kFloorDepth = 1.0f;
+
 // Registers every template above with the current engine's resources. Call once per engine.
 void RegisterLevelTemplates();
 

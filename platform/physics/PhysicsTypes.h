@@ -48,7 +48,7 @@ struct BodyDesc {
     Vector3 angularVelocity = Vector3(0.f);   // radians per second about world axes
     float linearDamping = 0;                  // >= 0, fraction of velocity lost per second
     float angularDamping = 0.05f;             // >= 0, fraction of spin lost per second
-    bool allowSleep = true;                   // a body at rest for 2 s sleeps until something wakes it
+    bool allowSleep = true;                   // a body at rest for 0.6 s sleeps until something wakes it
     bool continuousCollision = true;          // swept test so small fast dynamic bodies do not tunnel
     uint64_t userId = 0;                      // opaque to the world; the engine maps it to its component
 };

@@ -35,12 +35,18 @@ inline constexpr float kInsideTolerance = 1e-5f;
 inline constexpr float kMaxRayDistance = 1e5f;
 // Below these speeds (units/s, radians/s) for kSleepSeconds a body falls asleep. Bullet's linear default
 // (0.8) suits metre-sized boxes; the game's pieces are a few centimetres to decimetres, so a slide of 0.3
-// units a second must still count as moving; a piece rocking slower than 2.5 radians a second on the ground
-// is hardly visible. Bullet puts a whole island of touching bodies to sleep at once, only when every body of
-// it has been slow for that long: after an explosion the pieces lie in one or two piles, and with Bullet's 2
-// s one piece that still rocks keeps the whole pile awake.
+// units a second must still count as moving. Bullet puts a whole island of touching bodies to sleep at
+// once, only when every body of it has been slow for that long: after an explosion the pieces lie in one
+// or two piles, and with Bullet's 2 s one piece that still rocks keeps the whole pile awake. In the barrel's
+// piles of staves, from 2.5 s after the blow, every stave turns slower than 1 radian a second but one to
+// three of them a half second are kicked by the contacts between staves for a step or two, up to 4.8
+// radians a second, and at 2.5 each kick started the whole pile's wait again (up to 6.5 s before 90% slept;
+// Bullet's extra damping of slow bodies did not stop the kicks). At 4.5 a kick of a step or two, a few
+// degrees, no longer counts as moving. Chosen by measurement (bench/content/SettleBench.cpp, and every
+// object under 64 seeds: 90% asleep within 4 s under each), the piles resting as high as before (the
+// median height of the pieces at rest within 1 mm on every object) and looking the same.
 inline constexpr float kSleepLinear = 0.3f;
-inline constexpr float kSleepAngular = 2.5f;
+inline constexpr float kSleepAngular = 4.5f;
 inline constexpr float kSleepSeconds = 0.6f;
 // What kept the piles awake were pieces spinning on the ground like tops, and curved shards rocking and
 // rolling, for many seconds (and some rolled off the ground). Bullet's rolling and spinning friction (a
@@ -49,9 +55,8 @@ inline constexpr float kSleepSeconds = 0.6f;
 // slide off one another as before: any rolling friction between pieces, or more angular damping, left
 // pieces perched on a curved rim when what held them broke, and at 0.1 on every body staves came to rest
 // standing. Chosen by measurement (bench/content/SettleBench.cpp: every object blown up under 8 seeds, the
-// share asleep after 5 s and the median height the pieces rest at): at least 90% of the pieces asleep
-// within 2.8-4.3 s on every object but the barrel, whose piles of staves take up to 6.5 s under some seeds;
-// before, 0-13% after 5 s (and the barrel's 6-25% after 30 s).
+// share asleep after 5 s and the median height the pieces rest at): with the sleeping speeds above, at
+// least 90% of the pieces asleep within 5 s on every object; before these frictions, 0-13% after 5 s.
 inline constexpr float kGroundRollingFriction = 0.05f;
 inline constexpr float kGroundSpinningFriction = 0.4f;
 inline constexpr float kRollingFriction = 0.0f;

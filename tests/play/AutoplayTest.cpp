@@ -102,7 +102,7 @@ private:
 // The poses are hashed bit for bit, so the recorded hash holds for the build that recorded it: GCC 12.2
 // (Debian 12), the test preset (-O1 -g, AddressSanitizer and UndefinedBehaviorSanitizer), x86-64.
 // Refresh: BRITTLE_PRINT_GOLDEN=1 build/test/brittle_tests --gtest_filter='PlayTest.TheFirstFive*'
-constexpr uint64_t kGoldenHash = 0x2f880d5bec819b14ull;
+constexpr uint64_t kGoldenHash = 0x7279d0c0d5ce5a6dull;
 
 struct GoldenRun {
     uint64_t hash = 0;

@@ -29,7 +29,7 @@ namespace brittle {
 namespace {
 
 // Refresh: BRITTLE_PRINT_GOLDEN=1 build/test/brittle_tests --gtest_filter='PlayRunTest.*'
-constexpr uint64_t kGoldenHash = 0x36c27c5c7c57f6b9ull;
+constexpr uint64_t kGoldenHash = 0xbbf3322b6be3ff63ull;
 
 constexpr uint64_t kSeed = 20240611;
 constexpr int kFrames = 150;  // 2.5 s of game time at 60 frames a second
