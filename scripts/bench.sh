@@ -233,11 +233,11 @@ fi
 
 if [ $web = 1 ]; then
   echo
-  if [ -f "$root/build/web/brittle.wasm" ] && command -v chromium >/dev/null; then
+  if [ -f "$root/build/web/site/brittle.wasm" ] && command -v chromium >/dev/null; then
     dir=$("$root/scripts/web-driver.sh")
-    BRITTLE_WEB_DIR=$root/build/web BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/heap.mjs" ||
+    BRITTLE_WEB_DIR=$root/build/web/site BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/heap.mjs" ||
       echo "bench: the browser's heap could not be measured"
   else
-    echo "Browser: no build in build/web (scripts/web-build.sh), so no figure for the WebAssembly heap (goal ≤ 64 MB)"
+    echo "Browser: no build in build/web/site (scripts/web-build.sh), so no figure for the WebAssembly heap (goal ≤ 64 MB)"
   fi
 fi
