@@ -8,7 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/text/FontSet.h"
+#include "platform/ui/UiFonts.h"
 
 namespace brittle {
 namespace fs = std::filesystem;
@@ -23,18 +23,22 @@ std::string Relative(const std::string& message) {
     return out;
 }
 
-void CheckFonts(std::vector<std::string>& problems) {
+constexpr engine::FontStyle kStyles[2] = {engine::FontStyle::Regular, engine::FontStyle::Bold};
+
+void CheckFonts(std::vector<std::string>& problems, std::optional<engine::FontSet> (&fonts)[2]) {
     std::string why;
     const std::optional<fs::path> dir = engine::Resources::ResolvePath("fonts", &why);
     if (!dir) return problems.push_back("fonts: " + why);
-    for (const engine::FontStyle style : {engine::FontStyle::Regular, engine::FontStyle::Bold}) {
+    for (int i = 0; i < 2; ++i) {
         std::string error;
-        const std::optional<engine::FontSet> set = engine::FontSet::LoadGame(dir->string(), style, &error);
+        std::optional<engine::FontSet> set = engine::FontSet::LoadGame(dir->string(), kStyles[i], &error);
         if (!set) {
             problems.push_back(Relative(error));
         } else if (set->Lookup(U'A').missing) {
-            problems.push_back(std::string("fonts: the ") + (style == engine::FontStyle::Bold ? "bold" : "regular") +
+            problems.push_back(std::string("fonts: the ") + (i == 1 ? "bold" : "regular") +
                                " fonts draw no Latin letters");
+        } else {
+            fonts[i] = std::move(set);
         }
     }
 }
@@ -45,9 +49,11 @@ void CheckSprites(std::vector<std::string>& problems) {
     const std::optional<fs::path> artDir = engine::Resources::ResolvePath("art", &error);
     std::optional<engine::SpriteManifest> manifest;
     if (manifestPath && artDir) manifest = engine::SpriteManifest::Load(manifestPath->string(), &error);
-    if (!manifest) return problems.push_back(Relative(error.empty() ? "art/sprites.json: cannot be read" : error));
+    if (!manifest)
+        return problems.push_back(Relative(error.empty() ? "art/sprites.json: cannot be read" : error));
     for (const engine::SpriteInfo& info : manifest->sprites()) {
-        if (!engine::LoadSprite(*manifest, artDir->string(), info.name, &error)) problems.push_back(Relative(error));
+        if (!engine::LoadSprite(*manifest, artDir->string(), info.name, &error))
+            problems.push_back(Relative(error));
     }
 }
 
@@ -63,14 +69,27 @@ void CheckSounds(std::vector<std::string>& problems) {
 
 }  // namespace
 
-std::vector<std::string> CheckAssets(engine::Renderer& renderer) {
-    std::vector<std::string> problems;
-    CheckFonts(problems);
-    CheckSprites(problems);
-    CheckSounds(problems);
+CheckedAssets CheckAssets() {
+    CheckedAssets checked;
+    CheckFonts(checked.problems, checked.fonts);
+    CheckSprites(checked.problems);
+    CheckSounds(checked.problems);
+    // The glow's shaders as text: what even the null renderer can tell.
+    const std::unique_ptr<engine::Renderer> text = engine::CreateNullRenderer();
     std::string error;
-    if (!RegisterCrossFlareShaders(renderer, &error)) problems.push_back(error);
-    return problems;
+    if (!RegisterCrossFlareShaders(*text, &error)) checked.problems.push_back(error);
+    return checked;
+}
+
+void CheckedAssets::InstallFonts() {
+    for (int i = 0; i < 2; ++i)
+        if (fonts[i]) engine::ui::UiFonts::Install(kStyles[i], std::move(*fonts[i]));
+}
+
+std::vector<std::string> BuildGlowShaders(engine::Renderer& renderer) {
+    std::string error;
+    if (!RegisterCrossFlareShaders(renderer, &error)) return {error};
+    return {};
 }
 
 }  // namespace brittle

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "app/AssetCheck.h"
 #include "app/AutoplayBot.h"
@@ -238,11 +239,12 @@ std::vector<std::string> CheckContent() {
     return problems;
 }
 
-// The start-up runs in stages, each a function that makes what it names and hands back what it owns, in
-// this order: the options, the content, the data folder (the log and, once every content rule has passed,
-// the store), the window and the renderer, the engine's services, the first scene; then the frame loop. A
-// stage that refuses the run has said why (stderr; the log once it is open): the program then ends with
-// status 2, and nothing of a later stage was made.
+// The start-up runs in stages, each a function (or an object) that makes what it names and hands back what
+// it owns, in this order: the options; the content (its rules, then, once the engine exists, its templates);
+// the store (the data folder with the log; the store itself opened on a worker once every file of the
+// content is found sound); the window and the renderer; the engine's services; the first scene; then the
+// frame loop. The first frame waits only for what it shows: the glow's shaders are built after it. A stage
+// that refuses the run has said why (stderr; the log once it is open): the program then ends with status 2.
 namespace {
 
 // Options: what the command line asks that can be checked without building anything. The scripted input
@@ -289,6 +291,64 @@ std::string OpenDataFolder(const Options& options) {
     engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
     return dataDir;
 }
+
+// The rest of the content, once the engine exists: the random seed, the game's content registered, and every
+// level's object, hammer and find checked to have its template, before any scene object exists.
+bool RegisterGameContent(uint64_t seed) {
+    engine::Random::InitState(seed);
+    RegisterContent();
+    const std::vector<std::string> problems =
+        CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
+                            [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+    for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+    return problems.empty();
+}
+
+// The store: every file the game draws or plays is checked (AssetCheck.h) on a worker while the window, the
+// renderer and the engine's services are made, and once they are sound the worker opens the store in the
+// data folder (a first start creates it: tens of milliseconds of waiting for the disk). Nothing is written
+// to the store by a run that the content refuses. In a browser it all runs at once.
+class StoreOpening {
+public:
+    StoreOpening() = default;
+    StoreOpening(const StoreOpening&) = delete;
+    StoreOpening& operator=(const StoreOpening&) = delete;
+    ~StoreOpening() {
+        if (mWork.valid()) mWork.wait();
+    }
+
+    void Start(const std::string& dataDir) {
+        auto work = [path = (fs::path(dataDir) / "store.sqlite").string()] {
+            Opened opened{CheckAssets(), nullptr};
+            if (opened.assets.problems.empty()) opened.store = std::make_unique<engine::SqliteStore>(path);
+            return opened;
+        };
+#if defined(__EMSCRIPTEN__)
+        std::promise<Opened> done;  // a page has no threads to spare
+        done.set_value(work());
+        mWork = done.get_future();
+#else
+        mWork = std::async(std::launch::async, std::move(work));
+#endif
+    }
+
+    // The store, with the checked fonts given to the interface; none when a file is faulty, each fault
+    // then said on stderr.
+    std::unique_ptr<engine::KeyValueStore> Finish() {
+        Opened opened = mWork.get();
+        for (const std::string& p : opened.assets.problems)
+            std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+        if (opened.store) opened.assets.InstallFonts();
+        return std::move(opened.store);
+    }
+
+private:
+    struct Opened {
+        CheckedAssets assets;
+        std::unique_ptr<engine::KeyValueStore> store;
+    };
+    std::future<Opened> mWork;
+};
 
 // The window and its renderer (none and the null renderer when headless), and the screen they give: a
 // pretended phone shape, or the window's drawable, or the portrait default. The audio device starts
@@ -348,15 +408,14 @@ std::optional<Display> OpenDisplay(const Options& options, const std::string& da
 }
 
 // Services: the engine's systems (audio, physics, input with the scripted taps and the bot, the scene
-// renderer with the renderer handed over), the random seed, the game's content registered, and the last
-// content checks: every level's templates and every file the game draws or plays.
+// renderer with the renderer handed over).
 struct Services {
     std::unique_ptr<AutoplayBot> bot;             // --autoplay; it taps through the engine's input
     engine::SceneRenderSystem* render = nullptr;  // the engine owns it
 };
 
-std::optional<Services> StartServices(const Options& options, engine::InputScript& script, Display& display,
-                                      engine::Engine& engine, StartupPhases& phases) {
+Services StartServices(const Options& options, uint64_t seed, engine::InputScript& script, Display& display,
+                       engine::Engine& engine, StartupPhases& phases) {
     engine::AudioDevices::InstallForRun(options.headless);
     phases.Reached("audio ready");
     engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
@@ -365,8 +424,6 @@ std::optional<Services> StartServices(const Options& options, engine::InputScrip
     auto input = std::make_unique<engine::InputManager>(display.window.get());
     input->Schedule(script.actions);
     // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
-    const uint64_t seed =
-        options.seed ? *options.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     if (options.autoplay) {
         services.bot = std::make_unique<AutoplayBot>(*input, options.levels);
         services.bot->onReport = [](const AutoplayBot::Report& report) {
@@ -385,20 +442,6 @@ std::optional<Services> StartServices(const Options& options, engine::InputScrip
     services.render = render.get();
     engine.SetRenderer(std::move(render));
 
-    engine::Random::InitState(seed);
-    RegisterContent();
-    // Every level's object, hammer and find must have its template: checked once they are registered,
-    // before any scene object exists.
-    std::vector<std::string> problems =
-        CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
-                            [](std::string_view path) { return engine::Resources::HasTemplate(path); });
-    // Every file the game draws or plays, opened and checked before the first scene.
-    if (problems.empty()) problems = CheckAssets(services.render->renderer());
-    if (!problems.empty()) {
-        for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
-        return std::nullopt;
-    }
-    phases.Reached("assets checked");
     return services;
 }
 
@@ -415,11 +458,10 @@ struct StoreClosing {
     }
 };
 
-// The store and the analytics queue in the data folder, and the privacy answer --consent gives. Nothing is
-// written to the data folder's store by a run that the content refuses: this comes after every content check.
-void OpenStore(const Options& options, const std::string& dataDir) {
-    std::unique_ptr<engine::KeyValueStore> store =
-        std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
+// The store (opened by StoreOpening) installed, the analytics queue in the data folder, and the privacy
+// answer --consent gives.
+void InstallStore(const Options& options, const std::string& dataDir,
+                  std::unique_ptr<engine::KeyValueStore> store) {
 #if defined(__EMSCRIPTEN__)
     store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
 #endif
@@ -557,6 +599,18 @@ int RunFrames(const Options& options, engine::Engine& engine, engine::Window* wi
         engine::web::SendAnalytics();
 #endif
         if (frame == 0 && window) phases.FirstFramePresented();
+        if (frame == 0) {
+            // The glow's shaders (checked as text before the first scene) are built once the first frame is
+            // out, before the first level frame needs them; a driver that refuses them ends the run as a
+            // content fault does.
+            if (std::vector<std::string> problems = BuildGlowShaders(renderSystem.renderer());
+                !problems.empty()) {
+                for (const std::string& p : problems)
+                    std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+                status = 2;
+                return false;
+            }
+        }
         ++frame;
         engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
         frameTimes.Worked(frame, std::chrono::duration<double>(Clock::now() - frameStart).count(),
@@ -605,20 +659,29 @@ int RunProgram(const Options& options) {
     if (!CheckOptions(options, script) || !OpenContent(options)) return 2;
     const std::string dataDir = OpenDataFolder(options);
     if (dataDir.empty()) return 2;
-    phases.Reached("content checked");
-    // Owned here in this order, so that each outlives what uses it: the window outlives the engine (which
-    // owns the renderer), the store outlives the engine, the first scene's watchers end before it.
-    std::optional<Display> display = OpenDisplay(options, dataDir, phases);
-    if (!display) return 2;
+    // Owned here in this order, so that each outlives what uses it: the store's worker and the window outlive
+    // the engine (which owns the renderer), the store outlives the engine, the first scene's watchers end
+    // before it.
+    StoreOpening storeOpening;
+    std::optional<Display> display;
     StoreClosing storeClosing;
     engine::Engine engine;
-    std::optional<Services> services = StartServices(options, script, *display, engine, phases);
-    if (!services) return 2;
-    OpenStore(options, dataDir);
+    const uint64_t seed =
+        options.seed ? *options.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (!RegisterGameContent(seed)) return 2;
+    phases.Reached("content checked");
+    storeOpening.Start(dataDir);
+    if (display = OpenDisplay(options, dataDir, phases); !display) return 2;
+    Services services = StartServices(options, seed, script, *display, engine, phases);
+    std::unique_ptr<engine::KeyValueStore> store = storeOpening.Finish();
+    if (!store) return 2;
+    phases.Reached("assets checked");
+    InstallStore(options, dataDir, std::move(store));
+    phases.Reached("store open");
     FirstScene firstScene(options);
     if (!firstScene.Build()) return 2;
     phases.Reached("first scene built");
-    return RunFrames(options, engine, display->window.get(), *services, firstScene, phases);
+    return RunFrames(options, engine, display->window.get(), services, firstScene, phases);
 }
 
 }  // namespace brittle

@@ -82,7 +82,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The GL driver is loaded at run time through libepoxy, so no linked library names it; SDL_mixer is loaded when
-# the audio device opens (platform/audio/src/SdlMixerLibrary.cpp), so it is named here beside what shlibdeps finds.
+# the audio device opens (platform/audio/src/SdlMixerLibrary.cpp) and libcurl by the first analytics batch
+# (platform/services/src/CurlPost.cpp), so they are named here beside what shlibdeps finds.
 # The fonts are fonts-noto-core's, of the upstream release the glyph runs were made from (they name glyphs by
 # number).
 execute_process(COMMAND dpkg-query -W -f=\${Version} fonts-noto-core OUTPUT_VARIABLE noto RESULT_VARIABLE failed)
@@ -91,7 +92,7 @@ if(failed)
 endif()
 string(REGEX REPLACE "-[^-]*$" "" noto "${noto}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-noto-core (>= ${noto}), fonts-noto-core (<< ${noto}.1)")
+  "libsdl2-mixer-2.0-0 (>= 2.6.0), libcurl4 (>= 7.85.0), fonts-noto-core (>= ${noto}), fonts-noto-core (<< ${noto}.1)")
 # The analytics batches go over TLS, checked against the system's certificates.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, ca-certificates")
 set(CPACK_STRIP_FILES ON)

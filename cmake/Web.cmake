@@ -68,8 +68,14 @@ find_program(BRITTLE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # 
 include(cmake/Icon.cmake)
 
 # What only the page's program needs: WebGL 2, a file system kept in IndexedDB, the page's side (pre.js,
-# library.js), the content made small for the download (web/content.py) packed as brittle.data, memory that
-# grows with the levels.
+# library.js), the content made small for the download (web/content.py) packed as brittle.data (the page
+# keeps it in JavaScript memory, outside the WebAssembly heap), and the memory.
+#
+# The memory: the page's WebAssembly heap never shrinks, and growing it copies it whole (a phone may refuse
+# that), so it starts at what a long session needs: 40 MiB. The allocator's top (with the static data and
+# the stack below it) was 27.6 MiB after 10 levels and 29.5 MiB after 30 (bench/web/heap.mjs prints it); the
+# glyph atlas may take up to 7 MiB more in other languages. It may still grow beyond 40 MiB. The stack is
+# 1 MiB: the deepest the game went in those runs was 0.11 MiB (emscripten's default is 5 MiB).
 function(brittle_web_program target)
   set(content ${CMAKE_BINARY_DIR}/content)
   file(GLOB_RECURSE native CONFIGURE_DEPENDS ${BRITTLE_WEB_CONTENT}/*)
@@ -84,9 +90,9 @@ function(brittle_web_program target)
 
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BRITTLE_WEB_SITE})
   target_link_options(${target} PRIVATE
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=41943040 -sTOTAL_STACK=1048576
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect,_brittle_device_language,_brittle_history_back,_brittle_analytics_answered,_brittle_analytics_beacon
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_brittle_ui_rect,_brittle_device_language,_brittle_history_back,_brittle_analytics_answered,_brittle_analytics_beacon,_brittle_heap_stats
     # What SDL2's JavaScript calls (emscripten's own SDL port adds these too); in a file, as their names
     # start with a dollar sign.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-functions.json

@@ -12,6 +12,13 @@
 #   frame times  the bot through 11 levels (10 level changes) in a window under Xvfb, paced at 60 Hz, with
 #              --frame-times: the worst and the 99th percentile of the frames shown after the scene-change
 #              overlay lifted, and the worst in the first second after each lift.
+#   tap to sound  in a window under Xvfb (with xdotool and sqlite3 there): clicks into the window (one xdotool
+#              process fed a line per click, the moment taken as the line is written) and the moment the
+#              first non-silent sample of the answer reaches the audio device (SDL's disk audio driver
+#              writing into a pipe that bench/bare/SoundOnsets.cpp reads, the sample's place in the write
+#              added); the game taps beside the object (the miss sound, with the music switched off in its
+#              store) and bench/bare/BareSound.cpp plays the same WAV on a click, with the game's device
+#              settings. The game's first tap (which loads the clip in the game before) apart from the rest.
 #   frame      CPU (user + system, every thread: the software GL driver draws on several) and wall time of one
 #              rendered frame of the viewer's largest object (PiggyBank: 21,000 triangles in 94 pieces; OBJECT
 #              names another, Barrel has the most pieces), `--offscreen --view OBJECT`, with shadows off, hard and
@@ -49,7 +56,7 @@ load() { awk -v n="$(nproc)" '{ printf "load average %s %s %s on %d processors",
 load_before=$(load)
 if [ $build = 1 ]; then bash "$root/scripts/setup.sh" release >/dev/null; fi
 bin=$root/build/release
-for program in brittle bare_window bare_frame; do
+for program in brittle bare_window bare_frame bare_sound sound_onsets; do
   [ -x "$bin/$program" ] || { echo "bench: $bin/$program is missing; build the release preset" >&2; exit 2; }
 done
 [ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (Debian package time)" >&2; exit 2; }
@@ -99,6 +106,51 @@ paired() {
   for ((i = 0; i < ${PAIR_RUNS:-$runs}; i++)); do timed "$a" "${A[@]}"; timed "$b" "${B[@]}"; done
 }
 field() { awk -v f="$2" '{ print $f }' "$work/$1" | median; }
+
+# One run of the tap-to-sound measure: $1 a name, $2 the seconds to wait once the window is there before the
+# first click, then the command (a program that opens a window and answers a click at 60,600 with
+# a sound). Appends "N LATENCY_MS" for each of TAPS clicks (default 10) that was answered to $work/$1: the time
+# from the click to the first sound that starts after it (and before the next click); N is 1 for the first
+# answered click of the run, 2 for the rest.
+tap_to_sound() {
+  local name=$1 settle=$2; shift 2
+  local dir=$work/$name-run
+  rm -rf "$dir"; mkdir -p "$dir"
+  mkfifo "$dir/out.pcm" "$dir/clicks"
+  "$bin/sound_onsets" "$dir/out.pcm" >"$dir/onsets.txt" &
+  local onsets=$!
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/out.pcm" "$@" >/dev/null 2>"$dir/stderr" &
+  local program=$!
+  local window="" tries=0
+  while [ -z "$window" ] && ((tries++ < 100)); do
+    sleep 0.1
+    window=$(xdotool search --pid "$program" 2>/dev/null | head -1) || true
+  done
+  [ -n "$window" ] || { echo "bench: $name opened no window:" >&2; tail -5 "$dir/stderr" >&2; exit 1; }
+  sleep "$settle"
+  xdotool - <"$dir/clicks" &
+  local clicker=$!
+  exec 7>"$dir/clicks"
+  echo "mousemove --window $window 60 600" >&7
+  sleep 0.3
+  : >"$dir/clicked.txt"
+  for ((k = 0; k < ${TAPS:-10}; k++)); do
+    echo "$EPOCHREALTIME" >>"$dir/clicked.txt"
+    echo "click 1" >&7
+    sleep 0.6
+  done
+  exec 7>&-
+  wait "$clicker" || true
+  kill -TERM "$program" 2>/dev/null || true
+  wait "$program" || true
+  wait "$onsets" || true
+  awk 'NR == FNR { c[++n] = $1; next } { o[++m] = $2 }
+    END { j = 1
+      for (i = 1; i <= n; i++) {
+        while (j <= m && o[j] < c[i]) j++
+        if (j <= m && (i == n || o[j] < c[i + 1])) printf "%d %.3f\n", answered++ ? 2 : 1, (o[j] - c[i]) * 1000
+      } }' "$dir/clicked.txt" "$dir/onsets.txt" >>"$work/$name"
+}
 
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $4 | $5 |"); }
@@ -162,6 +214,27 @@ if command -v Xvfb >/dev/null; then
   row "frame length after the fade lifts, window at 60 Hz, the bot through 11 levels ($lifts lifts, $shown frames shown)" \
     "$(printf 'worst %.1f ms, 99th percentile %.1f ms; worst within 1 s of a lift %.1f ms' "$worst" "$p99" "$after_lift")" \
     "16.7 ms a frame at 60 Hz" "" "worst ≤ 20 ms"
+
+  # Tap to sound, the game and the bare program in turn.
+  if command -v xdotool >/dev/null && command -v sqlite3 >/dev/null; then
+    : >"$work/tap-game"; : >"$work/tap-bare"
+    for ((i = 0; i < runs; i++)); do
+      rm -rf "$work/tap-data"; mkdir -p "$work/tap-data"
+      "$bin/brittle" --headless --frames 1 --consent no --data-dir "$work/tap-data" >/dev/null 2>&1
+      sqlite3 "$work/tap-data/store.sqlite" "INSERT OR REPLACE INTO kv(key, value) VALUES('SoundManager.Info', \
+        '{\"se\":1,\"sv\":0.75,\"me\":0,\"mv\":0.75}')"  # the music off: only the tap's answer sounds
+      tap_to_sound tap-game 3 "$bin/brittle" --consent no --data-dir "$work/tap-data"
+      tap_to_sound tap-bare 1 "$bin/bare_sound" "$bin/content/sounds/miss.wav"
+    done
+    g=$(awk '$1 > 1 { print $2 }' "$work/tap-game" | median); b=$(awk '$1 > 1 { print $2 }' "$work/tap-bare" | median)
+    first=$(awk '$1 == 1 { print $2 }' "$work/tap-game" | median)
+    row "tap to sound in a window under Xvfb (a tap beside the object: the miss sound; medians of $(awk '$1 > 1' "$work/tap-game" | wc -l) taps)" \
+      "$(printf '%.1f ms (the first tap of a run %.1f ms)' "$g" "$first")" \
+      "$(printf 'bare SDL_mixer program, a click plays the WAV: %.1f ms' "$b")" \
+      "$(awk -v g="$g" -v b="$b" 'BEGIN { printf "%+.1f ms", g - b }')" "≤ +16.7 ms (one frame at 60 Hz)"
+  else
+    row "tap to sound in a window under Xvfb" "needs xdotool and sqlite3 (Debian packages)" "" "" "≤ +16.7 ms"
+  fi
   unset DISPLAY
 else
   row "the same in a window under Xvfb" "no Xvfb here (Debian package xvfb)" "" "" "≤ 1.5x"
@@ -233,11 +306,11 @@ fi
 
 if [ $web = 1 ]; then
   echo
-  if [ -f "$root/build/web/brittle.wasm" ] && command -v chromium >/dev/null; then
+  if [ -f "$root/build/web/site/brittle.wasm" ] && command -v chromium >/dev/null; then
     dir=$("$root/scripts/web-driver.sh")
-    BRITTLE_WEB_DIR=$root/build/web BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/heap.mjs" ||
+    BRITTLE_WEB_DIR=$root/build/web/site BRITTLE_WEB_TEST_DIR=$dir node "$root/bench/web/heap.mjs" ||
       echo "bench: the browser's heap could not be measured"
   else
-    echo "Browser: no build in build/web (scripts/web-build.sh), so no figure for the WebAssembly heap (goal ≤ 64 MB)"
+    echo "Browser: no build in build/web/site (scripts/web-build.sh), so no figure for the WebAssembly heap (goal ≤ 64 MB)"
   fi
 fi

@@ -215,6 +215,21 @@ Module.brittle = Module.brittle || {};
     }
   });
 
+  // How the WebAssembly memory is used, in bytes: its size (it grows and never shrinks), where the allocator's
+  // heap begins (the static data and the stack lie below) and its top, what the allocator took and what is
+  // allocated now, the stack's size and the deepest it has been.
+  brittle.heap = function () {
+    var out = _malloc(48);
+    try {
+      _brittle_heap_stats(out);
+      var s = HEAPF64.subarray(out >> 3, (out >> 3) + 6);
+      return { memory: HEAP8.length, base: s[0], top: s[1], taken: s[2], allocated: s[3], stack: s[4],
+               stackUsed: s[5] };
+    } finally {
+      _free(out);
+    }
+  };
+
   // The state of the page's sound ("suspended" until the first touch, then "running"), for tools.
   brittle.audioState = function () {
     var context = Module.SDL2 && Module.SDL2.audioContext;

@@ -51,6 +51,16 @@ void SoundManager::ApplySoundVolume() {
     }
 }
 
+void SoundManager::PreloadSoundFX() {
+    if (SoundManager* m = Live()) m->DoPreloadSoundFX();
+}
+
+void SoundManager::DoPreloadSoundFX() {
+    if (!_soundEnabled) return;
+    for (const std::string& name : SoundNames::Effects())
+        if (!sounds.contains(name)) StartRoutine(LoadSound(SoundFXParms{name, 0.f, false}));
+}
+
 void SoundManager::DoPlaySoundFX(std::string_view name, bool unique) {
     if (!_soundEnabled) return;
     if (unique) {

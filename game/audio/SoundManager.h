@@ -1,8 +1,8 @@
 #pragma once
 // SoundManager: the game's one audio component. It keeps the player's audio settings (stored at once on
 // every change), plays the music (a menu track and level tracks, loaded on demand from "Music/") and the
-// one-shot sound effects (loaded on first request from "Sounds/", cached for the run, played on a pool of
-// sources that grows when every source is busy).
+// one-shot sound effects (loaded on first request from "Sounds/", or all ahead by PreloadSoundFX, cached
+// for the run, played on a pool of sources that grows when every source is busy).
 //
 // It lives on an object of the first scene that survives scene changes (CreateSoundManager below); the
 // bootstrap calls SoundManager::Init() once before the first scene change. The static operations forward to
@@ -140,6 +140,10 @@ public:
     // Plays the effect once, at the effect volume of the moment it starts. With unique it is refused while
     // a request of that name is pending or a pool source plays it.
     static void PlaySoundFX(std::string_view name, bool unique = false);
+    // Loads every effect of the game (SoundNames::Effects) that is not cached yet, in the background, so
+    // that the first tap is answered at once instead of a few frames later, once its clip has loaded. Nothing
+    // while sound effects are disabled. The bootstrap calls it once, after Init.
+    static void PreloadSoundFX();
     // Takes the first paused source of that clip off the paused list (stopping it), and stops the first
     // playing source of that clip that is not paused.
     static void StopSoundFX(std::string_view clipName);
@@ -214,6 +218,7 @@ private:
     // effects
     void ApplySoundVolume();
     void DoPlaySoundFX(std::string_view name, bool unique);
+    void DoPreloadSoundFX();
     void DoStopSoundFX(std::string_view clipName, float fadeDuration, bool fade);
     void DoPauseSoundFX(std::string_view clipName);
     void DoUnpauseSoundFX(std::string_view clipName);

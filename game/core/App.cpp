@@ -53,6 +53,7 @@ void App::Awake() {
 void App::Start() {
     // The hand-over, in this order, ending with the first scene change to the level screen.
     SoundManager::Init();
+    SoundManager::PreloadSoundFX();  // under the first scene change's overlay
     VibrationManager::Init();
     if (startsLevelScene) ScenesManager::LoadScene(ScenesManager::kLevelScene);
 }

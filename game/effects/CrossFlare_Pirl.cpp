@@ -89,6 +89,9 @@ void CrossFlare_Pirl::Start() {
     BlurMat();
     BlendMat();
     if (!system->renderer().IsNull() && !RegisterCrossFlareShaders(system->renderer())) SetEnabled(false);
+    // The level is still covered by the scene change: what the level will draw with, the glow's passes
+    // too, is made ready now rather than in the frame that first shows it.
+    system->renderer().WarmUp();
 
     auto camera = GetComponent<engine::Camera>();
     auto object = engine::GameObject::Create("BlurMaskCamera", engine::Ref<engine::Transform>(&transform()));

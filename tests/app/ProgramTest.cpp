@@ -186,6 +186,25 @@ TEST_F(ProgramTest, AFaultyAssetEndsWithStatusTwoNamingTheFile) {
     }
 }
 
+// The glow's shaders are read as text before the first scene and built by the driver after the first frame:
+// a shader only the driver can refuse ends a drawn run there, naming the file once; a headless run, which
+// builds nothing, plays on.
+TEST_F(ProgramTest, AGlowShaderTheDriverCannotBuildEndsTheRunAfterTheFirstFrame) {
+    const fs::path content = dir / "content";
+    fs::copy(BRITTLE_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "shaders" / "CrossFlareBlur.frag") << "void main() { this is no GLSL; }\n";
+    const std::string args = " --frames 3 --content-dir " + content.string() + " --data-dir ";
+    RunResult drawn = RunBrittle("--offscreen" + args + (dir / "drawn").string(), dir);
+    EXPECT_EQ(drawn.status, 2) << drawn.err;
+    const std::string named = "brittle: content: shaders/CrossFlareBlur.frag: does not build";
+    const auto at = drawn.err.find(named);
+    EXPECT_NE(at, std::string::npos) << drawn.err;
+    EXPECT_EQ(drawn.err.find("CrossFlareBlur.frag", at + named.size()), std::string::npos) << "said twice:\n"
+                                                                                            << drawn.err;
+    RunResult headless = RunBrittle("--headless" + args + (dir / "headless").string(), dir);
+    EXPECT_EQ(headless.status, 0) << headless.err;
+}
+
 TEST_F(ProgramTest, BadOptionsAndMissingContentEndWithStatusTwo) {
     for (const std::string& args :
          {std::string("--frames zero"), std::string("--no-such-option"),

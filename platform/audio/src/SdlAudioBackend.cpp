@@ -62,6 +62,19 @@ Opening& Pending() {
     return opening;
 }
 
+// Clips longer than this (seconds) are streamed rather than decoded whole; negative: none are.
+#if defined(__EMSCRIPTEN__)
+constexpr double kStreamLongerThan = 10.0;
+#else
+constexpr double kStreamLongerThan = -1.0;
+#endif
+
+// A clip's decoded form: a chunk in memory, or music the mixer streams from its file.
+struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+};
+
 }  // namespace
 
 // A clip's start in a recording, written once by the audio thread when the mixer first mixes it; owned by
@@ -149,6 +162,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     ShutdownLoads();
     if (mRecording) mMix->SetPostMix(nullptr, nullptr);
     mMix->HaltChannel(-1);
+    mMix->HaltMusic();
     mChannels.clear();  // frees the chunks nothing else holds, while the mixer is still open
     mMix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -160,14 +174,32 @@ void SdlAudioBackend::GrowChannels(int count) {
     for (int i = 0; i < count; ++i) mMix->Volume(i, int(std::lround(mChannels[i].volume * MIX_MAX_VOLUME)));
 }
 
+void SdlAudioBackend::Halt(int channel) {
+    mMix->HaltChannel(channel);
+    if (!Streams(channel)) return;
+    mMix->HaltMusic();
+    mStreamChannel = -1;
+    mStreamPaused = false;
+}
+
 void SdlAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop) {
     if (!IsOpen(channel)) return;
-    mMix->HaltChannel(channel);
+    Halt(channel);
     Channel& c = mChannels[channel];
     c.clip = std::move(clip);
     if (!c.clip || c.clip->IsEmpty()) return;
-    auto* chunk = static_cast<Mix_Chunk*>(c.clip->BackendData());
-    if (mMix->PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    const auto* sound = static_cast<const Sound*>(c.clip->BackendData());
+    if (sound->music) {
+        if (mStreamChannel >= 0) Halt(mStreamChannel);  // one stream at a time
+        mMix->VolumeMusic(int(std::lround(c.volume * MIX_MAX_VOLUME)));
+        if (mMix->PlayMusic(sound->music, loop ? -1 : 1) < 0) {
+            Log::Warning("Audio: cannot play \"{}\": {}", c.clip->Name(), SDL_GetError());
+            return;
+        }
+        mStreamChannel = channel;
+        return;
+    }
+    if (mMix->PlayChannel(channel, sound->chunk, loop ? -1 : 0) < 0) {
         Log::Warning("Audio: cannot play \"{}\": {}", c.clip->Name(), SDL_GetError());
     } else if (mRecording) {
         // The mixer's first pass over the new chunk knows where it lands: the bytes put out before it.
@@ -177,38 +209,72 @@ void SdlAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, b
 }
 
 void SdlAudioBackend::Stop(int channel) {
-    if (IsOpen(channel)) mMix->HaltChannel(channel);
+    if (IsOpen(channel)) Halt(channel);
 }
 
 void SdlAudioBackend::Pause(int channel) {
-    if (IsPlaying(channel)) mMix->Pause(channel);
+    if (!IsPlaying(channel)) return;
+    if (Streams(channel)) {
+        mMix->PauseMusic();
+        mStreamPaused = true;
+    } else {
+        mMix->Pause(channel);
+    }
 }
 
 void SdlAudioBackend::Resume(int channel) {
-    if (IsPaused(channel)) mMix->Resume(channel);
+    if (!IsPaused(channel)) return;
+    if (Streams(channel)) {
+        mMix->ResumeMusic();
+        mStreamPaused = false;
+    } else {
+        mMix->Resume(channel);
+    }
 }
 
 void SdlAudioBackend::SetVolume(int channel, float volume) {
     if (!IsOpen(channel)) return;
     mChannels[channel].volume = std::clamp(volume, 0.f, 1.f);
-    mMix->Volume(channel, int(std::lround(mChannels[channel].volume * MIX_MAX_VOLUME)));
+    const int mixerVolume = int(std::lround(mChannels[channel].volume * MIX_MAX_VOLUME));
+    mMix->Volume(channel, mixerVolume);
+    if (Streams(channel)) mMix->VolumeMusic(mixerVolume);
 }
 
 float SdlAudioBackend::Volume(int channel) const { return IsOpen(channel) ? mChannels[channel].volume : 0.f; }
 
 // The mixer counts a paused channel as playing; the engine does not.
 bool SdlAudioBackend::IsPlaying(int channel) const {
-    return IsOpen(channel) && mMix->Playing(channel) && !mMix->Paused(channel);
+    if (!IsOpen(channel)) return false;
+    if (Streams(channel)) return mMix->PlayingMusic() && !mStreamPaused;
+    return mMix->Playing(channel) && !mMix->Paused(channel);
 }
 
 bool SdlAudioBackend::IsPaused(int channel) const {
-    return IsOpen(channel) && mMix->Playing(channel) && mMix->Paused(channel);
+    if (!IsOpen(channel)) return false;
+    if (Streams(channel)) return mMix->PlayingMusic() && mStreamPaused;
+    return mMix->Playing(channel) && mMix->Paused(channel);
 }
 
 // The device plays on its own clock; nothing to advance.
 void SdlAudioBackend::Update(double) {}
 
 std::shared_ptr<const AudioClip> SdlAudioBackend::Decode(const std::string& path, const std::string& name) {
+    const mixer::Library* mix = mMix;
+    auto release = [mix](void* p) {
+        auto* sound = static_cast<Sound*>(p);
+        if (sound->chunk) mix->FreeChunk(sound->chunk);
+        if (sound->music) mix->FreeMusic(sound->music);  // stops it first when it plays
+        delete sound;
+    };
+    if (kStreamLongerThan >= 0) {
+        if (Mix_Music* music = mMix->LoadMUS(path.c_str())) {
+            const double length = mMix->MusicDuration(music);
+            if (length > kStreamLongerThan)
+                return std::make_shared<const AudioClip>(name, length,
+                                                         std::shared_ptr<void>(new Sound{nullptr, music}, release));
+            mMix->FreeMusic(music);
+        }
+    }
     Mix_Chunk* chunk = mMix->LoadWAV(path.c_str());
     if (!chunk) {
         Log::Warning("Audio: cannot load clip \"{}\" from {}: {}", name, path, SDL_GetError());
@@ -216,9 +282,7 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::Decode(const std::string& path
     }
     const int frameBytes = mSampleBytes * mDeviceChannels;
     const double length = frameBytes > 0 ? double(chunk->alen / frameBytes) / mFrequency : 0.0;
-    std::shared_ptr<void> data(chunk,
-                               [free = mMix->FreeChunk](void* p) { free(static_cast<Mix_Chunk*>(p)); });
-    return std::make_shared<const AudioClip>(name, length, std::move(data));
+    return std::make_shared<const AudioClip>(name, length, std::shared_ptr<void>(new Sound{chunk, nullptr}, release));
 }
 
 }  // namespace engine

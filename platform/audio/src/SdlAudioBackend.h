@@ -4,6 +4,11 @@
 // the loader thread (it converts to the device's format and touches no channel); one mixer channel per
 // channel id, the mixer's channel count grown with the pool.
 //
+// In the browser, whose memory is the page's WebAssembly heap, a clip longer than 10 s (the music) is not
+// decoded whole (a 35 s track would take 6 MiB, two of them at a track change) but streamed from its file
+// through the mixer's music stream, decoded as it plays. The mixer has one such stream: a long clip that
+// starts on one channel stops the one playing on another (the game plays one music track at a time).
+//
 // On SDL's disk driver (SDL_AUDIODRIVER=disk: the output written to SDL_DISKAUDIOFILE, a recording of the
 // run) every clip that starts is written to the log file (debug level) with its moment in the recording,
 // counted from the samples the mixer has put out, so a recording can be measured clip by clip.
@@ -51,12 +56,17 @@ protected:
 
 private:
     SdlAudioBackend() = default;
+    // Stops the channel, and the music stream when the channel is playing through it.
+    void Halt(int channel);
+    bool Streams(int channel) const { return channel == mStreamChannel && mStreamChannel >= 0; }
     struct Channel {
         std::shared_ptr<const AudioClip> clip;  // kept while the mixer may read its chunk
         float volume = 1.f;
     };
     const mixer::Library* mMix = nullptr;  // SDL_mixer, loaded when the device was opened
     std::vector<Channel> mChannels;
+    int mStreamChannel = -1;     // the channel whose clip plays through the music stream, or -1
+    bool mStreamPaused = false;  // the music stream was paused by Pause (the mixer counts it as playing)
     int mFrequency = 0, mDeviceChannels = 0, mSampleBytes = 0;
     // Recording (disk driver) only: bytes the mixer has put out so far, counted on the audio thread.
     struct StartTrace;

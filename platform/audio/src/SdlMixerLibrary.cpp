@@ -14,7 +14,9 @@ const Library* Load(std::string*) {
     static const Library library{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_QuerySpec,   &Mix_AllocateChannels,
                                  &Mix_Volume,    &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Pause,
                                  &Mix_Resume,    &Mix_Playing,     &Mix_Paused,      &Mix_LoadWAV,
-                                 &Mix_FreeChunk, &Mix_SetPostMix, &Mix_RegisterEffect};
+                                 &Mix_FreeChunk, &Mix_SetPostMix,  &Mix_RegisterEffect, &Mix_LoadMUS,
+                                 &Mix_FreeMusic, &Mix_MusicDuration, &Mix_PlayMusic, &Mix_HaltMusic,
+                                 &Mix_VolumeMusic, &Mix_PauseMusic, &Mix_ResumeMusic, &Mix_PlayingMusic};
     return &library;
 }
 
@@ -59,6 +61,15 @@ Loaded LoadNow() {
     ok &= Bind(handle, "Mix_FreeChunk", m.FreeChunk, l.error);
     ok &= Bind(handle, "Mix_SetPostMix", m.SetPostMix, l.error);
     ok &= Bind(handle, "Mix_RegisterEffect", m.RegisterEffect, l.error);
+    ok &= Bind(handle, "Mix_LoadMUS", m.LoadMUS, l.error);
+    ok &= Bind(handle, "Mix_FreeMusic", m.FreeMusic, l.error);
+    ok &= Bind(handle, "Mix_MusicDuration", m.MusicDuration, l.error);
+    ok &= Bind(handle, "Mix_PlayMusic", m.PlayMusic, l.error);
+    ok &= Bind(handle, "Mix_HaltMusic", m.HaltMusic, l.error);
+    ok &= Bind(handle, "Mix_VolumeMusic", m.VolumeMusic, l.error);
+    ok &= Bind(handle, "Mix_PauseMusic", m.PauseMusic, l.error);
+    ok &= Bind(handle, "Mix_ResumeMusic", m.ResumeMusic, l.error);
+    ok &= Bind(handle, "Mix_PlayingMusic", m.PlayingMusic, l.error);
     l.ok = ok;
     return l;
 }

@@ -28,6 +28,16 @@ struct Library {
     decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_SetPostMix) SetPostMix;
     decltype(&::Mix_RegisterEffect) RegisterEffect;
+    // The music stream, which decodes as it plays (long clips in the browser, SdlAudioBackend.cpp).
+    decltype(&::Mix_LoadMUS) LoadMUS;
+    decltype(&::Mix_FreeMusic) FreeMusic;
+    decltype(&::Mix_MusicDuration) MusicDuration;
+    decltype(&::Mix_PlayMusic) PlayMusic;
+    decltype(&::Mix_HaltMusic) HaltMusic;
+    decltype(&::Mix_VolumeMusic) VolumeMusic;
+    decltype(&::Mix_PauseMusic) PauseMusic;
+    decltype(&::Mix_ResumeMusic) ResumeMusic;
+    decltype(&::Mix_PlayingMusic) PlayingMusic;
 };
 
 // The mixer, loaded on the first call (any thread; later calls return the same); null with the reason when

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <glm/gtc/type_ptr.hpp>
@@ -47,30 +48,20 @@ bool GlDevice::Init(std::string* error, const GlRendererOptions& options) {
 }
 
 bool GlDevice::MakeBuiltInPrograms(std::string* error, const GlRendererOptions& options) {
-    // The built-in programs come from the cache when this driver made them before; what is compiled
-    // afresh is written back for the next start.
-    const bool useCache = !options.cacheFolder.empty() && ProgramBinariesOffered();
-    const std::string cachePath =
-        useCache ? (std::filesystem::path(options.cacheFolder) / "shaders.cache").string() : std::string();
-    const uint64_t cacheKey = useCache ? ProgramCacheKey(mHeader) : 0;
-    std::map<std::string, ProgramBinary> cached;
-    if (useCache) cached = ReadProgramCache(cachePath, cacheKey);
-    bool compiled = false;
-    auto cacheName = [](const BuiltInSource& source) {
-        return std::string(source.name) + (source.batched ? "#batched" : "");
-    };
+    // Programs come from the cache when this driver made them before, linked when a frame first needs them;
+    // what is compiled afresh is written back for the next start.
+    mUseCache = !options.cacheFolder.empty() && ProgramBinariesOffered();
+    if (mUseCache) {
+        mCachePath = (std::filesystem::path(options.cacheFolder) / "shaders.cache").string();
+        mCacheKey = ProgramCacheKey(mHeader);
+        mBinaries = ReadProgramCache(mCachePath, mCacheKey);
+    }
+    bool complete = true;
     for (const BuiltInSource& source : BuiltInSources()) {
+        const std::string cacheName = std::string(source.name) + (source.batched ? "#batched" : "");
+        complete = complete && mBinaries.count(cacheName) != 0;
         Program program;
         program.kind = source.kind;
-        auto binary = cached.find(cacheName(source));
-        if (binary == cached.end() || !LoadProgramBinary(binary->second, program)) {
-            std::string reason;
-            if (!BuildProgram(mHeader, source.vertex, source.fragment, program, &reason, useCache)) {
-                if (error) *error = fmt::format("built-in shader {} does not build: {}", source.name, reason);
-                return false;
-            }
-            compiled = true;
-        }
         std::string name = source.name;
         program.defaults.SetColor("_Color", Color(1, 1, 1, 1));
         program.defaults.SetColor("_RimColor", Color(0, 0, 0, 1));
@@ -79,23 +70,58 @@ bool GlDevice::MakeBuiltInPrograms(std::string* error, const GlRendererOptions& 
         program.defaults.SetFloat("_Emission", 1.0f);
         program.fadeable = name == "Lit" || name == "Blinking";
         program.blended = name == "Unlit";
-        (source.batched ? mBatchedPrograms : mPrograms)[name] = std::move(program);
+        Program& slot = (source.batched ? mBatchedPrograms : mPrograms)[name] = std::move(program);
+        mUnmade[&slot] = Recipe{name, cacheName, source.vertex, source.fragment};
     }
     for (auto& [name, batched] : mBatchedPrograms) mPrograms.at(name).batched = &batched;
-    if (useCache && compiled) {
-        std::vector<std::pair<std::string, ProgramBinary>> binaries;
-        for (const BuiltInSource& source : BuiltInSources()) {
-            ProgramBinary binary;
-            const Program& program = (source.batched ? mBatchedPrograms : mPrograms).at(source.name);
-            if (GetProgramBinary(program, binary))
-                binaries.emplace_back(cacheName(source), std::move(binary));
-        }
-        if (binaries.size() != BuiltInSources().size() || !WriteProgramCache(cachePath, cacheKey, binaries))
-            Log::Debug("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",
-                       cachePath);
+    if (complete) {
+        Log::Debug("Renderer: built-in shaders in the program cache, linked when first drawn");
+        return true;
     }
-    Log::Debug("Renderer: built-in shaders {}", compiled ? "compiled" : "loaded from the program cache");
+    // A first start, another driver or changed shaders: everything is compiled now and the cache written
+    // whole.
+    mWriteHeld = true;
+    for (auto& [name, program] : mPrograms) {
+        if (!mUnmade.count(&program)) continue;
+        std::string reason;
+        if (!Make(program, &reason) || (program.batched && !Make(mBatchedPrograms.at(name), &reason))) {
+            if (error) *error = fmt::format("built-in shader {} does not build: {}", name, reason);
+            return false;
+        }
+    }
+    mWriteHeld = false;
+    if (mUseCache) WriteCache();
+    Log::Debug("Renderer: built-in shaders compiled");
     return true;
+}
+
+bool GlDevice::Make(Program& program, std::string* error) {
+    auto it = mUnmade.find(&program);
+    if (it == mUnmade.end()) return program.id != 0;
+    const Recipe recipe = std::move(it->second);
+    mUnmade.erase(it);
+    if (auto binary = mBinaries.find(recipe.cacheName);
+        binary != mBinaries.end() && LoadProgramBinary(binary->second, program))
+        return true;
+    if (!BuildProgram(mHeader, recipe.vertex, recipe.fragment, program, error, mUseCache)) return false;
+    Keep(recipe.cacheName, program);
+    return true;
+}
+
+void GlDevice::Keep(const std::string& cacheName, const Program& program) {
+    if (!mUseCache || cacheName.size() > kMaxCachedName) return;
+    if (!mBinaries.count(cacheName) && mBinaries.size() >= kMaxCachedPrograms) return;
+    ProgramBinary binary;
+    if (!GetProgramBinary(program, binary)) return;
+    mBinaries[cacheName] = std::move(binary);
+    if (!mWriteHeld) WriteCache();
+}
+
+void GlDevice::WriteCache() {
+    std::vector<std::pair<std::string, ProgramBinary>> binaries(mBinaries.begin(), mBinaries.end());
+    if (!WriteProgramCache(mCachePath, mCacheKey, binaries))
+        Log::Debug("Renderer: cannot keep the compiled shaders in {}; they are compiled at every start",
+                   mCachePath);
 }
 
 GlDevice::~GlDevice() {
@@ -121,17 +147,42 @@ bool GlDevice::RegisterShader(const ShaderSource& source, std::string* error) {
     Program program;
     program.kind = fullScreen ? ProgramKind::FullScreen : ProgramKind::Mesh;
     program.blended = !fullScreen && source.blended;
-    std::string reason;
-    if (!BuildProgram(mHeader, fullScreen ? FullScreenVertexSource() : source.vertex, source.fragment,
-                      program, &reason)) {
-        if (error) *error = "shader " + source.name + ": " + reason;
-        return false;
-    }
     program.defaults.SetColor("_Color", Color(1, 1, 1, 1));
+    Recipe recipe{source.name, "", fullScreen ? FullScreenVertexSource() : source.vertex, source.fragment};
+    // The cache names a registered shader by what it is built from, so a changed source finds nothing.
+    const std::string prefix = "~" + source.name + "#";
+    recipe.cacheName = fmt::format(
+        "{}{:016x}", prefix, SourceHash({fullScreen ? "full" : "mesh", recipe.vertex, recipe.fragment}));
+    // Built by this driver before: it builds, and is linked when first drawn. Otherwise it is compiled now,
+    // for the compiler's word.
+    const bool cached = mBinaries.count(recipe.cacheName) != 0;
+    if (!cached) {
+        std::string reason;
+        if (!BuildProgram(mHeader, recipe.vertex, recipe.fragment, program, &reason, mUseCache)) {
+            if (error) *error = "shader " + source.name + ": " + reason;
+            return false;
+        }
+    }
     auto it = mPrograms.find(source.name);
-    if (it != mPrograms.end()) DestroyProgram(it->second);
-    mPrograms[source.name] = std::move(program);
+    if (it != mPrograms.end()) {
+        mUnmade.erase(&it->second);
+        DestroyProgram(it->second);
+    }
+    Program& slot = mPrograms[source.name] = std::move(program);
+    if (cached) {
+        mUnmade[&slot] = std::move(recipe);
+        return true;
+    }
+    std::erase_if(mBinaries, [&](const auto& entry) { return entry.first.starts_with(prefix); });
+    Keep(recipe.cacheName, slot);
     return true;
+}
+
+std::vector<std::string> GlDevice::ProgramNames(ProgramKind kind) const {
+    std::vector<std::string> names;
+    for (const auto& [name, program] : mPrograms)
+        if (program.kind == kind) names.push_back(name);
+    return names;
 }
 
 void GlDevice::WarnOnce(const std::string& key, const std::string& message) {
@@ -144,7 +195,32 @@ const Program* GlDevice::FindProgram(const std::string& name) {
         WarnOnce("shader:" + name, "no shader named \"" + name + "\"; what uses it is not drawn");
         return nullptr;
     }
-    return &it->second;
+    return Made(it->second);
+}
+
+const Program& GlDevice::BuiltIn(const std::string& name) {
+    const Program* program = Made(mPrograms.at(name));
+    // A built-in that compiled at the first start and does not now is a broken driver.
+    if (!program) {
+        Log::Error("Renderer: built-in shader {} does not build", name);
+        std::abort();
+    }
+    return *program;
+}
+
+const Program* GlDevice::Made(Program& program) {
+    if (program.id != 0) return &program;
+    if (!mUnmade.count(&program)) return nullptr;  // did not build: said once
+    const std::string name = mUnmade.at(&program).name;
+    std::string reason;
+    bool ok = Make(program, &reason);
+    if (ok && program.batched) ok = Make(mBatchedPrograms.at(name), &reason);
+    if (!ok) {
+        WarnOnce("build:" + name,
+                 "shader " + name + " does not build: " + reason + "; what uses it is not drawn");
+        return nullptr;
+    }
+    return &program;
 }
 
 void GlDevice::SetState(Blend blend, bool depthTest, bool depthWrite, bool cull) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GlBatches.h"
 #include "GlResources.h"
@@ -57,8 +58,10 @@ public:
     }
     // The program of that name; null, with one warning per name, when there is none.
     const Program* FindProgram(const std::string& name);
-    // A built-in program ("@Overlay", "@Copy", ...), which Init made.
-    const Program& BuiltIn(const std::string& name) const { return mPrograms.at(name); }
+    // A built-in program ("@Overlay", "@Copy", ...).
+    const Program& BuiltIn(const std::string& name);
+    // The names of the programs of a kind, built-in and registered.
+    std::vector<std::string> ProgramNames(ProgramKind kind) const;
     void WarnOnce(const std::string& key, const std::string& message);
 
     void SetState(Blend blend, bool depthTest, bool depthWrite, bool cull);
@@ -86,13 +89,35 @@ public:
     bool ReadTexture(const RenderTexture& texture, Image& out, std::string* error);
 
 private:
+    // What a program is built from, until it is linked.
+    struct Recipe {
+        std::string name;
+        std::string cacheName;  // its entry in the program cache
+        std::string vertex, fragment;
+    };
+
     bool MakeBuiltInPrograms(std::string* error, const GlRendererOptions& options);
+    // The program linked (with its merged-run twin), from the cache or compiled; null when it does not build.
+    const Program* Made(Program& program);
+    // Links a program not linked yet: from its cached binary, else compiled (and kept in the cache).
+    bool Make(Program& program, std::string* error);
+    // Keeps a compiled program's binary in the cache file.
+    void Keep(const std::string& cacheName, const Program& program);
+    void WriteCache();
 
     RenderStats& mStats;
     std::shared_ptr<const int> mToken = std::make_shared<const int>(0);
     std::string mHeader;
     std::map<std::string, Program> mPrograms;
     std::map<std::string, Program> mBatchedPrograms;  // the built-ins' twins for merged runs
+    // Programs are linked when a frame (or a warm-up) first needs them: these are not yet.
+    std::map<const Program*, Recipe> mUnmade;
+    // The program cache: the driver's binaries by cache name, as the file holds them.
+    bool mUseCache = false;
+    std::string mCachePath;
+    uint64_t mCacheKey = 0;
+    std::map<std::string, ProgramBinary> mBinaries;
+    bool mWriteHeld = false;  // while the first start compiles everything: written once at the end
     std::set<std::string> mWarned;
     std::unique_ptr<GlTexture> mWhite;
     GLuint mEmptyVao = 0;

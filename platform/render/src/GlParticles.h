@@ -22,9 +22,9 @@ public:
     void DrawMeshes(const FrameDesc& frame, const CameraDesc& camera, const Matrix4& viewProj);
     // Every sprite particle batch this camera sees.
     void DrawSprites(const FrameDesc& frame, const CameraDesc& camera, const Matrix4& viewProj);
+    void DrawSpriteBatch(const ParticleBatch& batch, const CameraDesc& camera, const Matrix4& viewProj);
 
 private:
-    void DrawSpriteBatch(const ParticleBatch& batch, const CameraDesc& camera, const Matrix4& viewProj);
 
     GlDevice& mDevice;
     RenderStats& mStats;

@@ -9,8 +9,6 @@ namespace engine::gl {
 namespace {
 
 constexpr char kCacheMagic[8] = {'B', 'R', 'S', 'H', 'A', 'D', 'E', '1'};
-constexpr uint32_t kMaxCachedPrograms = 64;
-constexpr uint32_t kMaxCachedName = 64;
 constexpr uint32_t kMaxCachedBinary = 16u << 20;
 
 void Mix(uint64_t& hash, std::string_view text) {
@@ -19,6 +17,12 @@ void Mix(uint64_t& hash, std::string_view text) {
 }
 
 }  // namespace
+
+uint64_t SourceHash(std::initializer_list<std::string_view> parts) {
+    uint64_t hash = 14695981039346656037ull;
+    for (std::string_view part : parts) Mix(hash, part);
+    return hash;
+}
 
 uint64_t ProgramCacheKey(const std::string& header) {
     uint64_t hash = 14695981039346656037ull;

@@ -20,6 +20,7 @@
 #include "GlResources.h"
 #include "GlScenePass.h"
 #include "GlShadowPass.h"
+#include "GlWarmUp.h"
 #include "platform/core/Log.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/Renderer.h"
@@ -42,6 +43,7 @@ public:
     }
     bool HasShader(const std::string& name) const override { return mDevice.HasShader(name); }
     void Render(const FrameDesc& frame) override;
+    void WarmUp() override { mWarmUpDue = true; }
     bool ReadPixels(Image& out, std::string* error) override {
         return mDevice.ReadScreen(mScreenWidth, mScreenHeight, out, error);
     }
@@ -63,6 +65,8 @@ private:
     GlScenePass mScene{mDevice, mBatches, mParticles, mStats};
     GlImageEffects mEffects{mDevice, mStats};
     GlOverlays mOverlays{mDevice, mStats};
+    GlWarmUp mWarmUp{mDevice, mParticles};
+    bool mWarmUpDue = false;
     int mScreenWidth = 0, mScreenHeight = 0;
 };
 
@@ -128,6 +132,12 @@ void GlRenderer::Render(const FrameDesc& frame) {
         Vector3(frame.light.color.r, frame.light.color.g, frame.light.color.b) * frame.light.intensity;
     lighting.ambient = Vector3(frame.ambient.r, frame.ambient.g, frame.ambient.b);
     mShadows.Render(frame, mScreenWidth, mScreenHeight);
+    if (mWarmUpDue && frames > 1) {
+        const RenderStats counted = mStats;  // the warm-up's draws are not the frame's
+        mWarmUp.Run(frame, mScreenWidth, mScreenHeight);
+        mStats = counted;
+        mWarmUpDue = false;
+    }
     // The screen starts black, so a frame without a camera shows nothing stale.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

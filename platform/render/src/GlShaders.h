@@ -7,8 +7,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,11 @@ const std::vector<BuiltInSource>& BuiltInSources();
 // The program cache of the built-in shaders, a file in the data folder. The key names the driver (vendor,
 // renderer, version) and every built-in source, so another driver or a changed shader finds nothing.
 uint64_t ProgramCacheKey(const std::string& header);
+// A hash of shader sources, for naming a registered shader's entry in the cache by what it is built from.
+uint64_t SourceHash(std::initializer_list<std::string_view> parts);
+// Entries of the program cache: at most this many, with names at most this long.
+inline constexpr size_t kMaxCachedPrograms = 64;
+inline constexpr size_t kMaxCachedName = 64;
 // Empty when the file is missing, of another key, or cut short.
 std::map<std::string, ProgramBinary> ReadProgramCache(const std::string& path, uint64_t key);
 // Written whole under a temporary name, then renamed over the old one.

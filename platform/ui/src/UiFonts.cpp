@@ -38,6 +38,14 @@ const FontSet* UiFonts::Get(FontStyle style) {
     return s.sets[i] ? &*s.sets[i] : nullptr;
 }
 
+void UiFonts::Install(FontStyle style, FontSet set) {
+    FontState& s = State();
+    const int i = style == FontStyle::Bold ? 1 : 0;
+    s.tried[i] = true;
+    s.sets[i] = std::move(set);
+    s.sets[i]->SetDecoder(s.decoder);
+}
+
 GlyphAtlas& UiFonts::Atlas() {
     return State().atlas;
 }

@@ -348,6 +348,75 @@ TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
     rebuilt.reset();
 }
 
+// A shader content registers is kept in the program cache too, under its source: a later renderer
+// registering the same source compiles nothing and draws the same; a changed source is compiled anew.
+TEST_F(GlRenderTest, RegisteredShadersComeBackFromTheProgramCacheByTheirSource) {
+    namespace fs = std::filesystem;
+    const brittle::test::TempFolder folder("brittle-program-cache-");
+    const fs::path file = folder.path() / "shaders.cache";
+    auto tint = [](const char* colour) {
+        return ShaderSource{"Test/Tint", ShaderKind::FullScreen, "",
+                            std::string("in vec2 v_uv;\nuniform sampler2D _MainTex;\nout vec4 fragColor;\n"
+                                        "void main() { fragColor = texture(_MainTex, v_uv) * vec4(") +
+                                colour + ", 1.0); }\n",
+                            false};
+    };
+    Material tinting("Test/Tint");
+    auto drawWith = [&](Renderer& renderer, const ShaderSource& source) {
+        std::string error;
+        EXPECT_TRUE(renderer.RegisterShader(source, &error)) << error;
+        auto box = renderer.CreateMesh(test::CubeMesh());
+        FrameDesc frame = Scene();
+        frame.items.erase(frame.items.begin());
+        frame.items[0].mesh = box.get();
+        frame.cameras[0].imageEffects.push_back({&tinting, nullptr});
+        renderer.Render(frame);
+        Image image;
+        EXPECT_TRUE(renderer.ReadPixels(image, &error)) << error;
+        return image;
+    };
+    std::string error;
+    const Image compiled = drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("1.0, 0.0, 0.0"));
+    const auto written = fs::last_write_time(file);
+    EXPECT_EQ(drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("1.0, 0.0, 0.0")).pixels,
+              compiled.pixels);
+    EXPECT_EQ(fs::last_write_time(file), written) << "the same source: nothing compiled, nothing written";
+    const Image changed = drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("0.0, 1.0, 0.0"));
+    EXPECT_NE(changed.pixels, compiled.pixels);
+    EXPECT_NE(fs::last_write_time(file), written) << "a changed source is compiled and kept";
+}
+
+// Warming up draws every program in its states before the frame's screen is cleared: the frame looks and
+// counts the same as without it, with image effects, blended items and particles in it.
+TEST_F(GlRenderTest, AWarmUpShowsNothingAndCountsNothing) {
+    ShaderSource invert{"Test/WarmInvert", ShaderKind::FullScreen, "",
+                        "in vec2 v_uv;\nuniform sampler2D _MainTex;\nout vec4 fragColor;\n"
+                        "void main() { fragColor = vec4(1.0 - texture(_MainTex, v_uv).rgb, 1.0); }\n",
+                        false};
+    std::string error;
+    ASSERT_TRUE(sRenderer->RegisterShader(invert, &error)) << error;
+    Material inverting("Test/WarmInvert");
+    Material glass("Lit");
+    glass.SetColor("_Color", Color(0.2f, 0.4f, 0.9f, 0.5f));
+    FrameDesc frame = Scene();
+    frame.light.shadows = ShadowMode::Soft;
+    frame.items.push_back({cube.get(), &glass, glm::translate(Matrix4(1.0f), Vector3(1.2f, 0.5f, 0)), 0, true});
+    ParticleBatch sparks;
+    sparks.additive = true;
+    sparks.particles.push_back({Vector3(-1, 0.5f, 0), 0.8f, Color(1, 1, 0, 1), {}});
+    frame.particles = {sparks};
+    frame.cameras[0].imageEffects.push_back({&inverting, nullptr});
+    for (int i = 0; i < 3; ++i) Draw(frame);  // merged runs and scratch textures settled
+    const Image before = Draw(frame);
+    const RenderStats counted = sRenderer->Stats();
+    sRenderer->WarmUp();
+    const Image warmed = Draw(frame);
+    EXPECT_EQ(warmed.pixels, before.pixels);
+    EXPECT_EQ(sRenderer->Stats().drawCalls, counted.drawCalls);
+    EXPECT_EQ(sRenderer->Stats().itemsDrawn, counted.itemsDrawn);
+    EXPECT_EQ(sRenderer->Stats().particlesDrawn, counted.particlesDrawn);
+}
+
 // The pieces of an object: small meshes of one material in a row (each piece its own copy, shaded apart),
 // drawn one by one the first frame and then in one call from a merged copy, pixel for pixel the same, with
 // each piece's transform of that frame.

@@ -6,10 +6,8 @@
 // RunFrameLoop runs `frame` until it returns false. framesPerSecond is asked after every frame (a game may
 // change its target frame rate while it plays); 0 or less runs the next frame at once. Natively the call
 // returns when the loop ends. In the browser it starts the page's loop and never returns to its caller;
-// the callers' locals stay alive for the frames that follow, up to the first caller that has nothing to
-// clean up at the call (so main must hold no locals with destructors while it runs the program: a frame
-// that has some gives its stack back as the call unwinds). When `frame` returns false the loop stops and
-// the page keeps its last picture.
+// the callers' locals (main's included) stay alive for the frames that follow, though no destructor of
+// theirs ever runs. When `frame` returns false the loop stops and the page keeps its last picture.
 
 #include <functional>
 

@@ -81,6 +81,14 @@ public:
 
     virtual void Render(const FrameDesc& frame) = 0;
 
+    // Asks the renderer to make ready, unseen, what the coming frames may draw with, so that the frame
+    // that first shows the win's glow, a fading piece or a spark does not wait for the driver's compiler:
+    // the programs of the frame's items, the lit shader, the sprites and every full-screen shader, each drawn
+    // once in every state and to every kind of target a frame can ask of it. Done in a frame after the
+    // first (the first frame shows as soon as it can), before its screen is cleared; call it while a scene
+    // is covered. What was made ready before is not done again. The null renderer has nothing to make.
+    virtual void WarmUp() {}
+
     // The last frame drawn to the screen (call before the window swaps buffers), or a render texture.
     // False with a reason when there are no pixels to read (the null renderer).
     virtual bool ReadPixels(Image& out, std::string* error) = 0;

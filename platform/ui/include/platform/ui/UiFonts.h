@@ -14,6 +14,9 @@ class UiFonts {
 public:
     // The set of a style, or nullptr when it cannot be loaded.
     static const FontSet* Get(FontStyle style);
+    // Gives a style the set already loaded (the start-up's check of the content opens them), so that Get
+    // loads none of its own; it takes the decoder as a loaded set does.
+    static void Install(FontStyle style, FontSet set);
     static GlyphAtlas& Atlas();
     // The decoder every set is given (FontSet.h), now and when loaded again; kept across Reset.
     static void SetDecoder(TextDecoder decoder);
