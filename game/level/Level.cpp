@@ -58,6 +58,7 @@ void Level::Awake() {
 
 void Level::OnDestroy() {
     if (instance.Get() == this) instance = {};
+    if (!mObjectTemplate.empty()) engine::Resources::UnloadTemplate(mObjectTemplate);
 }
 
 void Level::Start() {
@@ -69,7 +70,9 @@ void Level::Start() {
     if (groundCamera) groundCamera->backgroundColor = info.backColor;
 
     // The object stands where its template stands.
-    if (engine::Ref<engine::GameObject> source = engine::Resources::Load(ObjectTemplatePath(info.objectId))) {
+    const std::string objectPath = ObjectTemplatePath(info.objectId);
+    if (engine::Ref<engine::GameObject> source = engine::Resources::Load(objectPath)) {
+        mObjectTemplate = objectPath;
         engine::Ref<engine::GameObject> object = engine::Instantiate(source);
         object->name = info.objectId;
         breakableObject = object->GetComponent<BreakableObject>();
