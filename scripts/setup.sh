@@ -22,7 +22,7 @@ web=(emscripten node-acorn tcl libogg-dev libvorbis-dev vorbis-tools python3-fon
 # test: the unit tests' libraries, a display for the window tests, the fuzzers' clang, Debian's checks of
 # the package, sox for the audio recording (scripts/record-audio.sh), and the browser build's test (the web
 # packages, Chromium, npm for playwright-core).
-tests=(libgtest-dev libgmock-dev xvfb sox clang libclang-rt-dev lintian chromium "${web[@]}")
+tests=(libgtest-dev libgmock-dev xvfb sox clang clang-format libclang-rt-dev lintian chromium "${web[@]}")
 case "$preset" in
   release) ;;
   web) packages+=("${web[@]}") ;;
