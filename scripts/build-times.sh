@@ -30,19 +30,19 @@ timed_build() {
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 cmake --preset "$preset" >/dev/null
-dir=$(cmake --preset "$preset" 2>/dev/null | sed -n 's/^-- Build files have been written to: //p')
 cmake --build --preset "$preset" --target clean >/dev/null
 
 echo "preset $preset, -j $jobs, CCACHE_DISABLE=1, $(nproc) cores"
 before=$(load)
 clean=$(timed_build)
 steps=$(grep -c '^\[' "$log" || true)
-echo "clean build:        ${clean} s  ($steps steps; load before $before, after $(load))"
+compiled=$(grep -c 'Building C' "$log" || true)
+echo "clean build:        ${clean} s  ($compiled files compiled in $steps steps; load before $before, after $(load))"
 
 # Anything changed since the clean build started is built first, untimed, so the figure is the touch's alone.
 cmake --build --preset "$preset" -j "$jobs" >/dev/null
 touch "$touched"
-compiles=$(ninja -C "$dir" -n 2>/dev/null | grep -c 'Building C' || true)
 before=$(load)
 incremental=$(timed_build)
+compiles=$(grep -c 'Building C' "$log" || true)
 echo "touch $touched: ${incremental} s  ($compiles files compiled; load before $before, after $(load))"
