@@ -25,13 +25,11 @@ struct RunResult {
 };
 
 // Runs the built program with the given arguments (and environment settings, "NAME=value ..."); stderr is
-// captured. The sanitized program's leak check lists the suppressions it used on stderr at exit (with a
-// display, SDL's D-Bus connection is one); that list is not the program's output, so the run keeps it quiet.
+// captured.
 RunResult RunBrittle(const std::string& args, const fs::path& dir, const std::string& environment = "") {
     const fs::path errFile = dir / "stderr.txt";
-    const std::string command = "env LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" " +
-                                environment + " " + std::string(BRITTLE_APP_PATH) + " " + args + " 2>" +
-                                errFile.string();
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(BRITTLE_APP_PATH) + " " + args + " 2>" + errFile.string();
     int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
