@@ -1,19 +1,19 @@
 #include "app/Program.h"
 
-#include "app/AssetCheck.h"
-#include "app/AutoplayBot.h"
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AssetCheck.h"
+#include "app/AutoplayBot.h"
 #include "content/layouts/Scenes.h"
 #include "content/layouts/Viewer.h"
 #include "game/core/App.h"
 #include "game/core/ContentCheck.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/StringResourceCheck.h"
+#include "game/profile/AnalyticsConsent.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/ConsentQuestion.h"
 #include "game/ui/WindowsManager.h"
@@ -32,7 +32,6 @@
 #include "platform/screen/Screen.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsUpload.h"
-#include "game/profile/AnalyticsConsent.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Image.h"
 #if defined(__EMSCRIPTEN__)
@@ -134,6 +133,12 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// The same for a start-up stage that refuses the run.
+bool Refuse(const std::string& message) {
+    Fail(message);
+    return false;
+}
+
 // The data folder: the one given, or the player's own. Created when missing.
 std::string PrepareDataFolder(const Options& options, std::string& error) {
     std::string dir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
@@ -233,55 +238,75 @@ std::vector<std::string> CheckContent() {
     return problems;
 }
 
-int RunProgram(const Options& options) {
-    StartupPhases phases;
-    // Before SDL starts: it then leaves these handlers in place instead of setting its own.
-    InstallStopSignals();
-    std::string error;
-    if (error = CheckScreenshotOptions(options); !error.empty()) return Fail(error);
-    if (options.levels && !options.autoplay) return Fail("--levels N needs --autoplay");
-    if (options.human && !options.autoplay) return Fail("--human needs --autoplay");
-    // Scripted input is read before anything is built: a line that cannot be read ends the run at once.
-    engine::InputScript script;
+// The start-up runs in stages, each a function that makes what it names and hands back what it owns, in
+// this order: the options, the content, the data folder (the log and, once every content rule has passed,
+// the store), the window and the renderer, the engine's services, the first scene; then the frame loop. A
+// stage that refuses the run has said why (stderr; the log once it is open): the program then ends with
+// status 2, and nothing of a later stage was made.
+namespace {
+
+// Options: what the command line asks that can be checked without building anything. The scripted input
+// is read here: a line that cannot be read ends the run at once.
+bool CheckOptions(const Options& options, engine::InputScript& script) {
+    if (std::string error = CheckScreenshotOptions(options); !error.empty()) return Refuse(error);
+    if (options.levels && !options.autoplay) return Refuse("--levels N needs --autoplay");
+    if (options.human && !options.autoplay) return Refuse("--human needs --autoplay");
     if (!options.inputFile.empty()) {
         script = engine::LoadInputScript(options.inputFile);
-        if (!script.error.empty()) return Fail(script.error);
+        if (!script.error.empty()) return Refuse(script.error);
     }
+    return true;
+}
 
-    const std::string dataDir = PrepareDataFolder(options, error);
-    if (dataDir.empty()) return Fail(error);
-    engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
-
+// Content: the content root, every rule of its string and catalogue resources, and the language the
+// options ask for, which only the checked string table can confirm. Nothing is built from content that
+// breaks a rule: every fault is named, then the program ends. Writes nothing.
+bool OpenContent(const Options& options) {
     const fs::path content =
         options.contentDir.empty() ? DefaultContentFolder() : fs::path(options.contentDir);
-    if (!fs::is_directory(content / "resources")) {
-        return Fail("no game content in " + content.string() + " (expected a resources folder there)");
-    }
+    if (!fs::is_directory(content / "resources"))
+        return Refuse("no game content in " + content.string() + " (expected a resources folder there)");
     engine::Resources::SetContentRoot(content);
-
-    // Nothing is built from content that breaks a rule: every fault is named, then the program ends.
-    std::vector<std::string> problems = CheckContent();
+    const std::vector<std::string> problems = CheckContent();
     if (!problems.empty()) {
         for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
-        return 2;
+        return false;
     }
-    phases.Reached("content checked");
-    // Refused before anything is written to the data folder.
     if (!options.language.empty() && !OffersLanguage(options.language))
-        return Fail("--language " + engine::Excerpt(options.language) + ": the game has no such language");
+        return Refuse("--language " + engine::Excerpt(options.language) + ": the game has no such language");
+    return true;
+}
 
-    // The screen: a pretended phone shape, or the window's drawable, or the portrait default.
-    engine::Screen::Reset();
-    if (options.screen) engine::Screen::PretendSize(options.screen->first, options.screen->second);
+// The data folder: made when missing, with the log in it. The store and the analytics queue in it are
+// opened by OpenStore, after the last content check.
+std::string OpenDataFolder(const Options& options) {
+    std::string error;
+    std::string dataDir = PrepareDataFolder(options, error);
+    if (dataDir.empty()) {
+        Fail(error);
+        return {};
+    }
+    engine::Log::SetFile((fs::path(dataDir) / "brittle.log").string());
+    return dataDir;
+}
 
-    // The window and its renderer (the renderer goes before the window: the engine, declared after the
-    // window, owns it).
+// The window and its renderer (none and the null renderer when headless), and the screen they give: a
+// pretended phone shape, or the window's drawable, or the portrait default. The audio device starts
+// opening on a worker while they are made.
+struct Display {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
+};
+
+std::optional<Display> OpenDisplay(const Options& options, const std::string& dataDir,
+                                   StartupPhases& phases) {
+    engine::Screen::Reset();
+    if (options.screen) engine::Screen::PretendSize(options.screen->first, options.screen->second);
+    Display display;
+    std::string error;
     if (options.headless) {
-        renderer = engine::CreateNullRenderer();
+        display.renderer = engine::CreateNullRenderer();
     } else {
-        // The audio device opens on a worker while the window and the renderer are made.
         engine::AudioDevices::PrepareForRun(false);
         engine::WindowDesc desc;
         desc.offscreen = options.offscreen;
@@ -289,225 +314,311 @@ int RunProgram(const Options& options) {
             desc.width = options.screen->first;
             desc.height = options.screen->second;
         }
-        window = engine::Window::Create(desc, &error);
-        if (!window) return Fail(error);
-        if (options.screen && !window->SetDrawableSize(options.screen->first, options.screen->second))
+        display.window = engine::Window::Create(desc, &error);
+        if (!display.window) {
+            Fail(error);
+            return std::nullopt;
+        }
+        engine::Window& window = *display.window;
+        if (options.screen && !window.SetDrawableSize(options.screen->first, options.screen->second))
             engine::Log::Warning(
                 "The window's drawable is {}x{}, not the {}x{} asked for; the game follows the window",
-                window->DrawableWidth(), window->DrawableHeight(), options.screen->first,
+                window.DrawableWidth(), window.DrawableHeight(), options.screen->first,
                 options.screen->second);
-        engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
+        engine::Screen::SetWindowSize(window.DrawableWidth(), window.DrawableHeight());
         phases.Reached("window open");
         engine::GlRendererOptions rendererOptions;
         rendererOptions.cacheFolder = dataDir;
-        renderer = engine::CreateGlRenderer(&error, rendererOptions);
-        if (!renderer) return Fail(error);
+        display.renderer = engine::CreateGlRenderer(&error, rendererOptions);
+        if (!display.renderer) {
+            Fail(error);
+            return std::nullopt;
+        }
         phases.Reached("renderer ready");
     }
-    if (error = CheckSafeArea(options); !error.empty()) return Fail(error);
+    if (error = CheckSafeArea(options); !error.empty()) {
+        Fail(error);
+        return std::nullopt;
+    }
     if (options.safeArea) {
         const ScreenRect& a = *options.safeArea;
         engine::Screen::PretendSafeArea(engine::Rect(a.x, a.y, a.width, a.height));
     }
+    return display;
+}
 
-    // Whichever way the run ends, the store is closed and the analytics queue let go of with it (both are
-    // opened below, once every content rule has passed).
-    struct Services {
-        ~Services() {
-            engine::InstalledAnalytics().Flush();
-            engine::SetStore(nullptr);
-            engine::SetAnalytics(nullptr);
-        }
-    } services;
+// Services: the engine's systems (audio, physics, input with the scripted taps and the bot, the scene
+// renderer with the renderer handed over), the random seed, the game's content registered, and the last
+// content checks: every level's templates and every file the game draws or plays.
+struct Services {
+    std::unique_ptr<AutoplayBot> bot;             // --autoplay; it taps through the engine's input
+    engine::SceneRenderSystem* render = nullptr;  // the engine owns it
+};
 
-    int status = 0;
-    {
-        engine::Engine engine;
-        engine::AudioDevices::InstallForRun(options.headless);
-        phases.Reached("audio ready");
-        engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
-        engine::ui::RegisterSpriteLoader();
-        auto input = std::make_unique<engine::InputManager>(window.get());
-        input->Schedule(script.actions);
-        // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
-        const uint64_t seed = options.seed ? *options.seed
-                                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-        std::unique_ptr<AutoplayBot> bot;
-        if (options.autoplay) {
-            bot = std::make_unique<AutoplayBot>(*input, options.levels);
-            bot->onReport = [](const AutoplayBot::Report& report) {
-                std::printf("%s\n", report.Json().c_str());
-                std::fflush(stdout);
-            };
-            if (options.human) bot->PlayAsPerson(seed);
-        }
-        engine.SetInput(std::move(input));
-        auto render = std::make_unique<engine::SceneRenderSystem>(std::move(renderer));
-        if (window) render->SetPresent([w = window.get()] { w->SwapBuffers(); });
-        // Default: the last frame, which --frames names; without it, the frame in which the run is asked to
-        // end.
-        if (!options.screenshotFile.empty())
-            render->RequestScreenshot(options.screenshotFile,
-                                      options.screenshotFrame ? options.screenshotFrame : options.frames);
-        engine::SceneRenderSystem& renderSystem = *render;
-        engine.SetRenderer(std::move(render));
+std::optional<Services> StartServices(const Options& options, engine::InputScript& script, Display& display,
+                                      engine::Engine& engine, StartupPhases& phases) {
+    engine::AudioDevices::InstallForRun(options.headless);
+    phases.Reached("audio ready");
+    engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());  // real physics in every mode
+    engine::ui::RegisterSpriteLoader();
+    Services services;
+    auto input = std::make_unique<engine::InputManager>(display.window.get());
+    input->Schedule(script.actions);
+    // --autoplay: the bot taps through the same scripted input; its lines go to stdout as they come.
+    const uint64_t seed =
+        options.seed ? *options.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (options.autoplay) {
+        services.bot = std::make_unique<AutoplayBot>(*input, options.levels);
+        services.bot->onReport = [](const AutoplayBot::Report& report) {
+            std::printf("%s\n", report.Json().c_str());
+            std::fflush(stdout);
+        };
+        if (options.human) services.bot->PlayAsPerson(seed);
+    }
+    engine.SetInput(std::move(input));
+    auto render = std::make_unique<engine::SceneRenderSystem>(std::move(display.renderer));
+    if (display.window) render->SetPresent([w = display.window.get()] { w->SwapBuffers(); });
+    // Default: the last frame, which --frames names; without it, the frame in which the run is asked to end.
+    if (!options.screenshotFile.empty())
+        render->RequestScreenshot(options.screenshotFile,
+                                  options.screenshotFrame ? options.screenshotFrame : options.frames);
+    services.render = render.get();
+    engine.SetRenderer(std::move(render));
 
-        engine::Random::InitState(seed);
-        RegisterContent();
-        // Every level's object, hammer and find must have its template: checked once they are registered,
-        // before any scene object exists.
-        problems = CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
-                                       [](std::string_view path) { return engine::Resources::HasTemplate(path); });
-        // Every file the game draws or plays, opened and checked before the first scene.
-        if (problems.empty()) problems = CheckAssets(renderSystem.renderer());
-        if (!problems.empty()) {
-            for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
-            return 2;
-        }
-        phases.Reached("assets checked");
-        // Nothing is written to the data folder by a run that the content refuses.
-        std::unique_ptr<engine::KeyValueStore> store =
-            std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
+    engine::Random::InitState(seed);
+    RegisterContent();
+    // Every level's object, hammer and find must have its template: checked once they are registered,
+    // before any scene object exists.
+    std::vector<std::string> problems =
+        CheckLevelTemplates([](std::string_view name) { return engine::Resources::LoadText(name); },
+                            [](std::string_view path) { return engine::Resources::HasTemplate(path); });
+    // Every file the game draws or plays, opened and checked before the first scene.
+    if (problems.empty()) problems = CheckAssets(services.render->renderer());
+    if (!problems.empty()) {
+        for (const std::string& p : problems) std::fprintf(stderr, "brittle: content: %s\n", p.c_str());
+        return std::nullopt;
+    }
+    phases.Reached("assets checked");
+    return services;
+}
+
+// Closes the store and lets go of the analytics queue whichever way the run ends (both are opened by
+// OpenStore); made before the engine, so that it outlives it.
+struct StoreClosing {
+    StoreClosing() = default;
+    StoreClosing(const StoreClosing&) = delete;
+    StoreClosing& operator=(const StoreClosing&) = delete;
+    ~StoreClosing() {
+        engine::InstalledAnalytics().Flush();
+        engine::SetStore(nullptr);
+        engine::SetAnalytics(nullptr);
+    }
+};
+
+// The store and the analytics queue in the data folder, and the privacy answer --consent gives. Nothing is
+// written to the data folder's store by a run that the content refuses: this comes after every content check.
+void OpenStore(const Options& options, const std::string& dataDir) {
+    std::unique_ptr<engine::KeyValueStore> store =
+        std::make_unique<engine::SqliteStore>((fs::path(dataDir) / "store.sqlite").string());
 #if defined(__EMSCRIPTEN__)
-        store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
+    store = std::make_unique<engine::PersistedStore>(std::move(store));  // each change reaches IndexedDB
 #endif
-        engine::SetStore(std::move(store));
-        {
-            auto analytics = std::make_unique<engine::QueueFileAnalytics>(dataDir);
-            engine::CollectorSettings collector;
-            ReadCollectorSettings(collector);  // checked with the rest of the content
-            if (!collector.url.empty()) {
+    engine::SetStore(std::move(store));
+    auto analytics = std::make_unique<engine::QueueFileAnalytics>(dataDir);
+    engine::CollectorSettings collector;
+    ReadCollectorSettings(collector);  // checked with the rest of the content
+    if (!collector.url.empty()) {
 #if defined(__EMSCRIPTEN__)
-                // The page sends the batches with its fetch, handed over after each frame.
-                auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION,
-                                                                            *analytics, engine::HttpPost());
+        // The page sends the batches with its fetch, handed over after each frame.
+        auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION, *analytics,
+                                                                    engine::HttpPost());
 #else
-                // The desktop's: libcurl on a worker thread.
-                auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION,
-                                                                            *analytics, engine::CurlPost);
-                uploader->Start();
+        // The desktop's: libcurl on a worker thread.
+        auto uploader = std::make_unique<engine::AnalyticsUploader>(collector, BRITTLE_VERSION, *analytics,
+                                                                    engine::CurlPost);
+        uploader->Start();
 #endif
-                analytics->SetUploader(std::move(uploader));
-            }
-            engine::SetAnalytics(std::move(analytics));
-        }
-        // --consent yes / no stores the answer as the player's own, so the question does not come; ask
-        // forgets the stored one, so it comes again.
-        if (!options.consent.empty())
-            AnalyticsConsent::Set(options.consent == "yes"  ? engine::Consent::Given
-                                  : options.consent == "no" ? engine::Consent::Refused
-                                                            : engine::Consent::Unknown);
-        AnalyticsConsent::Apply();
-        // The privacy question comes in a run a player plays; a run that a script or the bot plays, or that
-        // ends after a set number of frames, would find a dialog it does not expect (unless --consent ask).
-        ConsentQuestion consentQuestion(options.consent == "ask" ||
-                                        (options.consent.empty() && !options.autoplay && !options.frames &&
-                                         options.inputFile.empty() && options.viewObject.empty()));
+        analytics->SetUploader(std::move(uploader));
+    }
+    engine::SetAnalytics(std::move(analytics));
+    // --consent yes / no stores the answer as the player's own, so the question does not come; ask forgets
+    // the stored one, so it comes again.
+    if (!options.consent.empty())
+        AnalyticsConsent::Set(options.consent == "yes"  ? engine::Consent::Given
+                              : options.consent == "no" ? engine::Consent::Refused
+                                                        : engine::Consent::Unknown);
+    AnalyticsConsent::Apply();
+}
+
+// Each analytics batch names the game's language of the moment.
+class LanguageForBatches {
+public:
+    LanguageForBatches() : mToken(Localizing::OnLanguageChange.Add([] { Tell(); })) { Tell(); }
+    ~LanguageForBatches() { Localizing::OnLanguageChange.Remove(mToken); }
+    LanguageForBatches(const LanguageForBatches&) = delete;
+    LanguageForBatches& operator=(const LanguageForBatches&) = delete;
+
+private:
+    static void Tell() {
+        auto* queue = dynamic_cast<engine::QueueFileAnalytics*>(&engine::InstalledAnalytics());
+        if (queue && queue->uploader()) queue->uploader()->SetLanguage(Localizing::currentLanguage());
+    }
+    engine::EventToken mToken = 0;
+};
+
+// The first scene and what watches the run from it: the privacy question, the window --show-window opens,
+// the language of the analytics batches. Build loads the scene: the main scene, or the content authors'
+// viewer in its place.
+class FirstScene {
+public:
+    // The privacy question comes in a run a player plays; a run that a script or the bot plays, or that ends
+    // after a set number of frames, would find a dialog it does not expect (unless --consent ask).
+    explicit FirstScene(const Options& options)
+        : consentQuestion(options.consent == "ask" ||
+                          (options.consent.empty() && !options.autoplay && !options.frames &&
+                           options.inputFile.empty() && options.viewObject.empty())),
+          mOptions(options) {}
+
+    bool Build() {
+        const Options& options = mOptions;
         if (!options.showWindow.empty() && !WindowsManager::HasWindowTemplate(options.showWindow))
-            return Fail("--show-window " + engine::Excerpt(options.showWindow) + ": the game has no such window");
+            return Refuse("--show-window " + engine::Excerpt(options.showWindow) +
+                          ": the game has no such window");
         // --show-window: the window opens once the first scene change has uncovered the screen.
-        ShowWindowAfterStart showWindow(options.showWindow);
-        // The content authors' viewer opens instead of the first scene; an object it cannot show ends the
-        // run before anything is built.
+        mShowWindow.emplace(options.showWindow);
+        // An object the viewer cannot show ends the run before anything is built.
         const char* firstScene = kFirstScene;
         if (!options.viewObject.empty()) {
-            if (error = PrepareViewer(options.viewObject); !error.empty()) return Fail(error);
+            if (std::string error = PrepareViewer(options.viewObject); !error.empty()) return Refuse(error);
             firstScene = kViewerScene;
         }
-        if (!engine::SceneManager::LoadFirstScene(firstScene)) return Fail("the first scene cannot be built");
+        if (!engine::SceneManager::LoadFirstScene(firstScene))
+            return Refuse("the first scene cannot be built");
         // The start-up has logged each of its problems once already.
-        if (!App::startupProblems.empty()) return 2;
-        phases.Reached("first scene built");
-        // Each batch names the game's language of the moment.
-        struct LanguageForBatches {
-            engine::EventToken token = 0;
-            static void Tell() {
-                auto* queue = dynamic_cast<engine::QueueFileAnalytics*>(&engine::InstalledAnalytics());
-                if (queue && queue->uploader()) queue->uploader()->SetLanguage(Localizing::currentLanguage());
-            }
-            LanguageForBatches() : token(Localizing::OnLanguageChange.Add([] { Tell(); })) { Tell(); }
-            ~LanguageForBatches() { Localizing::OnLanguageChange.Remove(token); }
-        } languageForBatches;
-
-        // A window plays in real time, paced to the frame rate the game asked for (vertical sync as it asked,
-        // off in this game); headless and offscreen runs step a fixed frame time as fast as they can, so the
-        // same inputs give the same frames.
-        const bool realTime = window && !window->Offscreen();
-        if (window) window->SetVSync(engine::Application::vSyncCount > 0);
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point frameStart = Clock::now();
-        int64_t frame = 0;
-        // --frame-times: per frame (counting from 1), "FRAME LENGTH_MS WORK_MS COVERED": the time from its start to the next
-        // frame's (what a player sees: more than 16.7 ms at 60 Hz is a frame shown twice), the time of its own
-        // work (the engine's frame and the store's flush, not the bot's), and 1 while the scene-change overlay
-        // was up.
-        FrameTimesFile frameTimes(options.frameTimesFile);
-        if (!frameTimes.error().empty()) return Fail(frameTimes.error());
-        bool languageSet = options.language.empty();
-        // Set when the run is to end after one more frame, drawn as the run's last (a stop signal, the
-        // bot's last level decided): the frame in which the end is asked for, as a window's close.
-        bool finalFrame = false;
-        auto EndAfterOneMoreFrame = [&] {
-            finalFrame = true;
-            engine.RequestQuit();
-        };
-        // One frame per call; false ends the run (a browser calls these itself, see FrameLoop.h).
-        auto runFrame = [&]() -> bool {
-            if (gStopSignal) {
-                engine::Log::Info("Signal {} received: ending the run as a window's close does", int(gStopSignal));
-                gStopSignal = 0;
-                EndAfterOneMoreFrame();
-            }
-            if (!finalFrame && (engine.quitRequested() || (options.frames && frame >= *options.frames)))
-                return false;
-            double seconds = engine::Engine::kDefaultFrameTime;
-            const Clock::time_point now = Clock::now();
-            if (frame > 0) frameTimes.Ended(std::chrono::duration<double>(now - frameStart).count());
-            if (realTime && frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
-            frameStart = now;
-            engine.RunFrame(seconds);
-            consentQuestion.AfterFrame();
-#if defined(__EMSCRIPTEN__)
-            engine::web::SendAnalytics();
-#endif
-            if (frame == 0 && window) phases.FirstFramePresented();
-            ++frame;
-            engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
-            frameTimes.Worked(frame, std::chrono::duration<double>(Clock::now() - frameStart).count(),
-                              ScenesManager::isFadeShown());
-            if (finalFrame) {
-                if (!renderSystem.screenshotError().empty()) status = Fail(renderSystem.screenshotError());
-                return false;
-            }
-            if (bot) {
-                bot->AfterFrame();
-                if (!bot->stalled().empty()) {
-                    status = Fail("--autoplay: " + bot->stalled());
-                    return false;
-                }
-                if (bot->finished()) {
-                    // The last frame is the one in which the run is asked to end: one more is drawn (and
-                    // taken by --screenshot without a frame number).
-                    EndAfterOneMoreFrame();
-                    return true;
-                }
-            }
-            if (!renderSystem.screenshotError().empty()) {
-                status = Fail(renderSystem.screenshotError());
-                return false;
-            }
-            if (!languageSet) {
-                Localizing::SetCurrentLanguage(options.language);  // offered: checked at start
-                languageSet = true;
-            }
-            return true;
-        };
-        engine::RunFrameLoop(runFrame, [&] { return realTime ? engine::Application::targetFrameRate : 0; });
-        if (status == 0 && renderSystem.screenshotPending())
-            status =
-                Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
+        if (!App::startupProblems.empty()) return false;
+        mLanguageForBatches.emplace();
+        return true;
     }
+
+    ConsentQuestion consentQuestion;
+
+private:
+    const Options& mOptions;
+    std::optional<ShowWindowAfterStart> mShowWindow;
+    std::optional<LanguageForBatches> mLanguageForBatches;
+};
+
+// The frame loop, until the run ends; returns the exit status. A window plays in real time, paced to the
+// frame rate the game asked for (vertical sync as it asked, off in this game); headless and offscreen runs
+// step a fixed frame time as fast as they can, so the same inputs give the same frames.
+int RunFrames(const Options& options, engine::Engine& engine, engine::Window* window, Services& services,
+              FirstScene& firstScene, StartupPhases& phases) {
+    engine::SceneRenderSystem& renderSystem = *services.render;
+    AutoplayBot* bot = services.bot.get();
+    int status = 0;
+    const bool realTime = window && !window->Offscreen();
+    if (window) window->SetVSync(engine::Application::vSyncCount > 0);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart = Clock::now();
+    int64_t frame = 0;
+    // --frame-times: per frame (counting from 1), "FRAME LENGTH_MS WORK_MS COVERED": the time from its start
+    // to the next frame's (what a player sees: more than 16.7 ms at 60 Hz is a frame shown twice), the time
+    // of its own work (the engine's frame and the store's flush, not the bot's), and 1 while the
+    // scene-change overlay was up.
+    FrameTimesFile frameTimes(options.frameTimesFile);
+    if (!frameTimes.error().empty()) return Fail(frameTimes.error());
+    // --language switches after the first frame, as a player would (offered: checked with the content).
+    bool languageSet = options.language.empty();
+    // Set when the run is to end after one more frame, drawn as the run's last (a stop signal, the bot's
+    // last level decided): the frame in which the end is asked for, as a window's close.
+    bool finalFrame = false;
+    auto EndAfterOneMoreFrame = [&] {
+        finalFrame = true;
+        engine.RequestQuit();
+    };
+    // One frame per call; false ends the run (a browser calls these itself, see FrameLoop.h).
+    auto runFrame = [&]() -> bool {
+        if (gStopSignal) {
+            engine::Log::Info("Signal {} received: ending the run as a window's close does",
+                              int(gStopSignal));
+            gStopSignal = 0;
+            EndAfterOneMoreFrame();
+        }
+        if (!finalFrame && (engine.quitRequested() || (options.frames && frame >= *options.frames)))
+            return false;
+        double seconds = engine::Engine::kDefaultFrameTime;
+        const Clock::time_point now = Clock::now();
+        if (frame > 0) frameTimes.Ended(std::chrono::duration<double>(now - frameStart).count());
+        if (realTime && frame > 0) seconds = std::chrono::duration<double>(now - frameStart).count();
+        frameStart = now;
+        engine.RunFrame(seconds);
+        firstScene.consentQuestion.AfterFrame();
+#if defined(__EMSCRIPTEN__)
+        engine::web::SendAnalytics();
+#endif
+        if (frame == 0 && window) phases.FirstFramePresented();
+        ++frame;
+        engine::Store().Flush();  // changes the store could not write yet (a full disk, a lock)
+        frameTimes.Worked(frame, std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                          ScenesManager::isFadeShown());
+        if (finalFrame) {
+            if (!renderSystem.screenshotError().empty()) status = Fail(renderSystem.screenshotError());
+            return false;
+        }
+        if (bot) {
+            bot->AfterFrame();
+            if (!bot->stalled().empty()) {
+                status = Fail("--autoplay: " + bot->stalled());
+                return false;
+            }
+            if (bot->finished()) {
+                // The last frame is the one in which the run is asked to end: one more is drawn (and taken
+                // by --screenshot without a frame number).
+                EndAfterOneMoreFrame();
+                return true;
+            }
+        }
+        if (!renderSystem.screenshotError().empty()) {
+            status = Fail(renderSystem.screenshotError());
+            return false;
+        }
+        if (!languageSet) {
+            Localizing::SetCurrentLanguage(options.language);
+            languageSet = true;
+        }
+        return true;
+    };
+    engine::RunFrameLoop(runFrame, [&] { return realTime ? engine::Application::targetFrameRate : 0; });
+    if (status == 0 && renderSystem.screenshotPending())
+        status =
+            Fail("the run ended at frame " + std::to_string(frame) + ", before the screenshot was taken");
     return status;
+}
+
+}  // namespace
+
+int RunProgram(const Options& options) {
+    StartupPhases phases;
+    // Before SDL starts: it then leaves these handlers in place instead of setting its own.
+    InstallStopSignals();
+    engine::InputScript script;
+    if (!CheckOptions(options, script) || !OpenContent(options)) return 2;
+    const std::string dataDir = OpenDataFolder(options);
+    if (dataDir.empty()) return 2;
+    phases.Reached("content checked");
+    // Owned here in this order, so that each outlives what uses it: the window outlives the engine (which
+    // owns the renderer), the store outlives the engine, the first scene's watchers end before it.
+    std::optional<Display> display = OpenDisplay(options, dataDir, phases);
+    if (!display) return 2;
+    StoreClosing storeClosing;
+    engine::Engine engine;
+    std::optional<Services> services = StartServices(options, script, *display, engine, phases);
+    if (!services) return 2;
+    OpenStore(options, dataDir);
+    FirstScene firstScene(options);
+    if (!firstScene.Build()) return 2;
+    phases.Reached("first scene built");
+    return RunFrames(options, engine, display->window.get(), *services, firstScene, phases);
 }
 
 }  // namespace brittle

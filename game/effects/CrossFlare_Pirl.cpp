@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "platform/core/LayerMask.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderQueries.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/resources/Resources.h"
@@ -123,16 +121,7 @@ void CrossFlare_Pirl::FitMaskTexture() {
 }
 
 bool CrossFlare_Pirl::AnythingGlows() const {
-    if (m_layerMask == 0) return false;
-    for (const auto& renderer : engine::detail::RenderRegistry::Get().renderers.Live()) {
-        const int layer = renderer->gameObject().layer();
-        if (layer >= 0 && layer < 32 && (m_layerMask & (1u << layer))) return true;
-    }
-    for (const auto& effect : engine::detail::RenderRegistry::Get().particles.Live()) {
-        const int layer = effect->gameObject().layer();
-        if (layer >= 0 && layer < 32 && (m_layerMask & (1u << layer))) return true;
-    }
-    return false;
+    return engine::AnyRendererOnLayers(m_layerMask);
 }
 
 void CrossFlare_Pirl::LateUpdate() {

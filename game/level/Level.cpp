@@ -59,6 +59,7 @@ void Level::Awake() {
 
 void Level::OnDestroy() {
     if (instance.Get() == this) instance = {};
+    if (!mObjectTemplate.empty()) engine::Resources::UnloadTemplate(mObjectTemplate);
 }
 
 void Level::Start() {
@@ -71,6 +72,7 @@ void Level::Start() {
 
     // The object stands where its template stands.
     if (engine::Ref<engine::GameObject> source = engine::Resources::Load(kObjectsFolder + info.objectId)) {
+        mObjectTemplate = kObjectsFolder + info.objectId;
         engine::Ref<engine::GameObject> object = engine::Instantiate(source);
         object->name = info.objectId;
         breakableObject = object->GetComponent<BreakableObject>();

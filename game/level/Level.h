@@ -134,6 +134,10 @@ private:
     int mChainChosenFrame = -1;  // the frame at whose end the first chain part was chosen
     bool mFieldPress = false;    // the pointer went down on the field and is still down
     std::set<std::string, std::less<>> mReportedWindows;  // window templates found missing
+    // The template the object was copied from: it goes with the level, with its meshes and their GPU copies
+    // (the object's model and its pieces' hulls stay built for the run, so a later level with the same
+    // object only copies them again).
+    std::string mObjectTemplate;
 };
 
 }  // namespace brittle

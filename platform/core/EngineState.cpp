@@ -1,6 +1,7 @@
 #include "platform/core/EngineState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -44,6 +45,11 @@ EngineState& EngineState::Current() {
 
 EngineState* EngineState::TryCurrent() {
     return gCurrent;
+}
+
+size_t EngineState::NextExtensionIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 // ---- creation

@@ -110,7 +110,25 @@ public:
 
     void Teardown();
 
+    // ---- state the subsystems above the core keep per engine (the render registry): made on first use,
+    // freed with the engine, after its objects are gone.
+    template <class T>
+    T& Extension() {
+        const size_t index = ExtensionIndex<T>();
+        if (index >= mExtensions.size()) mExtensions.resize(index + 1);
+        std::shared_ptr<void>& slot = mExtensions[index];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
+    static size_t NextExtensionIndex();
+    template <class T>
+    static size_t ExtensionIndex() {
+        static const size_t index = NextExtensionIndex();
+        return index;
+    }
+
     void DestroyObjectNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void FreeObject(GameObject& go);
@@ -118,6 +136,7 @@ private:
     void CopyTree(const GameObject& source, Transform* parentCopy, std::map<uint64_t, ObjectId>& idMap,
                   std::vector<GameObject*>& created);
 
+    std::vector<std::shared_ptr<void>> mExtensions;     // by ExtensionIndex
     std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order; null once freed
     std::vector<ObjectId> mComponents;                  // every component, creation order
     std::vector<ObjectId> mPendingStart;

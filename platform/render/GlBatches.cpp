@@ -3,12 +3,32 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace engine::gl {
 
 namespace {
 constexpr int kTexelsPerSlot = 8;  // the model matrix (4), the normal matrix (3), the colour (1)
 }  // namespace
+
+bool Batchable(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    if (a.Shader() != b.Shader() || a.doubleSided != b.doubleSided || a.Floats() != b.Floats() ||
+        a.Vectors() != b.Vectors() || a.Textures() != b.Textures())
+        return false;
+    auto next = [](auto it, auto end) { return it != end && it->first == "_Color" ? std::next(it) : it; };
+    auto i = next(a.Colors().begin(), a.Colors().end()), j = next(b.Colors().begin(), b.Colors().end());
+    while (i != a.Colors().end() && j != b.Colors().end()) {
+        if (*i != *j) return false;
+        i = next(std::next(i), a.Colors().end());
+        j = next(std::next(j), b.Colors().end());
+    }
+    return i == a.Colors().end() && j == b.Colors().end();
+}
+
+Color SlotColor(const Program& p, const Material& m) {
+    return m.HasColor("_Color") ? m.GetColor("_Color") : p.defaults.GetColor("_Color");
+}
 
 GlBatches::~GlBatches() {
     for (MergedRun& run : mRuns) Free(run);

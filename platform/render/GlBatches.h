@@ -18,6 +18,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlResources.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Material.h"
 
 namespace engine::gl {
 
@@ -56,5 +58,36 @@ private:
     std::vector<MergedRun> mRuns;
     std::vector<float> mScratch;
 };
+
+// Whether two items may share a merged run: their materials are alike but for "_Color", which a merged run
+// takes per piece (the pieces of an object are shaded apart).
+bool Batchable(const Material& a, const Material& b);
+
+// The "_Color" a piece of a merged run is drawn with.
+Color SlotColor(const Program& p, const Material& m);
+
+// What a candidate run of items is asked for with: their meshes, transforms and colours, in order. Kept from
+// run to run, so the lists keep their storage.
+struct RunLists {
+    std::vector<const GlMesh*> meshes;
+    std::vector<const Matrix4*> models;
+    std::vector<Color> colors;
+};
+
+// The merged run of these items (each with a `mesh` and the `item` it draws), drawn with colorOf(material)
+// each; null when it is not merged (yet): see GlBatches::Find.
+template <class Item, class ColorOf>
+const MergedRun* FindMergedRun(GlBatches& batches, RunLists& lists, std::span<const Item> items, ColorOf colorOf,
+                               long long frame) {
+    lists.meshes.clear();
+    lists.models.clear();
+    lists.colors.clear();
+    for (const Item& item : items) {
+        lists.meshes.push_back(item.mesh);
+        lists.models.push_back(&item.item->model);
+        lists.colors.push_back(colorOf(*item.item->material));
+    }
+    return batches.Find(lists.meshes, lists.models, lists.colors, frame);
+}
 
 }  // namespace engine::gl

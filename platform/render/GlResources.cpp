@@ -202,4 +202,20 @@ bool GlRenderTexture::Update(int, int, int, int, const void*) {
     return false;
 }
 
+void MakeStream(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+void DeleteStream(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glDeleteVertexArrays(1, &vao);
+    GLuint buffers[] = {vbo, ibo};
+    glDeleteBuffers(2, buffers);
+    vao = vbo = ibo = 0;
+}
+
 }  // namespace engine::gl

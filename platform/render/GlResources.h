@@ -75,4 +75,17 @@ void SetVertexAttribute(GLuint index, GLint count, GLenum type, GLsizei stride, 
 // MeshVertex records in the bound array buffer.
 void SetMeshVertexAttributes();
 
+// Attributes 0 (position, of `positionSize` floats), 2 (uv) and 3 (colour) of the bound vertex array read
+// from Vertex records (SpriteVertex, OverlayVertex) in the bound array buffer.
+template <class Vertex>
+void SetStreamAttributes(GLint positionSize) {
+    SetVertexAttribute(0, positionSize, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    SetVertexAttribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+    SetVertexAttribute(3, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
+}
+
+// A vertex array with its own vertex and index buffers, left bound.
+void MakeStream(GLuint& vao, GLuint& vbo, GLuint& ibo);
+void DeleteStream(GLuint& vao, GLuint& vbo, GLuint& ibo);
+
 }  // namespace engine::gl

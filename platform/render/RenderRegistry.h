@@ -1,7 +1,9 @@
 #pragma once
-// Internal: the enabled cameras, lights, mesh renderers and particle effects, in the order they were enabled.
-// Each component joins in OnEnable and leaves in OnDisable (which also runs before it is destroyed, and for
-// every object when an engine ends), so the render system never walks the whole scene to find them.
+// Internal: the enabled cameras, lights, mesh renderers and particle effects of an engine, in the order they
+// were enabled. Each component joins in OnEnable and leaves in OnDisable (which also runs before it is
+// destroyed, and for every object when an engine ends), so the render system never walks the whole scene to
+// find them. Each engine has its own (kept with the engine's state); code outside the renderer asks
+// RenderQueries.h.
 
 #include <algorithm>
 #include <vector>
@@ -41,10 +43,8 @@ struct RenderRegistry {
     EnabledList<MeshRenderer> renderers;
     EnabledList<ParticleEffect> particles;
 
-    static RenderRegistry& Get() {
-        static RenderRegistry registry;
-        return registry;
-    }
+    // The current engine's.
+    static RenderRegistry& Get();
 };
 
 }  // namespace detail

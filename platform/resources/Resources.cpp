@@ -218,6 +218,17 @@ Ref<GameObject> Resources::Load(std::string_view path) {
     return root;
 }
 
+bool Resources::UnloadTemplate(std::string_view path) {
+    ResourceState& r = State();
+    auto it = r.templates.find(path);
+    if (it == r.templates.end()) return false;
+    auto* go = static_cast<GameObject*>(ObjectDB::Find(it->second));
+    r.templates.erase(it);
+    if (!go) return false;
+    Destroy(Ref<GameObject>(go));
+    return true;
+}
+
 Ref<GameObject> Resources::Instantiate(std::string_view path, const Ref<Transform>& parent,
                                        bool worldPositionStays) {
     Ref<GameObject> t = Load(path);

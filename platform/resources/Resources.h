@@ -74,6 +74,10 @@ public:
     static Ref<GameObject> Instantiate(std::string_view path, const Ref<Transform>& parent = {},
                                        bool worldPositionStays = false);
     static TemplateRequest LoadAsync(std::string_view path);
+    // Lets go of the built template at path (destroyed at the end of this frame phase, as by Destroy): its
+    // components and the meshes, textures and GPU copies that only it holds are freed, and the next Load
+    // builds it again. Live copies are copies and stay. False when it was not built.
+    static bool UnloadTemplate(std::string_view path);
 
     // ---- assets
     template <class T>

@@ -10,6 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderQueries.h"
 #include "platform/render/RenderTestScene.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/screen/Screen.h"
@@ -287,6 +288,25 @@ TEST_F(RenderSceneTest, ParticleEffectsBurstFlyAndDestroyTheirObjectWhenDone) {
     for (int i = 0; i < 40 && go; ++i) Frame();
     EXPECT_FALSE(go) << "destroyed once every burst was emitted and every particle died";
     EXPECT_TRUE(render->lastFrame().particles.empty());
+}
+
+// The glow asks whether anything on its layers is shown: enabled mesh renderers and particle effects count,
+// whatever a camera draws; disabled ones and other layers do not.
+TEST_F(RenderSceneTest, AnyRendererOnLayersSeesTheEnabledRenderersAndEffectsOfTheMasksLayers) {
+    Ref<MeshRenderer> mesh = MeshObject("Glowing", 5);
+    auto spark = GameObject::Create("Spark");
+    spark->SetLayer(9);
+    Ref<ParticleEffect> effect = spark->AddComponent<ParticleEffect>();
+    EXPECT_TRUE(AnyRendererOnLayers(1u << 5));
+    EXPECT_TRUE(AnyRendererOnLayers(1u << 9));
+    EXPECT_TRUE(AnyRendererOnLayers((1u << 4) | (1u << 9)));
+    EXPECT_FALSE(AnyRendererOnLayers(1u << 4));
+    EXPECT_FALSE(AnyRendererOnLayers(0));
+    mesh->SetEnabled(false);
+    effect->gameObject().SetActive(false);
+    EXPECT_FALSE(AnyRendererOnLayers((1u << 5) | (1u << 9)));
+    mesh->SetEnabled(true);
+    EXPECT_TRUE(AnyRendererOnLayers(1u << 5));
 }
 
 TEST_F(RenderSceneTest, ParticleEffectsRunOnGameOrRealTime) {
