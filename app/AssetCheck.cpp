@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/audio/SoundNames.h"
+#include "game/core/ResourcePaths.h"
 #include "game/effects/CrossFlare_Pirl.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/render/Renderer.h"
@@ -59,8 +60,8 @@ void CheckSprites(std::vector<std::string>& problems) {
 
 void CheckSounds(std::vector<std::string>& problems) {
     std::vector<std::string> paths;
-    for (const std::string& effect : SoundNames::Effects()) paths.push_back("Sounds/" + effect);
-    for (std::string_view track : SoundNames::MusicTracks) paths.push_back("Music/" + std::string(track));
+    for (const std::string& effect : SoundNames::Effects()) paths.push_back(kSoundsPath + effect);
+    for (std::string_view track : SoundNames::MusicTracks) paths.push_back(kMusicPath + std::string(track));
     for (const std::string& path : paths) {
         std::string error;
         if (!engine::AudioClips::CheckFile(path, &error)) problems.push_back(Relative(error));

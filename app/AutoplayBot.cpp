@@ -300,7 +300,7 @@ void AutoplayBot::Begin(const Ref<Level>& level) {
     // The number the title shows (the order has not moved on yet: it moves at a win).
     mLevelNumber = level->LevelNumber();
     const LevelKind kind = Profile::currentLevel->info.kind;
-    mBadly = kind != LevelKind::Regular && mLoseOnce.count(kind) > 0;
+    mBadly = RulesOf(kind).CanBeLost() && mLoseOnce.count(kind) > 0;
     mDecided = false;
     mWon = false;
     mNextTap = engine::Time::timeAsDouble();
@@ -341,7 +341,7 @@ void AutoplayBot::Play() {
         mLastProgress = now;
     }
     // A Time level played badly waits for its limit; everything else must keep going.
-    const bool waiting = mBadly && Profile::currentLevel->info.kind == LevelKind::Time;
+    const bool waiting = mBadly && RulesOf(Profile::currentLevel->info.kind).hasTimeLimit;
     if (!waiting && now - mLastProgress > kStallSeconds) {
         mStalled = "level " + std::to_string(mLevelNumber) + " (" + Profile::currentLevel->info.objectId +
                    ", " + std::string(LevelKindName(Profile::currentLevel->info.kind)) +
@@ -406,43 +406,39 @@ std::optional<Vector2> AutoplayBot::ChooseTap() {
     const Aim aim(mLevel);
     const LevelInfo& info = Profile::currentLevel->info;
     const BreakableObject& object = *mLevel->breakableObject;
-    switch (info.kind) {
-        case LevelKind::Regular:
-            return aim.AnyPiece();
-        case LevelKind::Time:
-            if (mBadly) return std::nullopt;
-            return aim.AnyPiece();
-        case LevelKind::Chain: {
-            // The first blinking piece is chosen two frames into the level.
-            if (!object.chainPart) return std::nullopt;
-            if (mBadly) return aim.AnyPiece(std::make_pair(object.chainPart->transform().position(), 0.5f));
-            return aim.At(object.chainPart->gameObject());
-        }
-        case LevelKind::Bomb: {
-            const Ref<Bomb> bomb = mLevel->treasure ? mLevel->treasure->bomb : Ref<Bomb>();
-            if (mBadly) {
-                if (auto fallen = aim.FallenPiece()) return fallen;
-                if (bomb) return aim.AnyPiece(std::make_pair(bomb->transform().position(), 0.35f));
-                return aim.AnyPiece();
-            }
-            if (bomb)
-                if (auto point = aim.DigTo(bomb->gameObject(), "Bomb")) return point;
+    // Played badly, the bot loses the way the kind's rules lose: a stray piece in a chain, taps wasted away
+    // from the bomb, the time limit waited out, the gem struck.
+    const LevelKindRules& rules = RulesOf(info.kind);
+    if (rules.target == LevelTarget::BlinkingPiece) {
+        // The first blinking piece is chosen two frames into the level.
+        if (!object.chainPart) return std::nullopt;
+        if (mBadly) return aim.AnyPiece(std::make_pair(object.chainPart->transform().position(), 0.5f));
+        return aim.At(object.chainPart->gameObject());
+    }
+    if (rules.target == LevelTarget::Bomb) {
+        const Ref<Bomb> bomb = mLevel->treasure ? mLevel->treasure->bomb : Ref<Bomb>();
+        if (mBadly) {
+            if (auto fallen = aim.FallenPiece()) return fallen;
+            if (bomb) return aim.AnyPiece(std::make_pair(bomb->transform().position(), 0.35f));
             return aim.AnyPiece();
         }
-        case LevelKind::Fragile: {
-            const Ref<TreasureModel> gem = mLevel->treasure ? mLevel->treasure->model : Ref<TreasureModel>();
-            if (mBadly && gem && !gem->broken) {
-                const Ref<engine::GameObject> shown = gem->partsObject ? gem->partsObject : gem->fullObject;
-                if (shown) {
-                    for (const auto& t : shown->GetComponentsInChildren<engine::Transform>())
-                        if (t->gameObject().CompareTag("Treasure"))
-                            if (auto point = aim.DigTo(t->gameObject(), "Treasure")) return point;
-                }
+        if (bomb)
+            if (auto point = aim.DigTo(bomb->gameObject(), "Bomb")) return point;
+        return aim.AnyPiece();
+    }
+    if (mBadly && rules.hasTimeLimit) return std::nullopt;
+    if (mBadly && rules.findCanShatter) {
+        const Ref<TreasureModel> gem = mLevel->treasure ? mLevel->treasure->model : Ref<TreasureModel>();
+        if (gem && !gem->broken) {
+            const Ref<engine::GameObject> shown = gem->partsObject ? gem->partsObject : gem->fullObject;
+            if (shown) {
+                for (const auto& t : shown->GetComponentsInChildren<engine::Transform>())
+                    if (t->gameObject().CompareTag("Treasure"))
+                        if (auto point = aim.DigTo(t->gameObject(), "Treasure")) return point;
             }
-            return aim.AnyPiece();  // strikes pieces only: never the gem
         }
     }
-    return std::nullopt;
+    return aim.AnyPiece();  // strikes pieces only: never the gem
 }
 
 void AutoplayBot::PressResultButton() {

@@ -147,9 +147,10 @@ PersonsEye::Seen PersonsEye::Look(const engine::GameObject& target) const {
 std::optional<Vector2> PersonsEye::AimAt(const engine::GameObject& target, const Seen& seen,
                                          bool patient) const {
     if (seen.points.empty()) return std::nullopt;
-    const LevelKind kind = Profile::currentLevel->info.kind;
+    const LevelKindRules& rules = RulesOf(Profile::currentLevel->info.kind);
+    const bool chain = rules.target == LevelTarget::BlinkingPiece;
     // The blinking piece and the bomb are wanted themselves; elsewhere any unbroken piece will do.
-    const bool targetOnly = kind == LevelKind::Chain || target.GetComponent<Bomb>();
+    const bool targetOnly = chain || target.GetComponent<Bomb>();
     // What a tap at a screen point of this picture strikes, by the level's rule (its assist included).
     auto struck = [&](Vector2 p) -> std::optional<engine::RaycastHit> {
         const std::optional<TapStrike> strike = mLevel->ChooseTapAt(mView, p);
@@ -165,11 +166,11 @@ std::optional<Vector2> PersonsEye::AimAt(const engine::GameObject& target, const
         return targetOnly ? Within(hit->collider->gameObject(), target) : unbroken(*hit);
     };
     // Where a stray blow loses the level, the person waits for flying pieces to pass.
-    const bool careful = kind == LevelKind::Chain || kind == LevelKind::Fragile;
+    const bool careful = chain || rules.findCanShatter;
     auto never = [&](const std::optional<engine::RaycastHit>& hit) {
         if (!hit || !hit->collider) return false;
-        if (kind == LevelKind::Fragile) return hit->collider->CompareTag("Treasure");
-        if (kind == LevelKind::Chain) return unbroken(*hit) && !Within(hit->collider->gameObject(), target);
+        if (rules.findCanShatter) return hit->collider->CompareTag("Treasure");
+        if (chain) return unbroken(*hit) && !Within(hit->collider->gameObject(), target);
         return false;
     };
 
@@ -229,8 +230,8 @@ std::optional<Vector2> PersonsEye::AimAt(const engine::GameObject& target, const
 
 std::optional<Vector2> PersonsEye::Aim(bool patient) const {
     const BreakableObject& object = *mLevel->breakableObject;
-    const LevelKind kind = Profile::currentLevel->info.kind;
-    if (kind == LevelKind::Chain) {
+    const LevelTarget aimAt = RulesOf(Profile::currentLevel->info.kind).target;
+    if (aimAt == LevelTarget::BlinkingPiece) {
         if (!object.chainPart || object.chainPart->broken()) return std::nullopt;
         const engine::GameObject& blinking = object.chainPart->gameObject();
         return AimAt(blinking, Look(blinking), patient);
@@ -244,7 +245,7 @@ std::optional<Vector2> PersonsEye::Aim(bool patient) const {
     // Where on the picture the person strikes: in Bomb levels the bomb once it shows, until then the pieces
     // in front of where it lies; elsewhere the middle of what is left.
     std::optional<Vector3> towards;
-    if (kind == LevelKind::Bomb && mLevel->treasure && mLevel->treasure->bomb) {
+    if (aimAt == LevelTarget::Bomb && mLevel->treasure && mLevel->treasure->bomb) {
         const engine::GameObject& bomb = mLevel->treasure->bomb->gameObject();
         if (auto point = AimAt(bomb, Look(bomb), patient)) return point;
         towards = bomb.transform().position();

@@ -84,12 +84,12 @@ void LevelExplodesWithHud(benchmark::State& state) {
             state.SkipWithError("the level screen did not come up");
             return;
         }
-        // The first level of the order that shows the largest object; not a Time level, whose countdown
-        // would only delay the start.
+        // The first level of the order that shows the largest object; not one with a time limit, whose
+        // countdown would only delay the start.
         int position = -1;
         for (size_t i = 0; i < brittle::LevelsRandomizer::indexes.size() && position < 0; ++i) {
             const auto& info = brittle::Profile::levels[size_t(brittle::LevelsRandomizer::indexes[i])]->info;
-            if (info.objectId == id && info.kind != brittle::LevelKind::Time) position = int(i);
+            if (info.objectId == id && !brittle::RulesOf(info.kind).hasTimeLimit) position = int(i);
         }
         if (position < 0) {
             state.SkipWithError("no level shows the largest object");

@@ -10,13 +10,13 @@
 
 #include "game/profile/Profile.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
 void BM_ProfileLevelChangeSaved(benchmark::State& state) {
     using namespace brittle;
-    std::string pattern = (std::filesystem::temp_directory_path() / "brittle-bench-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(pattern.data());
+    const brittle::test::TempFolder dir("brittle-bench-");
     engine::SetStore(std::make_unique<engine::SqliteStore>((dir / "store.sqlite").string()));
 
     Profile::levels.clear();
@@ -38,7 +38,6 @@ void BM_ProfileLevelChangeSaved(benchmark::State& state) {
 
     Profile::levels.clear();
     engine::SetStore(nullptr);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ProfileLevelChangeSaved)
     ->Unit(benchmark::kMicrosecond)

@@ -3,23 +3,21 @@
 // process, so the files, the store and the allocator are warm. Target: under 20 ms. It is not the start-up
 // figure: scripts/bench.sh times the real program from process start to its first presented frame.
 
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
 #include "game/core/Info.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SqliteStore.h"
-
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <unistd.h>
+#include "tests/TempFolder.h"
 
 namespace {
 
 void BM_WarmCacheStartupSequence(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("brittle-bench-startup-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const brittle::test::TempFolder dir("brittle-bench-startup-");
     engine::Resources::SetContentRoot(BRITTLE_CONTENT_DIR);
     engine::SetStore(std::make_unique<engine::SqliteStore>((dir / "store.sqlite").string()));
     // A profile with some progress, as a returning player has.
@@ -37,7 +35,6 @@ void BM_WarmCacheStartupSequence(benchmark::State& state) {
         benchmark::DoNotOptimize(profile);
     }
     engine::SetStore(nullptr);
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_WarmCacheStartupSequence)->Unit(benchmark::kMillisecond);
 

@@ -22,8 +22,9 @@ web=(emscripten node-acorn tcl libogg-dev libvorbis-dev vorbis-tools python3-fon
 # test: the unit tests' libraries, a display for the window tests, the fuzzers' clang, Debian's checks of
 # the package, sox for the audio recording (scripts/record-audio.sh), xdotool and sqlite3 for the
 # tap-to-sound benchmark (scripts/bench.sh: clicks into the window, the music switched off in the store),
-# and the browser build's test (the web packages, Chromium, npm for playwright-core).
-tests=(libgtest-dev libgmock-dev xvfb sox xdotool sqlite3 clang libclang-rt-dev lintian chromium "${web[@]}")
+# clang-format for the formatting check, and the browser build's test (the web packages, Chromium, npm for
+# playwright-core).
+tests=(libgtest-dev libgmock-dev xvfb sox xdotool sqlite3 clang clang-format libclang-rt-dev lintian chromium "${web[@]}")
 case "$preset" in
   release) ;;
   web) packages+=("${web[@]}") ;;

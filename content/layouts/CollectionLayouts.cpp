@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/layouts/UiLayout.h"
+#include "game/core/ResourcePaths.h"
 #include "game/ui/CollectionWindows.h"
 #include "game/ui/ItemButton.h"
 #include "game/ui/ItemsList.h"
@@ -168,7 +169,7 @@ Ref<GameObject> BuildCollectionWindow(const char* name, const AddWindow& addWind
 
 template <class W>
 void RegisterCollectionWindow(Cell kind, std::string_view titleKey) {
-    engine::Resources::RegisterTemplate(std::string("Windows/") + W::kName, [kind, titleKey] {
+    engine::Resources::RegisterTemplate(std::string(kWindowsPath) + W::kName, [kind, titleKey] {
         return BuildCollectionWindow(
             W::kName, [](const Ref<GameObject>& root) -> Ref<ItemsWindow> { return root->AddComponent<W>(); },
             kind, titleKey);

@@ -204,19 +204,6 @@ Ref<GameObject> BuildGemParts(const std::string& id) {
 
 }  // namespace
 
-std::string HammerTemplatePath(std::string_view hammerId) {
-    return kHammersPath + std::string(hammerId);
-}
-std::string TreasureTemplatePath(std::string_view treasureId) {
-    return kTreasuresPath + std::string(treasureId);
-}
-std::string GemTemplatePath(std::string_view gemId) {
-    return kGemsPath + std::string(gemId);
-}
-std::string GemPartsTemplatePath(std::string_view gemId) {
-    return kGemsPath + std::string(gemId) + kGemPartsSuffix;
-}
-
 void RegisterFindTemplates() {
     engine::Resources::RegisterTemplate(kWinFXPath, BuildWinFX);
     for (const std::string& id : HammerModelIds()) {

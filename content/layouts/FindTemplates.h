@@ -23,23 +23,9 @@
 // around it. A template that cannot be built (a gem piece with no convex hull) gives none, with one error
 // line naming it.
 
-#include <string>
-#include <string_view>
+#include "game/core/ResourcePaths.h"
 
 namespace brittle {
-
-inline constexpr const char* kHammersPath = "Hammers/";
-inline constexpr const char* kTreasuresPath = "Treasures/";
-inline constexpr const char* kGemsPath = "Treasures/Gems/";
-inline constexpr const char* kGemPartsSuffix = "_Parts";
-inline constexpr const char* kHitFXPath = "Level/HitFX_";
-inline constexpr const char* kWinFXPath = "Level/WinFX";
-
-// The resource paths of a hammer, a treasure, a whole gem and a shattering gem by catalogue id.
-std::string HammerTemplatePath(std::string_view hammerId);
-std::string TreasureTemplatePath(std::string_view treasureId);
-std::string GemTemplatePath(std::string_view gemId);
-std::string GemPartsTemplatePath(std::string_view gemId);
 
 // Registers every template above, for every hammer, treasure and gem model, with the current engine's
 // resources. Call once per engine.

@@ -317,17 +317,19 @@ Ref<GameObject> BombIndicator() {
 
 }  // namespace
 
+// Each kind's indicator is a component of its own: what it measures differs in code (pieces broken, the
+// chain's progress, the time left, the taps used).
 void RegisterProgressIndicatorTemplates() {
-    const std::string path = kProgressIndicatorPath;
-    engine::Resources::RegisterTemplate(
-        path + "Regular", [] { return SliderIndicator<RegularProgressIndicator>(LevelKind::Regular); });
-    engine::Resources::RegisterTemplate(
-        path + "Fragile", [] { return SliderIndicator<FragileProgressIndicator>(LevelKind::Fragile); });
-    engine::Resources::RegisterTemplate(
-        path + "Chain", [] { return SliderIndicator<ChainProgressIndicator>(LevelKind::Chain); });
-    engine::Resources::RegisterTemplate(
-        path + "Time", [] { return SliderIndicator<TimeProgressIndicator>(LevelKind::Time); });
-    engine::Resources::RegisterTemplate(path + "Bomb", BombIndicator);
+    using engine::Resources;
+    Resources::RegisterTemplate(ProgressIndicatorPath(LevelKind::Regular),
+                                [] { return SliderIndicator<RegularProgressIndicator>(LevelKind::Regular); });
+    Resources::RegisterTemplate(ProgressIndicatorPath(LevelKind::Fragile),
+                                [] { return SliderIndicator<FragileProgressIndicator>(LevelKind::Fragile); });
+    Resources::RegisterTemplate(ProgressIndicatorPath(LevelKind::Chain),
+                                [] { return SliderIndicator<ChainProgressIndicator>(LevelKind::Chain); });
+    Resources::RegisterTemplate(ProgressIndicatorPath(LevelKind::Time),
+                                [] { return SliderIndicator<TimeProgressIndicator>(LevelKind::Time); });
+    Resources::RegisterTemplate(ProgressIndicatorPath(LevelKind::Bomb), BombIndicator);
 }
 
 }  // namespace brittle

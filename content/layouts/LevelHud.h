@@ -15,14 +15,13 @@
 //
 // Templates registered here: "Level/ProgressIndicator_" + kind name, one per level kind.
 
+#include "game/core/ResourcePaths.h"
 #include "platform/core/GameObject.h"
 
 namespace brittle {
 
 class CoinsIndicator;
 class StartDescription;
-
-inline constexpr const char* kProgressIndicatorPath = "Level/ProgressIndicator_";
 
 struct LevelHud {
     engine::Ref<CoinsIndicator> coinsIndicator;

@@ -26,14 +26,10 @@
 #include <string_view>
 
 #include "content/models/ObjectModel.h"
+#include "game/core/ResourcePaths.h"
 #include "platform/core/GameObject.h"
 
 namespace brittle {
-
-inline constexpr const char* kObjectsPath = "Objects/";
-inline constexpr const char* kBombPath = "Level/Bomb";
-inline constexpr const char* kHitAreaPath = "Level/HitArea";
-inline constexpr const char* kGroundPath = "Level/Ground";
 
 // The hit area's radius in units: a tap breaks the pieces within about this distance of the struck point.
 // Chosen so that a player tapping the nearest unbroken piece clears a typical object of the catalogue in

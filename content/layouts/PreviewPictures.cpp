@@ -212,16 +212,16 @@ void ForgetDrawnPreviewsForTests() {
 
 void RegisterPreviewPictures() {
     for (const std::string& id : HammerModelIds())
-        RegisterPreview("Hammers/Previews/" + Lower(id), kHammersPath + id, {false, kHammerRoll});
+        RegisterPreview(kHammerPreviewsPath + Lower(id), kHammersPath + id, {false, kHammerRoll});
     for (const std::string& id : TreasureModelIds())
-        RegisterPreview("Treasures/Previews/" + Lower(id), kTreasuresPath + id, {});
+        RegisterPreview(kTreasurePreviewsPath + Lower(id), kTreasuresPath + id, {});
     std::map<std::string, std::string> families;  // family -> its first gem
     for (const std::string& id : GemModelIds()) {
-        RegisterPreview("Treasures/Gems/Previews/" + Lower(id), kGemsPath + id, {});
+        RegisterPreview(kGemPreviewsPath + Lower(id), kGemsPath + id, {});
         families.emplace(Lower(id.substr(0, id.find('_'))), id);
     }
     for (const auto& [family, gem] : families)
-        RegisterPreview("Treasures/Gems/Previews/" + family + "_fill", kGemsPath + gem, {true, 0});
+        RegisterPreview(kGemPreviewsPath + family + "_fill", kGemsPath + gem, {true, 0});
 }
 
 }  // namespace brittle

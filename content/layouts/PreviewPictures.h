@@ -2,11 +2,13 @@
 // The collection windows' preview pictures, drawn from the same templates the level uses, lit by the
 // level's light, on a transparent background:
 //
+// clang-format off
 //   "Hammers/Previews/" + id            the hammer template "Hammers/" + id
 //   "Treasures/Previews/" + id          the treasure template "Treasures/" + id
 //   "Treasures/Gems/Previews/" + id     the gem template "Treasures/Gems/" + id
 //   "Treasures/Gems/Previews/" + family + "_fill"
 //                                       the silhouette of the family's first gem (ids "Family_N"), flat and dim
+// clang-format on
 // (ids lower-cased). Each is kPreviewSize pixels square, drawn through the running renderer the first time it
 // is asked for and kept as a picture for the rest of the run; without a drawing renderer (headless) it is a
 // transparent picture of the same size.

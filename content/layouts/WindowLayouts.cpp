@@ -1,6 +1,7 @@
 #include "content/layouts/WindowLayouts.h"
 
 #include "content/layouts/UiLayout.h"
+#include "game/core/ResourcePaths.h"
 #include "game/ui/ConfirmDialog.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SafeArea.h"
@@ -181,9 +182,9 @@ engine::Ref<engine::GameObject> BuildSettingsWindow() {
 }  // namespace
 
 void RegisterWindowLayouts() {
-    engine::Resources::RegisterTemplate("Windows/MessageDialog", BuildMessageDialog);
-    engine::Resources::RegisterTemplate("Windows/ConfirmDialog", BuildConfirmDialog);
-    engine::Resources::RegisterTemplate("Windows/SettingsWindow", BuildSettingsWindow);
+    engine::Resources::RegisterTemplate(std::string(kWindowsPath) + "MessageDialog", BuildMessageDialog);
+    engine::Resources::RegisterTemplate(std::string(kWindowsPath) + "ConfirmDialog", BuildConfirmDialog);
+    engine::Resources::RegisterTemplate(std::string(kWindowsPath) + "SettingsWindow", BuildSettingsWindow);
 }
 
 }  // namespace brittle

@@ -145,12 +145,14 @@ ObjectModel BuildLantern() {
     for (int side = 0; side < 4; ++side) {
         Vector3 lo, hi;
         const float p0 = -0.208f, p1 = -0.198f;
+        // clang-format off
         switch (side) {
             case 0: lo = {-post0, baseTop, p0}; hi = {post0, paneTop, p1}; break;
             case 1: lo = {-post0, baseTop, -p1}; hi = {post0, paneTop, -p0}; break;
             case 2: lo = {p0, baseTop, -post0}; hi = {p1, paneTop, post0}; break;
             default: lo = {-p1, baseTop, -post0}; hi = {-p0, paneTop, post0}; break;
         }
+        // clang-format on
         // Three by three shards across the pane, whichever way it faces.
         std::vector<Vector3> seeds = side < 2 ? GridSeeds(rng, lo, hi, 3, 3, 1, 0.4f) : GridSeeds(rng, lo, hi, 1, 3, 3, 0.4f);
         b.AddVoronoi(BoxPoints(lo, hi), seeds, glass);

@@ -72,12 +72,14 @@ ObjectModel BuildBoxWooden() {
             style.color = BoardColor(rng, light, dark);
             float y0 = float(i) * (bh + gap), y1 = y0 + bh;
             Vector3 lo, hi;
+            // clang-format off
             switch (side) {
                 case 0: lo = {-in, y0, -hw + inset}; hi = {in, y1, -in}; break;   // front
                 case 1: lo = {-in, y0, in}; hi = {in, y1, hw - inset}; break;     // back
                 case 2: lo = {-hw + inset, y0, -in}; hi = {-in, y1, in}; break;   // left
                 default: lo = {in, y0, -in}; hi = {hw - inset, y1, in}; break;    // right
             }
+            // clang-format on
             AddBoard(b, lo, hi, i % 2 == 0 ? 3 : 2, style);
         }
     // Lid and bottom boards inside the walls, running front to back.

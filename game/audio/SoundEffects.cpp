@@ -4,6 +4,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/ResourcePaths.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioTween.h"
 
@@ -79,7 +80,7 @@ void SoundManager::DoPlaySoundFX(std::string_view name, bool unique) {
 }
 
 engine::Routine SoundManager::LoadSound(SoundFXParms parms) {
-    engine::AssetRequest<engine::AudioClip> request = engine::AudioClips::LoadAsync("Sounds/" + parms.name);
+    engine::AssetRequest<engine::AudioClip> request = engine::AudioClips::LoadAsync(kSoundsPath + parms.name);
     while (!request.isDone()) co_await engine::WaitFrame();
     co_await request;
     // The first load of a name to finish fills the cache; later ones play the cached clip. The result is

@@ -5,6 +5,7 @@
 
 #include "game/audio/SoundNames.h"
 #include "game/core/MyUtils.h"
+#include "game/core/ResourcePaths.h"
 #include "game/profile/StoredJson.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/json/Json.h"
@@ -266,7 +267,7 @@ engine::Routine SoundManager::LoadMusic() {
     loading = true;
     const MusicInfo* info = currentMusicInfo();  // read once, here
     engine::AssetRequest<engine::AudioClip> request =
-        engine::AudioClips::LoadAsync("Music/" + (info ? info->name : std::string()));
+        engine::AudioClips::LoadAsync(kMusicPath + (info ? info->name : std::string()));
     while (!request.isDone()) co_await engine::WaitFrame();
     co_await request;
     musicClip = request.result();

@@ -7,79 +7,18 @@
 #include <map>
 #include <set>
 
+#include "game/core/LevelKind.h"
+#include "game/core/ResourcePaths.h"
+#include "game/profile/LevelsRandomizer.h"
 #include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
+#include "platform/ui/text/Utf8.h"
 
 namespace brittle {
 
 namespace {
 
 using engine::JsonNode;
-
-// The level kinds by value, as the catalogue names them.
-constexpr std::array<std::string_view, 5> kKindNames = {"Regular", "Bomb", "Time", "Chain", "Fragile"};
-constexpr int kBomb = 1, kTime = 2, kFragile = 4;
-
-struct Pair {
-    std::string_view object;
-    int kind;
-};
-// The levels that open the level order, in their order.
-constexpr std::array<Pair, 5> kOpening = {
-    {{"PiggyBank", 0}, {"BoxWooden", 1}, {"ColumnAntique", 2}, {"ChristmasTreeToy", 4}, {"Flacon", 3}}};
-
-bool HidesGem(int kind) {
-    return kind == kBomb || kind == kFragile;
-}
-
-// Well-formed UTF-8 by its first byte: the length of the sequence and the range of its second byte (which
-// rules out overlong forms, surrogates and code points above U+10FFFF); later bytes are 0x80..0xBF.
-struct Utf8Lead {
-    unsigned char first, last;
-    int length;
-    unsigned char low, high;
-};
-constexpr Utf8Lead kUtf8Leads[] = {
-    {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
-    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
-    {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F}};
-
-// Byte offset of the first sequence that is not well-formed UTF-8, or npos for valid text.
-std::size_t FirstInvalidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const Utf8Lead* lead = nullptr;
-        for (const Utf8Lead& l : kUtf8Leads)
-            if (c >= l.first && c <= l.last) lead = &l;
-        if (!lead || i + std::size_t(lead->length) > text.size()) return i;
-        for (int k = 1; k < lead->length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            const unsigned char low = k == 1 ? lead->low : 0x80, high = k == 1 ? lead->high : 0xBF;
-            if (b < low || b > high) return i;
-        }
-        i += std::size_t(lead->length);
-    }
-    return std::string_view::npos;
-}
-
-// The kind of a "kind" member: its name, or its value written as a whole number or as decimal text.
-std::optional<int> ParseKind(const JsonNode& node) {
-    if (node.IsString()) {
-        const std::string text = node.AsString();
-        for (std::size_t k = 0; k < kKindNames.size(); ++k)
-            if (text == kKindNames[k]) return int(k);
-        int64_t value = 0;
-        if (engine::ParseInt(text, value) && value >= 0 && value < int64_t(kKindNames.size()))
-            return int(value);
-        return std::nullopt;
-    }
-    if (node.IsNumber()) {
-        const double value = node.AsDouble();
-        if (value == std::trunc(value) && value >= 0 && value < double(kKindNames.size())) return int(value);
-    }
-    return std::nullopt;
-}
 
 // How a member's value reads in a message: text in quotes, anything else as the JSON reader shows it.
 std::string Shown(const JsonNode& node) {
@@ -109,7 +48,8 @@ using IdIndex = std::optional<std::map<std::string, int>>;
 
 class Checker {
 public:
-    explicit Checker(const ResourceLoader& load) : mLoad(load) {}
+    Checker(const ResourceLoader& load, CatalogueRules rules)
+        : mLoad(load), mAll(rules == CatalogueRules::All) {}
 
     std::vector<std::string> Run() {
         Resource levels = Read("levels");
@@ -117,8 +57,11 @@ public:
         Resource hammers = Read("hammers");
         Resource treasures = Read("treasures");
         Resource gems = Read("gems");
-        Resource order = Read("levels-order");
-        ReadLanguages();
+        Resource order;
+        if (mAll) {
+            order = Read("levels-order");
+            ReadLanguages();
+        }
 
         const IdIndex objectIds = CheckNamed(objects, {"name", "taskName"});
         const IdIndex hammerIds = CheckNamed(hammers, {"name"});
@@ -126,8 +69,10 @@ public:
         const IdIndex gemIds = CheckNamed(gems, {"name"});
         if (hammers.readable && hammers.entries.Count() == 0)
             Add(hammers.file, "", "no hammers; the player starts with the first one");
+        if (levels.readable && levels.entries.Count() == 0) Add(levels.file, "", "no levels");
 
         CheckLevels(levels, objectIds, hammerIds, treasureIds, gemIds);
+        if (!mAll) return Problems();
         if (levels.readable) {
             CheckHidden(treasures, treasureIds, false, "treasure");
             CheckHidden(gems, gemIds, true, "gem");
@@ -138,7 +83,11 @@ public:
                     Add(gems.file, Entry(entry, id), "the id \"" + engine::Excerpt(id) + "\" is also a treasure's id");
         }
         CheckOrder(order, levels.readable);
+        return Problems();
+    }
 
+private:
+    std::vector<std::string> Problems() {
         std::vector<std::string> all;
         for (const char* file : {"levels.json", "objects.json", "hammers.json", "treasures.json", "gems.json",
                                  "levels-order.json"})
@@ -146,7 +95,6 @@ public:
         return all;
     }
 
-private:
     void Add(const std::string& file, const std::string& entry, const std::string& what) {
         mProblems[file].push_back(file + ": " + (entry.empty() ? "" : entry + ": ") + what);
     }
@@ -163,7 +111,7 @@ private:
             Add(r.file, "", "missing");
             return r;
         }
-        if (const std::size_t bad = FirstInvalidUtf8(*text); bad != std::string_view::npos) {
+        if (const std::size_t bad = engine::FindInvalidUtf8(*text); bad != std::string_view::npos) {
             Add(r.file, "", "not valid UTF-8 (byte " + std::to_string(bad) + ")");
             return r;
         }
@@ -193,7 +141,7 @@ private:
     void ReadLanguages() {
         mLanguages = {"en"};
         const std::optional<std::string> text = mLoad("strings");
-        if (!text || FirstInvalidUtf8(*text) != std::string_view::npos) return;
+        if (!text || !engine::IsValidUtf8(*text)) return;
         const JsonNode languages = JsonNode::Parse(*text)["languages"];
         for (int i = 0; i < languages.Count(); ++i) {
             const std::string code = languages[i].AsString();
@@ -227,11 +175,15 @@ private:
             }
             const std::string id = e["id"].AsString();
             const std::string entry = Entry(i, id);
-            if (id.empty())
-                Add(r.file, entry, "\"id\" is missing or empty");
-            else if (auto [it, added] = ids.emplace(id, i); !added)
+            // The catalogue itself takes any id and any name (lookups find the first); the game shown to
+            // players needs each id once and every name in every language.
+            if (id.empty()) {
+                if (mAll) Add(r.file, entry, "\"id\" is missing or empty");
+            } else if (auto [it, added] = ids.emplace(id, i); !added && mAll) {
                 Add(r.file, entry, "the id \"" + engine::Excerpt(id) + "\" is already entry " + std::to_string(it->second));
-            for (const char* member : textMembers) CheckTexts(r.file, entry, e, member);
+            }
+            if (mAll)
+                for (const char* member : textMembers) CheckTexts(r.file, entry, e, member);
         }
         return ids;
     }
@@ -240,15 +192,15 @@ private:
     // "entry 12 (BoxWooden, Bomb)", with "?" for what is missing. A missing or unknown kind is reported here.
     struct PairRef {
         std::string object;
-        std::optional<int> kind;
+        std::optional<LevelKind> kind;
         std::string entry;
     };
     PairRef ReadPair(const std::string& file, int index, const JsonNode& e) {
         PairRef ref;
         const JsonNode kindNode = e["kind"];
-        ref.kind = ParseKind(kindNode);
+        ref.kind = ReadLevelKind(kindNode);
         ref.object = e["object"].AsString();
-        const std::string kindText = ref.kind            ? std::string(kKindNames[*ref.kind])
+        const std::string kindText = ref.kind            ? std::string(LevelKindName(*ref.kind))
                                      : kindNode.IsNone() ? "?"
                                                          : kindNode.AsString();
         ref.entry = Entry(index, (ref.object.empty() ? "?" : ref.object) + ", " + kindText);
@@ -272,7 +224,7 @@ private:
     void CheckLevels(const Resource& r, const IdIndex& objectIds, const IdIndex& hammerIds,
                      const IdIndex& treasureIds, const IdIndex& gemIds) {
         if (!r.readable) return;
-        std::map<std::pair<std::string, int>, int> pairs;
+        std::map<std::pair<std::string, LevelKind>, int> pairs;
         for (int i = 0; i < r.entries.Count(); ++i) {
             const JsonNode e = r.entries[i];
             if (!e.IsObject()) {
@@ -280,7 +232,7 @@ private:
                 continue;
             }
             const auto [object, kind, entry] = ReadPair(r.file, i, e);
-            CheckNumbers(r.file, entry, e, kind);
+            if (mAll) CheckNumbers(r.file, entry, e, kind);
             CheckReference(r.file, entry, e, "object", objectIds, "object", "objects.json");
             CheckReference(r.file, entry, e, "hammer", hammerIds, "hammer", "hammers.json");
             CheckTreasure(r.file, entry, e, kind, treasureIds, gemIds);
@@ -293,27 +245,29 @@ private:
                         std::string("\"") + member + "\" is " + Shown(colour) +
                             ", not six hexadecimal digits");
             }
-            if (kind && !object.empty()) {
+            if (mAll && kind && !object.empty()) {
                 if (auto [it, added] = pairs.emplace(std::make_pair(object, *kind), i); !added)
                     Add(r.file, entry,
-                        "the pair (" + engine::Excerpt(object) + ", " + std::string(kKindNames[*kind]) +
+                        "the pair (" + engine::Excerpt(object) + ", " + std::string(LevelKindName(*kind)) +
                             ") is already entry " + std::to_string(it->second));
                 else {
                     mLevelPairs.insert(it->first);
                     mLevelEntries.emplace_back(it->first, i);
                 }
             }
-            if (kind) mHidden.insert({e["treasure"].AsString(), HidesGem(*kind)});
+            if (kind) mHidden.insert({e["treasure"].AsString(), RulesOf(*kind).hidesGem});
         }
-        for (const Pair& p : kOpening)
-            if (!mLevelPairs.count({std::string(p.object), p.kind}))
+        if (!mAll || r.entries.Count() == 0) return;  // no levels at all is said once
+        for (const LevelsRandomizer::OpeningLevel& p : LevelsRandomizer::kOpening)
+            if (!mLevelPairs.count({std::string(p.objectId), p.kind}))
                 Add(r.file, "",
-                    "no level (" + std::string(p.object) + ", " + std::string(kKindNames[p.kind]) +
+                    "no level (" + std::string(p.objectId) + ", " + std::string(LevelKindName(p.kind)) +
                         "), which opens the level order");
     }
 
     // The numbers of a level, each within what the game can show and play (kLimits in ContentCheck.h).
-    void CheckNumbers(const std::string& file, const std::string& entry, const JsonNode& e, std::optional<int> kind) {
+    void CheckNumbers(const std::string& file, const std::string& entry, const JsonNode& e,
+                      std::optional<LevelKind> kind) {
         const JsonNode coins = e["coins"];
         if (!coins.IsNone()) {
             const std::optional<int64_t> value = coins.AsWholeNumber();
@@ -321,9 +275,11 @@ private:
                 Add(file, entry, "\"coins\" is " + Shown(coins) + ", not a whole number from 0 to " +
                                      std::to_string(kMaxLevelCoins));
         }
+        const LevelKindRules* rules = kind ? &RulesOf(*kind) : nullptr;
         const JsonNode hits = e["hits"];
-        if (kind == kBomb && (hits.IsNone() || (hits.AsWholeNumber() && *hits.AsWholeNumber() <= 0)))
-            Add(file, entry, "a Bomb level needs \"hits\" > 0");
+        if (rules && rules->countsTaps &&
+            (hits.IsNone() || (hits.AsWholeNumber() && *hits.AsWholeNumber() <= 0)))
+            Add(file, entry, "a " + std::string(rules->name) + " level needs \"hits\" > 0");
         else if (!hits.IsNone()) {
             const std::optional<int64_t> value = hits.AsWholeNumber();
             if (!value || *value < 0 || *value > kMaxBombHits)
@@ -333,8 +289,8 @@ private:
         const JsonNode timeNode = e["time"];
         const double time = timeNode.AsDouble();
         // The level reads its time as a float: a time that rounds to 0 there is no time at all.
-        if (kind == kTime && (!(time > 0) || !(float(time) > 0)) && !std::isinf(time))
-            Add(file, entry, "a Time level needs \"time\" > 0");
+        if (rules && rules->hasTimeLimit && (!(time > 0) || !(float(time) > 0)) && !std::isinf(time))
+            Add(file, entry, "a " + std::string(rules->name) + " level needs \"time\" > 0");
         else if (!timeNode.IsNone() && (!(timeNode.IsNumber() || timeNode.IsString()) || !std::isfinite(time) ||
                                         time < 0 || time > kMaxLevelSeconds || (time == 0 && !IsZero(timeNode))))
             Add(file, entry, "\"time\" is " + Shown(timeNode) + ", not a number of seconds from 0 to " +
@@ -360,17 +316,18 @@ private:
     }
 
     void CheckTreasure(const std::string& file, const std::string& entry, const JsonNode& e,
-                       std::optional<int> kind, const IdIndex& treasureIds, const IdIndex& gemIds) {
+                       std::optional<LevelKind> kind, const IdIndex& treasureIds, const IdIndex& gemIds) {
         const std::string id = e["treasure"].AsString();
         if (id.empty()) return Add(file, entry, "has no \"treasure\"");
         if (!kind) return;
-        const bool gem = HidesGem(*kind);
+        const bool gem = RulesOf(*kind).hidesGem;
         const IdIndex& ids = gem ? gemIds : treasureIds;
         if (ids && !ids->count(id))
             Add(file, entry,
-                "a " + std::string(kKindNames[*kind]) + " level hides a " +
+                "a " + std::string(LevelKindName(*kind)) + " level hides a " +
                     (gem ? "gem, but \"" + engine::Excerpt(id) + "\" names no gem in gems.json"
-                         : "treasure, but \"" + engine::Excerpt(id) + "\" names no treasure in treasures.json"));
+                         : "treasure, but \"" + engine::Excerpt(id) +
+                               "\" names no treasure in treasures.json"));
     }
 
     void CheckHidden(const Resource& r, const IdIndex& ids, bool gem, const char* what) {
@@ -383,7 +340,8 @@ private:
     void CheckOrder(const Resource& r, bool levelsReadable) {
         if (!r.readable) return;
         if (r.entries.Count() == 0) return Add(r.file, "", "the order names no level");
-        std::map<std::pair<std::string, int>, int> named;  // each level the order names, at its first entry
+        // Each level the order names, at its first entry.
+        std::map<std::pair<std::string, LevelKind>, int> named;
         for (int i = 0; i < r.entries.Count(); ++i) {
             const JsonNode e = r.entries[i];
             if (!e.IsObject()) {
@@ -405,22 +363,23 @@ private:
             if (!named.count(pair))
                 Add(r.file, "",
                     "never names the level of levels.json entry " + std::to_string(entry) + " (" +
-                        engine::Excerpt(pair.first) + ", " + std::string(kKindNames[pair.second]) +
+                        engine::Excerpt(pair.first) + ", " + std::string(LevelKindName(pair.second)) +
                         "), which could never be played");
     }
 
     const ResourceLoader& mLoad;
+    const bool mAll;  // CatalogueRules::All
     std::vector<std::string> mLanguages;
     std::map<std::string, std::vector<std::string>> mProblems;  // by file
-    std::set<std::pair<std::string, int>> mLevelPairs;          // (object id, kind) of every level
-    std::vector<std::pair<std::pair<std::string, int>, int>> mLevelEntries;  // the same, with its entry
+    std::set<std::pair<std::string, LevelKind>> mLevelPairs;    // (object id, kind) of every level
+    std::vector<std::pair<std::pair<std::string, LevelKind>, int>> mLevelEntries;  // the same, with its entry
     std::set<std::pair<std::string, bool>> mHidden;             // (find id, is a gem) hidden by some level
 };
 
 }  // namespace
 
-std::vector<std::string> CheckCatalogue(const ResourceLoader& load) {
-    return Checker(load).Run();
+std::vector<std::string> CheckCatalogue(const ResourceLoader& load, CatalogueRules rules) {
+    return Checker(load, rules).Run();
 }
 
 std::vector<std::string> CheckLevelTemplates(const ResourceLoader& load, const TemplateLookup& hasTemplate) {
@@ -431,18 +390,16 @@ std::vector<std::string> CheckLevelTemplates(const ResourceLoader& load, const T
     std::set<std::string> asked;
     for (int i = 0; i < levels.Count(); ++i) {
         const JsonNode e = levels[i];
-        const std::optional<int> kind = ParseKind(e["kind"]);
+        const std::optional<LevelKind> kind = ReadLevelKind(e["kind"]);
         const std::string object = e["object"].AsString(), hammer = e["hammer"].AsString(),
                           treasure = e["treasure"].AsString();
         if (!kind || object.empty() || hammer.empty() || treasure.empty()) continue;
         const std::string entry =
-            "entry " + std::to_string(i) + " (" + object + ", " + std::string(kKindNames[*kind]) + ")";
+            "entry " + std::to_string(i) + " (" + object + ", " + std::string(LevelKindName(*kind)) + ")";
         const std::pair<std::string, const char*> needed[] = {
-            {"Objects/" + object, "its object"},
-            {"Hammers/" + hammer, "its hammer"},
-            *kind == kBomb      ? std::pair{"Treasures/Gems/" + treasure, "its gem"}
-            : *kind == kFragile ? std::pair{"Treasures/Gems/" + treasure + "_Parts", "its gem"}
-                                : std::pair{"Treasures/" + treasure, "its treasure"}};
+            {ObjectTemplatePath(object), "its object"},
+            {HammerTemplatePath(hammer), "its hammer"},
+            {FindTemplatePath(*kind, treasure), RulesOf(*kind).hidesGem ? "its gem" : "its treasure"}};
         for (const auto& [path, what] : needed) {
             if (!asked.insert(path).second || hasTemplate(path)) continue;
             problems.push_back("levels.json: " + entry + ": no template \"" + path + "\" (" + what + ")");

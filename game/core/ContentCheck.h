@@ -1,11 +1,12 @@
 #pragma once
-// The start-up check of the game's catalogue: the five catalogue resources ("levels", "objects", "hammers",
+// The one check of the game's catalogue: the five catalogue resources ("levels", "objects", "hammers",
 // "treasures", "gems") and the level order ("levels-order"). The game trusts its content once it runs, so
 // every rule the catalogue, the profile and the level screen rely on is checked here, before anything is
-// built from it; a broken rule ends the program with a clear message instead of a crash later.
+// built from it; a broken rule ends the program with a clear message instead of a crash later. The program
+// checks every rule before it starts; Info::Init checks the record rules (R below) of what it reads.
 //
-// Rules, per resource (each broken rule is one problem line):
-//   every resource   exists; is valid UTF-8; is JSON; has its array member ("levels", "objects", ...)
+// Rules, per resource (each broken rule is one problem line; R: a record rule):
+//   every resource   R exists; is valid UTF-8; is JSON; has its array member ("levels", "objects", ...)
 //                    of at most kMaxEntries entries; every entry is a JSON object; no object anywhere in
 //                    it names a member twice
 //   objects, hammers,
@@ -13,17 +14,18 @@
 //                    object of texts by language, all of them text, with a non-empty text for "en" and for
 //                    every language of the "strings" resource (only "en" when that resource is unreadable;
 //                    its own rules belong to the string check)
-//   hammers          at least one (the first hammer is the player's first)
-//   levels           "kind" a level kind: the case-sensitive name or its value 0..4 (as a number or text);
-//                    "back" and "rim" colours of at least six hexadecimal digits, nothing else (no "#");
-//                    "object" names an object, "hammer" a hammer; "treasure" names a gem in Bomb and
-//                    Fragile levels and a treasure in the other kinds; a Bomb level has "hits" > 0, a Time
-//                    level a finite "time" > 0 (also once read as a float); every number within its
-//                    bounds: "coins" a whole 0..kMaxLevelCoins, "hits" a whole 1..kMaxBombHits (0 allowed
-//                    outside Bomb levels), "time" 0..kMaxLevelSeconds; no (object, kind) pair twice
-//                    (only the first could be played); "back" and "rim" are texts
-//                    the five opening pairs exist: (PiggyBank, Regular), (BoxWooden, Bomb),
-//                    (ColumnAntique, Time), (ChristmasTreeToy, Fragile), (Flacon, Chain)
+//   hammers          R at least one (the first hammer is the player's first)
+//   levels           R at least one;
+//                    R "kind" a level kind: the case-sensitive name or its value 0..4 (as a number or text);
+//                    R "back" and "rim" colours of at least six hexadecimal digits, nothing else (no "#");
+//                    R "object" names an object, "hammer" a hammer; "treasure" names a gem where the
+//                    kind hides one (LevelKindRules::hidesGem) and a treasure in the other kinds;
+//                    a level that counts taps has "hits" > 0, one with a time limit a finite "time" > 0
+//                    (also once read as a float); every number within its bounds: "coins" a whole
+//                    0..kMaxLevelCoins, "hits" a whole 1..kMaxBombHits (0 allowed where taps are not
+//                    counted), "time" 0..kMaxLevelSeconds; no (object, kind) pair twice (only the first
+//                    could be played); the opening pairs of the level order exist
+//                    (LevelsRandomizer::kOpening)
 //   treasures, gems  every treasure and every gem is hidden by at least one level of a kind that hides it
 //                    (the collection shows found / hidden, which needs a level to hide it); no id is both a
 //                    treasure and a gem (the hidden counts of both would mix)
@@ -55,17 +57,25 @@ inline constexpr int kMaxEntries = 1000;           // entries of any catalogue r
 // Gives the text of a resource by name ("levels" -> the text of levels.json), or nothing when there is none.
 using ResourceLoader = std::function<std::optional<std::string>(std::string_view)>;
 
+// Which of the rules above a check applies.
+enum class CatalogueRules {
+    Records,  // the record rules (R): what the catalogue and the profile need to be built and played; the
+              // level order and the string table are not read
+    All,      // every rule: the content players are given
+};
+
 // Checks the catalogue and the level order by the rules above. Returns the problems in file order (levels,
 // objects, hammers, treasures, gems, levels-order), one line each; empty when the content is sound.
-std::vector<std::string> CheckCatalogue(const ResourceLoader& load);
+std::vector<std::string> CheckCatalogue(const ResourceLoader& load,
+                                        CatalogueRules rules = CatalogueRules::All);
 
 // Whether a template is registered at a resource path ("Objects/PiggyBank").
 using TemplateLookup = std::function<bool(std::string_view)>;
 
 // The templates the levels of a sound catalogue are built from, checked once the templates are registered
 // and before any scene is built. Every level needs
-//   "Objects/" + object, "Hammers/" + hammer, and its find: "Treasures/Gems/" + treasure in Bomb levels,
-//   "Treasures/Gems/" + treasure + "_Parts" in Fragile levels, "Treasures/" + treasure in the other kinds.
+//   "Objects/" + object, "Hammers/" + hammer, and its find (FindTemplatePath): "Treasures/Gems/" + treasure
+//   where the kind hides a gem, with "_Parts" where it can shatter, "Treasures/" + treasure otherwise.
 // A missing template is one line, at the first level that needs it (levels that share it add nothing):
 //   levels.json: entry 3 (ChristmasTreeToy, Fragile): no template "Treasures/Gems/Emerald_1_Parts" (its gem)
 // Levels that break a rule of CheckCatalogue are skipped (that check names them).

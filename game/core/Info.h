@@ -24,14 +24,10 @@ public:
     static inline std::vector<TreasureInfo> treasures;
     static inline std::vector<GemInfo> gems;
 
-    // Reads the five resources in the order above and fills the arrays. Returns the content faults found
-    // (empty when the catalogue is sound); the game must not start with any. Faults:
-    //   - a resource that is missing, is no JSON, or has no array named like the resource;
-    //   - a level without "kind", "back" or "rim", or with a kind that is no level kind's name or value, or a
-    //     colour that does not start with six hexadecimal digits;
-    //   - the rules other parts of the game rely on: every level has "object", "treasure" and "hammer"; its
-    //     object is in "objects"; a Bomb or Fragile level hides a gem, any other level a treasure; there is
-    //     at least one level and at least one hammer.
+    // Reads the five resources in the order above and fills the arrays. Returns the content faults found by
+    // the catalogue check's record rules (CheckCatalogue with CatalogueRules::Records, ContentCheck.h: each
+    // resource readable, each level's kind and colours, its object, hammer and find in their resources, at
+    // least one level and one hammer); empty when the catalogue is sound. The game must not start with any.
     // Records are built all the same from what could be read, so nothing crashes before the check stops the
     // game. Running it again (tests) replaces the whole catalogue.
     static ContentProblems Init();

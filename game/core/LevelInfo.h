@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/ContentProblems.h"
 #include "game/core/LevelKind.h"
 #include "platform/core/Math.h"
 #include "platform/json/Json.h"
@@ -18,7 +17,7 @@ public:
     float time = 0;          // time limit of a Time level in seconds; 0 when not given
     int32_t coins = 0;       // coins paid for a win
     std::string objectId;    // the ObjectInfo to smash, also the template "Objects/" + id
-    std::string treasureId;  // a GemInfo id in Bomb and Fragile levels, a TreasureInfo id otherwise
+    std::string treasureId;  // a GemInfo id where the kind hides a gem, else a TreasureInfo id
     std::string hammerId;    // the hammer template "Hammers/" + id
     engine::Color backColor{0, 0, 0, 1};  // camera background, window and fade backdrop; alpha 1
     engine::Color rimColor{0, 0, 0, 1};   // "_RimColor" of the ground and the object; alpha 1
@@ -33,10 +32,9 @@ public:
     //   "coins"    integer                                                   else 0
     //   "object", "treasure", "hammer"   texts                               required to play the level
     //   "back", "rim"   six hexadecimal digits, red, green, blue, no "#"     required
-    // An integer or number member whose text is no number reads as 0. Each fault is appended to problems
-    // (without the file and entry, which the caller adds), and the result is false when there was any; the
-    // fields that could be read are set all the same.
-    bool ParseJSON(const engine::JsonNode& jsonNode, ContentProblems* problems = nullptr);
+    // An integer or number member whose text is no number reads as 0. Faults are the catalogue check's to
+    // report (CheckCatalogue): what cannot be read leaves its field as it was (a colour: opaque black).
+    void ParseJSON(const engine::JsonNode& jsonNode);
 };
 
 }  // namespace brittle

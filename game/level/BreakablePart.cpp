@@ -1,10 +1,11 @@
 #include "game/level/BreakablePart.h"
 
+#include <glm/geometric.hpp>
+
 #include "game/core/MyUtils.h"
+#include "game/core/ResourcePaths.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-
-#include <glm/geometric.hpp>
 
 namespace brittle {
 
@@ -80,7 +81,7 @@ void BreakablePart::StartBlink() {
     if (!mBlinking) mInitMaterial = mMeshRenderer->sharedMaterial();
     mBlinking = true;
     mBlinkTween.Kill();
-    mMeshRenderer->SetMaterial(engine::Resources::Load<engine::Material>(kBlinkingMaterial));
+    mMeshRenderer->SetMaterial(engine::Resources::Load<engine::Material>(kBlinkingMaterialPath));
     mColor1 = engine::Color(1, 1, 1, 1);
     mColor2 = MyUtils::HexToColor(kBlinkColor);
     BlinkIn();

@@ -62,7 +62,6 @@ public:
     // other stands out from every object: white from dark ones, the violet from light ones. Both are drawn
     // as they are, unlit (the "Blinking" shader), so neither light nor glass washes them out.
     static constexpr const char* kBlinkColor = "4b0a78";
-    static constexpr const char* kBlinkingMaterial = "Objects/Blinking";  // a material with "_Color"
 
 protected:
     void Start() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/ResourcePaths.h"
 #include "game/level/HammerModel.h"
 #include "game/profile/Profile.h"
 
@@ -18,7 +19,7 @@ void Hammer::Start() {
         const engine::Ref<engine::Transform> parent =
             pivot ? pivot : engine::Ref<engine::Transform>(transform());
         engine::Ref<engine::GameObject> go = engine::Resources::Instantiate(
-            kTemplateFolder + Profile::currentLevel->info.hammerId, parent, false);
+            HammerTemplatePath(Profile::currentLevel->info.hammerId), parent, false);
         if (go) model = go->GetComponent<HammerModel>();
     }
     xDistance = 0.5f;

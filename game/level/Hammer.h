@@ -33,8 +33,6 @@ public:
     // The holder's local rotation at rest: the one the scene gave it, taken when the holder starts.
     engine::Quaternion restRotation = engine::kIdentityRotation;
 
-    static constexpr const char* kTemplateFolder = "Hammers/";
-
     // Strikes at a world point: turn, pitch, pivot on the point, return tween, hit effect.
     void Hit(engine::Vector3 pos);
     // The win: the hammer draws back 2 to 2.8 units over 1.5 s (later strikes keep those distances).

@@ -7,6 +7,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/audio/VibrationManager.h"
 #include "game/core/GameSettings.h"
+#include "game/core/ResourcePaths.h"
 #include "game/input/TouchManager.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
@@ -37,8 +38,6 @@ namespace brittle {
 
 namespace {
 
-constexpr const char* kObjectsFolder = "Objects/";
-constexpr const char* kProgressIndicatorFolder = "Level/ProgressIndicator_";
 constexpr float kCountdownSeconds = 3.5f;  // the start counter's 3, 2, 1 and the start word (Time levels)
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
@@ -71,8 +70,9 @@ void Level::Start() {
     if (groundCamera) groundCamera->backgroundColor = info.backColor;
 
     // The object stands where its template stands.
-    if (engine::Ref<engine::GameObject> source = engine::Resources::Load(kObjectsFolder + info.objectId)) {
-        mObjectTemplate = kObjectsFolder + info.objectId;
+    const std::string objectPath = ObjectTemplatePath(info.objectId);
+    if (engine::Ref<engine::GameObject> source = engine::Resources::Load(objectPath)) {
+        mObjectTemplate = objectPath;
         engine::Ref<engine::GameObject> object = engine::Instantiate(source);
         object->name = info.objectId;
         breakableObject = object->GetComponent<BreakableObject>();
@@ -82,22 +82,18 @@ void Level::Start() {
                 [this](engine::Ref<BreakablePart> part) { OnBreakablePartBreak(part); });
     }
 
-    switch (info.kind) {
-        case LevelKind::Time:
-            StartRoutine(StartTimer());
-            break;
-        case LevelKind::Chain:
-            StartRoutine(StartPartsChain());
-            break;
-        default:
-            started = true;
-            startTime = engine::Time::timeAsDouble();
-            break;
+    const LevelKindRules& rules = RulesOf(info.kind);
+    if (rules.hasTimeLimit) {
+        StartRoutine(StartTimer());
+    } else if (rules.target == LevelTarget::BlinkingPiece) {
+        StartRoutine(StartPartsChain());
+    } else {
+        started = true;
+        startTime = engine::Time::timeAsDouble();
     }
 
-    const std::string kindName(LevelKindName(info.kind));
-    if (engine::Ref<engine::GameObject> source =
-            engine::Resources::Load(kProgressIndicatorFolder + kindName)) {
+    const std::string kindName(rules.name);
+    if (engine::Ref<engine::GameObject> source = engine::Resources::Load(ProgressIndicatorPath(info.kind))) {
         engine::Ref<engine::GameObject> indicator =
             engine::Instantiate(source, progressIndicatorContainer, false);
         indicator->name = "ProgressIndicator_" + kindName;
@@ -154,7 +150,7 @@ void Level::Update() {
     }
     if (!started) return;
     const LevelInfo& info = Profile::currentLevel->info;
-    if (!completed && info.kind == LevelKind::Time && engine::Time::timeAsDouble() - startTime > info.time)
+    if (!completed && RulesOf(info.kind).hasTimeLimit && engine::Time::timeAsDouble() - startTime > info.time)
         CheckCompletion();
 }
 
@@ -181,7 +177,7 @@ std::optional<TapStrike> Level::ChooseTapAt(const engine::CameraView& view, engi
 }
 
 void Level::HandleTap(engine::Vector2 screenPoint, const engine::CameraView& view) {
-    const LevelKind kind = Profile::currentLevel->info.kind;
+    const LevelKindRules& rules = RulesOf(Profile::currentLevel->info.kind);
     const std::optional<TapStrike> struck = ChooseTapAt(view, screenPoint);
     if (!struck) return Miss(screenPoint);
     const engine::RaycastHit& kept = struck->hit;
@@ -206,7 +202,7 @@ void Level::HandleTap(engine::Vector2 screenPoint, const engine::CameraView& vie
 
     ++hitsCount;
     OnHit.Invoke();
-    if (kind == LevelKind::Bomb) CheckCompletion();
+    if (rules.countsTaps) CheckCompletion();
 }
 
 // A tap that struck nothing answers softly: a mark where it landed and a quiet sound, no vibration.
@@ -237,16 +233,8 @@ engine::Routine Level::CompletionCheck() {
     Decide();
 }
 
-// Won and lost, by kind, at the end of a frame (all: every part is broken; elapsed: seconds since play
-// started):
-//
-//   kind     won when                                   lost when
-//   Regular  all                                        never
-//   Bomb     all and hitsCount <= allowed taps          not all and hitsCount >= allowed taps
-//   Time     all and elapsed <= time limit              elapsed > time limit
-//   Chain    the blinking part and every chain part     the blinking part is not broken
-//            are broken (the rest is blown off)
-//   Fragile  all                                        not all and the treasure is shattered
+// Won and lost at the end of a frame, by the kind's rules: what wins and what loses each kind is the table
+// of LevelKindRules (game/core/LevelKind.h).
 //
 // Time: a level whose last part breaks in the very frame in which the limit passes is lost; the limit is
 // what counts. Chain: breaks before the first chain part blinks (the level's first two frames, up to the
@@ -261,39 +249,27 @@ void Level::Decide() {
     const bool all = broken == breakableObject->parts.size();
     const double elapsed = engine::Time::timeAsDouble() - startTime;
 
+    const LevelKindRules& rules = RulesOf(info.kind);
     bool won = false, lost = false;
-    switch (info.kind) {
-        case LevelKind::Regular:
-            won = all;
-            break;
-        case LevelKind::Bomb:
-            won = all && hitsCount <= info.hitsCount;
-            lost = !all && hitsCount >= info.hitsCount;
-            break;
-        case LevelKind::Time:
-            won = all && elapsed <= info.time;
-            lost = elapsed > info.time;
-            break;
-        case LevelKind::Chain: {
-            const engine::Ref<BreakablePart> current = breakableObject->chainPart;
-            if (!current) break;
-            // Chosen at the end of this very frame, after this frame's breaks: they came before it.
-            if (!current->broken() && engine::Time::frameCount() == mChainChosenFrame) break;
-            if (!current->broken()) {
-                lost = true;
-            } else if (breakableObject->IsAllChainPartsBroken()) {
-                breakableObject->Explode();
-                won = true;
-            } else {
-                breakableObject->SwitchToNextChainPart();
-                SoundManager::PlaySoundFX(SoundNames::Success, false);
-            }
-            break;
+    if (rules.target == LevelTarget::BlinkingPiece) {
+        const engine::Ref<BreakablePart> current = breakableObject->chainPart;
+        // Chosen at the end of this very frame, after this frame's breaks: they came before it.
+        if (!current || (!current->broken() && engine::Time::frameCount() == mChainChosenFrame)) return;
+        if (!current->broken()) {
+            lost = true;
+        } else if (breakableObject->IsAllChainPartsBroken()) {
+            breakableObject->Explode();
+            won = true;
+        } else {
+            breakableObject->SwitchToNextChainPart();
+            SoundManager::PlaySoundFX(SoundNames::Success, false);
         }
-        case LevelKind::Fragile:
-            won = all;
-            lost = !all && treasure && treasure->model && treasure->model->broken;
-            break;
+    } else {
+        const bool shattered = treasure && treasure->model && treasure->model->broken;
+        won = all && (!rules.countsTaps || hitsCount <= info.hitsCount) &&
+              (!rules.hasTimeLimit || elapsed <= info.time);
+        lost = (rules.countsTaps && !all && hitsCount >= info.hitsCount) ||
+               (rules.hasTimeLimit && elapsed > info.time) || (rules.findCanShatter && !all && shattered);
     }
     if (!won && !lost) return;
 

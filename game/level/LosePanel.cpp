@@ -9,24 +9,8 @@ namespace brittle {
 
 void LosePanel::Start() {
     if (!description || !Profile::currentLevel) return;
-    const char* key = nullptr;
-    switch (Profile::currentLevel->info.kind) {
-        case LevelKind::Bomb:
-            key = "LosePanel_Description_Bomb";
-            break;
-        case LevelKind::Time:
-            key = "LosePanel_Description_Time";
-            break;
-        case LevelKind::Chain:
-            key = "LosePanel_Description_Chain";
-            break;
-        case LevelKind::Fragile:
-            key = "LosePanel_Description_Fragile";
-            break;
-        case LevelKind::Regular:
-            break;
-    }
-    if (key) description->SetText(Strings::Get(key).ToString());
+    const std::string_view key = RulesOf(Profile::currentLevel->info.kind).loseKey;
+    if (!key.empty()) description->SetText(Strings::Get(key).ToString());
 }
 
 void LosePanel::OnReplayButtonClick() {

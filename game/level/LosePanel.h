@@ -1,7 +1,7 @@
 #pragma once
-// LosePanel: the panel the level shows when it is lost. When it starts it says why, by the level's kind
-// ("LosePanel_Description_" + Bomb, Time, Chain or Fragile, in the current language, set once); a Regular
-// level, which cannot be lost, keeps the layout's text. Replay plays the same level again (a loss leaves the
+// LosePanel: the panel the level shows when it is lost. When it starts it says why, in the kind's own words
+// (LevelKindRules::loseKey, in the current language, set once); a kind that cannot be lost keeps the
+// layout's text. Replay plays the same level again (a loss leaves the
 // current level as it was); Skip does nothing.
 
 #include "platform/engine/Engine.h"

@@ -10,7 +10,7 @@ namespace brittle {
 
 void StartCounter::Start() {
     if (sourceItem) sourceItem->SetActive(false);
-    if (Profile::currentLevel && Profile::currentLevel->info.kind == LevelKind::Time)
+    if (Profile::currentLevel && RulesOf(Profile::currentLevel->info.kind).hasTimeLimit)
         StartRoutine(Countdown());
 }
 

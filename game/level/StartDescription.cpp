@@ -14,31 +14,26 @@ namespace brittle {
 
 namespace {
 
-// The level's task in the current language, by its kind:
-//   Regular   "ProgressIndicator_Regular_Description" with {0} = the object's task name
-//   Bomb      "ProgressIndicator_Bomb_Description" with {0} = the taps allowed, in decimal
-//   Time      "ProgressIndicator_Time_Description" with {0} = the time limit in its shortest form (10, 7.5)
-//   Chain     "ProgressIndicator_Chain_Description"
-//   Fragile   "ProgressIndicator_Fragile_Description"
+// The level's task in the current language: the kind's task string, with {0} by the kind's rules:
+//   ObjectTaskName   the object's task name
+//   AllowedTaps      the taps allowed, in decimal
+//   TimeLimit        the time limit in its shortest form (10, 7.5)
 std::string TaskText(const LevelInfo& info) {
-    switch (info.kind) {
-        case LevelKind::Regular: {
+    const LevelKindRules& rules = RulesOf(info.kind);
+    const std::string task = Strings::Get(rules.taskKey).ToString();
+    switch (rules.taskArgument) {
+        case TaskArgument::ObjectTaskName: {
             const ObjectInfo* object = Info::GetObject(info.objectId);
-            return engine::FormatText(Strings::Get("ProgressIndicator_Regular_Description").ToString(),
-                                      object ? object->taskName.ToString() : std::string());
+            return engine::FormatText(task, object ? object->taskName.ToString() : std::string());
         }
-        case LevelKind::Bomb:
-            return engine::FormatText(Strings::Get("ProgressIndicator_Bomb_Description").ToString(),
-                                      info.hitsCount);
-        case LevelKind::Time:
-            return engine::FormatText(Strings::Get("ProgressIndicator_Time_Description").ToString(),
-                                      info.time);
-        case LevelKind::Chain:
-            return Strings::Get("ProgressIndicator_Chain_Description").ToString();
-        case LevelKind::Fragile:
-            return Strings::Get("ProgressIndicator_Fragile_Description").ToString();
+        case TaskArgument::AllowedTaps:
+            return engine::FormatText(task, info.hitsCount);
+        case TaskArgument::TimeLimit:
+            return engine::FormatText(task, info.time);
+        case TaskArgument::None:
+            break;
     }
-    return {};
+    return task;
 }
 
 }  // namespace

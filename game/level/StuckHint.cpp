@@ -44,7 +44,7 @@ void StuckHint::Show() {
     const engine::Ref<Level> level = Level::instance;
     const BreakableObject& object = *level->breakableObject;
     std::vector<engine::Ref<BreakablePart>> pieces;
-    if (Profile::currentLevel->info.kind == LevelKind::Chain) {
+    if (RulesOf(Profile::currentLevel->info.kind).target == LevelTarget::BlinkingPiece) {
         if (object.chainPart && !object.chainPart->broken()) pieces.push_back(object.chainPart);
     } else {
         for (const auto& part : object.parts)

@@ -100,7 +100,8 @@ std::vector<Vector3> WorldCorners(const engine::GameObject& object) {
 std::vector<const engine::GameObject*> AssistCandidates(const TapRules& rules) {
     std::vector<const engine::GameObject*> candidates;
     if (rules.completed || !rules.object) return candidates;
-    if (rules.kind == LevelKind::Chain) {
+    const LevelTarget target = RulesOf(rules.kind).target;
+    if (target == LevelTarget::BlinkingPiece) {
         if (rules.object->chainPart && !rules.object->chainPart->broken())
             candidates.push_back(&rules.object->chainPart->gameObject());
         return candidates;
@@ -108,7 +109,7 @@ std::vector<const engine::GameObject*> AssistCandidates(const TapRules& rules) {
     for (const auto& part : rules.object->parts)
         if (part && !part->broken() && part->gameObject().activeInHierarchy())
             candidates.push_back(&part->gameObject());
-    if (rules.kind == LevelKind::Bomb && rules.bomb && rules.bomb->activeInHierarchy())
+    if (target == LevelTarget::Bomb && rules.bomb && rules.bomb->activeInHierarchy())
         candidates.push_back(rules.bomb.Get());
     return candidates;
 }
@@ -130,7 +131,7 @@ std::optional<engine::RaycastHit> ChooseTapTarget(const std::vector<engine::Rayc
         if (!hit.collider) continue;
         const bool candidate =
             hit.collider->CompareTag("BreakablePart") || hit.collider->CompareTag("Bomb") ||
-            (hit.collider->CompareTag("Treasure") && kind == LevelKind::Fragile && !completed);
+            (hit.collider->CompareTag("Treasure") && RulesOf(kind).findCanShatter && !completed);
         if (candidate && (kept.distance == 0 || hit.distance < kept.distance)) kept = hit;
     }
     if (!(kept.distance > 0) || !kept.collider) return std::nullopt;

@@ -1,10 +1,10 @@
 #include "game/level/Treasure.h"
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
+#include "game/core/ResourcePaths.h"
 #include "game/effects/CrossFlare_Pirl.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
@@ -16,36 +16,20 @@
 
 namespace brittle {
 
-namespace {
-constexpr const char* kBombTemplate = "Level/Bomb";
-}
-
 void Treasure::Start() {
     if (!Profile::currentLevel) return;
     const LevelInfo& info = Profile::currentLevel->info;
-    std::string path;
-    switch (info.kind) {
-        case LevelKind::Bomb:
-            path = kGemsFolder + info.treasureId;
-            break;
-        case LevelKind::Fragile:
-            path = kGemsFolder + info.treasureId + kPartsSuffix;
-            break;
-        default:
-            path = kTreasuresFolder + info.treasureId;
-            break;
-    }
     const engine::Ref<engine::Transform> holder(transform());
-    if (engine::Ref<engine::GameObject> go = engine::Resources::Instantiate(path, holder, false)) {
+    if (engine::Ref<engine::GameObject> go =
+            engine::Resources::Instantiate(FindTemplatePath(info.kind, info.treasureId), holder, false)) {
         go->name = info.treasureId;
         go->transform().SetLocalPosition(engine::Vector3(0));
         model = go->GetComponent<TreasureModel>();
     }
-    if (info.kind == LevelKind::Bomb) {
+    if (RulesOf(info.kind).target == LevelTarget::Bomb) {
         // The gem waits, shrunk to nothing, until the win.
         if (model) model->transform().SetLocalScale(engine::Vector3(0));
-        if (engine::Ref<engine::GameObject> go =
-                engine::Resources::Instantiate(kBombTemplate, holder, false)) {
+        if (engine::Ref<engine::GameObject> go = engine::Resources::Instantiate(kBombPath, holder, false)) {
             go->name = "Bomb";
             bomb = go->GetComponent<Bomb>();
         }
@@ -60,7 +44,8 @@ engine::Routine Treasure::PlaceInObject() {
     if (!Level::instance || !Level::instance->breakableObject || !Profile::currentLevel) co_return;
     const BreakableObject& object = *Level::instance->breakableObject;
     const engine::Ref<engine::Transform>& point =
-        Profile::currentLevel->info.kind == LevelKind::Bomb ? object.bombPoint : object.treasurePoint;
+        RulesOf(Profile::currentLevel->info.kind).target == LevelTarget::Bomb ? object.bombPoint
+                                                                              : object.treasurePoint;
     if (point) transform().SetPosition(point->position());
 }
 
@@ -91,7 +76,7 @@ void Treasure::ShowWinFX() {
     if (model) {
         model->gameObject().SetActive(true);
         Glow(model->gameObject());  // the find shines once it is won (inside the object it would shine through)
-        if (Profile::currentLevel && Profile::currentLevel->info.kind == LevelKind::Bomb)
+        if (Profile::currentLevel && RulesOf(Profile::currentLevel->info.kind).target == LevelTarget::Bomb)
             engine::Tweens::Scale(engine::Ref<engine::Transform>(model->transform()), engine::Vector3(1),
                                   0.4f)
                 .SetEase(engine::Ease::OutCubic);

@@ -1,12 +1,13 @@
 #pragma once
-// Treasure: the holder of the level's find. When it starts it instantiates the find under itself: the
-// treasure "Treasures/" + id, or in Bomb levels the gem "Treasures/Gems/" + id (shrunk to nothing until the
-// win) beside the bomb "Level/Bomb", or in Fragile levels the shattering gem "Treasures/Gems/" + id +
-// "_Parts". Two frames later, once the level has instantiated its object, it moves into the object: to
-// the object's bombPoint in Bomb levels, to its treasurePoint otherwise.
+// Treasure: the holder of the level's find. When it starts it instantiates the find under itself, as the
+// kind's rules (LevelKindRules) say: the treasure "Treasures/" + id, or the gem "Treasures/Gems/" + id
+// where the kind hides a gem, in pieces ("_Parts") where it can shatter; where the target is the bomb, the
+// gem is shrunk to nothing until the win beside the bomb "Level/Bomb". Two frames later, once the level
+// has instantiated its object, it moves into the object: to the object's bombPoint beside a bomb, to its
+// treasurePoint otherwise.
 //
-//   inside the object (hidden in Bomb levels) --ShowWinFX()--> shown: the gem grows to full size in
-//   0.4 s (Bomb levels), the holder rises to a height of 0.81 and turns over 1 s to face the level's
+//   inside the object (hidden beside a bomb) --ShowWinFX()--> shown: the gem grows to full size in
+//   0.4 s (beside a bomb), the holder rises to a height of 0.81 and turns over 1 s to face the level's
 //   camera, tilted 15 degrees towards it, and the find's win effect plays under it. From then on the find
 //   keeps facing the camera as the view circles it (a coin is never seen edge-on on the win screen).
 //
@@ -25,9 +26,6 @@ public:
     engine::Ref<Bomb> bomb;            // Bomb levels only
     engine::Ref<TreasureModel> model;  // the instantiated treasure or gem
 
-    static constexpr const char* kTreasuresFolder = "Treasures/";
-    static constexpr const char* kGemsFolder = "Treasures/Gems/";
-    static constexpr const char* kPartsSuffix = "_Parts";
     static constexpr float kWinHeight = 0.81f;  // world height the holder rises to at a win, units
     static constexpr float kWinTilt = 15.0f;    // degrees the shown find tilts towards the camera
 

@@ -59,10 +59,8 @@ void WinPanel::RenderReward() {
     const LevelProfile* level = Profile::currentLevel;
     if (!level) return;
     const LevelInfo& info = level->info;
-    // Bomb and Fragile levels hide a gem, the others a treasure.
-    const bool gem = info.kind == LevelKind::Bomb || info.kind == LevelKind::Fragile;
     std::string name;
-    if (gem) {
+    if (RulesOf(info.kind).hidesGem) {
         if (const GemProfile* find = Profile::GetGem(info.treasureId)) name = find->info.name.ToString();
     } else {
         if (const TreasureProfile* find = Profile::GetTreasure(info.treasureId))

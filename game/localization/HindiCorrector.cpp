@@ -1,10 +1,10 @@
 #include "game/localization/HindiCorrector.h"
 
-#include "game/localization/HindiGsubTable.h"
-#include "game/localization/Utf8.h"
-#include "platform/ui/UiFonts.h"
-
 #include <algorithm>
+
+#include "game/localization/HindiGsubTable.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/text/Utf8.h"
 
 namespace brittle {
 
@@ -50,7 +50,7 @@ void HindiCorrector::InstallForDrawing() {
 }
 
 std::string HindiCorrector::Correct(std::string_view text) {
-    return utf8::Encode(Correct(utf8::Decode(text)));
+    return engine::EncodeUtf8(Correct(engine::DecodeUtf8(text)));
 }
 
 }  // namespace brittle

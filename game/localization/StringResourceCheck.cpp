@@ -6,10 +6,11 @@
 #include <map>
 #include <set>
 
-#include "game/localization/Utf8.h"
+#include "game/core/LevelKind.h"
 #include "platform/core/Excerpt.h"
 #include "platform/json/Json.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/text/Utf8.h"
 
 namespace brittle {
 
@@ -37,7 +38,7 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
         problems.push_back(fmt::format("{}: missing", file));
         return;
     }
-    if (std::size_t bad = utf8::FindInvalid(*text); bad != std::string::npos) {
+    if (std::size_t bad = engine::FindInvalidUtf8(*text); bad != std::string::npos) {
         problems.push_back(
             fmt::format("{}: invalid UTF-8 at byte {} (line {})", file, bad, LineOf(*text, bad)));
         return;
@@ -123,20 +124,25 @@ std::vector<std::string> CheckStringResources() {
 }
 
 const std::vector<std::string>& StringKeysTheGameAsksFor() {
-    static const std::vector<std::string> keys = {
-        // The level screen, its panels and indicators.
-        "Level_Title", "Level_Counter", "ProgressIndicator_Regular_Description",
-        "ProgressIndicator_Bomb_Description", "ProgressIndicator_Time_Description",
-        "ProgressIndicator_Chain_Description", "ProgressIndicator_Fragile_Description", "WinPanel_Title",
-        "WinPanel_Found", "LosePanel_Title", "LosePanel_TryAgain", "LosePanel_Description",
-        "LosePanel_Description_Bomb", "LosePanel_Description_Time", "LosePanel_Description_Chain",
-        "LosePanel_Description_Fragile", "Button_Next", "Button_Replay",
-        // The windows.
-        "SettingsWindow_Title", "SettingsWindow_Sound", "SettingsWindow_Music", "SettingsWindow_Vibration",
-        "HammersWindow_Title", "TreasuresWindow_Title", "GemsWindow_Title", "Button_OK", "Button_Yes", "Button_No",
-        // The message dialogs' titles, one per kind ("MessageDialog_" + kind + "Title").
-        "MessageDialog_ErrorTitle", "MessageDialog_GDPRTitle", "MessageDialog_InfoTitle",
-        "MessageDialog_QuestionTitle", "MessageDialog_WarningTitle", "MessageDialog_StoreTitle"};
+    static const std::vector<std::string> keys = [] {
+        // The level screen, its panels and indicators; each level kind's task line and lose reason.
+        std::vector<std::string> all = {"Level_Title", "Level_Counter"};
+        for (const LevelKindRules& rules : kLevelKindRules) all.emplace_back(rules.taskKey);
+        all.insert(all.end(), {"WinPanel_Title", "WinPanel_Found", "LosePanel_Title", "LosePanel_TryAgain",
+                               "LosePanel_Description"});
+        for (const LevelKindRules& rules : kLevelKindRules)
+            if (rules.CanBeLost()) all.emplace_back(rules.loseKey);
+        all.insert(all.end(),
+                   {"Button_Next", "Button_Replay",
+                    // The windows.
+                    "SettingsWindow_Title", "SettingsWindow_Sound", "SettingsWindow_Music",
+                    "SettingsWindow_Vibration", "HammersWindow_Title", "TreasuresWindow_Title",
+                    "GemsWindow_Title", "Button_OK", "Button_Yes", "Button_No",
+                    // The message dialogs' titles, one per kind ("MessageDialog_" + kind + "Title").
+                    "MessageDialog_ErrorTitle", "MessageDialog_GDPRTitle", "MessageDialog_InfoTitle",
+                    "MessageDialog_QuestionTitle", "MessageDialog_WarningTitle", "MessageDialog_StoreTitle"});
+        return all;
+    }();
     return keys;
 }
 

@@ -21,16 +21,6 @@ namespace {
 
 constexpr std::string_view kResource = "levels-order";
 
-struct OpeningLevel {
-    std::string_view objectId;
-    LevelKind kind;
-};
-constexpr OpeningLevel kOpening[] = {
-    {"PiggyBank", LevelKind::Regular},  {"BoxWooden", LevelKind::Bomb},
-    {"ColumnAntique", LevelKind::Time}, {"ChristmasTreeToy", LevelKind::Fragile},
-    {"Flacon", LevelKind::Chain},
-};
-
 bool Contains(const std::vector<int32_t>& values, int32_t value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
@@ -164,7 +154,7 @@ void LevelsRandomizer::Randomize(ContentProblems* problems) {
         working.push_back(
             {level->info.objectId, Info::GetOnjectIndex(level->info.objectId), level->info.kind, false});
 
-    for (const OpeningLevel& opening : kOpening) {
+    for (const LevelsRandomizer::OpeningLevel& opening : LevelsRandomizer::kOpening) {
         auto it = std::find_if(working.begin(), working.end(), [&](const SortingLevel& s) {
             return s.objectName == opening.objectId && s.kind == opening.kind;
         });

@@ -28,6 +28,17 @@ public:
     // Positions in Profile::levels, in play order. Every position is inside Profile::levels.
     static inline std::vector<int32_t> indexes;
 
+    // The levels every new order opens with, in this order.
+    struct OpeningLevel {
+        std::string_view objectId;
+        LevelKind kind;
+    };
+    static constexpr OpeningLevel kOpening[] = {
+        {"PiggyBank", LevelKind::Regular},  {"BoxWooden", LevelKind::Bomb},
+        {"ColumnAntique", LevelKind::Time}, {"ChristmasTreeToy", LevelKind::Fragile},
+        {"Flacon", LevelKind::Chain},
+    };
+
     // One level while the random order is built.
     struct SortingLevel {
         std::string objectName;    // the level's object id

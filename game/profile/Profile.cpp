@@ -178,7 +178,7 @@ bool Profile::RecordWin(int32_t seconds) {
     const LevelInfo& info = level.info;
     const bool firstWin = level.state() == LevelState::Uncompleted;
     if (firstWin) {
-        if (info.kind == LevelKind::Bomb || info.kind == LevelKind::Fragile) {
+        if (RulesOf(info.kind).hidesGem) {
             if (GemProfile* gem = GetGem(info.treasureId)) gem->SetCount(SaturatingCoins(gem->count(), 1));
         } else if (TreasureProfile* found = GetTreasure(info.treasureId)) {
             found->SetCount(SaturatingCoins(found->count(), 1));

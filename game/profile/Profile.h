@@ -69,11 +69,11 @@ public:
     static int32_t SaturatingCoins(int64_t a, int64_t b);
 
     // The profile's part of a won current level, in the game's order: at the first win the find's count
-    // goes up (a gem in Bomb and Fragile levels, a treasure otherwise); the coins are paid at the first win
-    // (and at every win when coins accrue always); the level is marked completed with its time. Returns
-    // whether it was the first win. The caller makes the win one batch of the store, together with the step
-    // of the level order, so that a kill or a full disk leaves the store before or after the win, never
-    // between: a replay after a restart never pays twice.
+    // goes up (a gem where the kind hides one, LevelKindRules::hidesGem, a treasure otherwise); the coins
+    // are paid at the first win (and at every win when coins accrue always); the level is marked completed
+    // with its time. Returns whether it was the first win. The caller makes the win one batch of the store,
+    // together with the step of the level order, so that a kill or a full disk leaves the store before or
+    // after the win, never between: a replay after a restart never pays twice.
     static bool RecordWin(int32_t seconds);
     static bool isFirstRun() { return mIsFirstRun; }
     static void SetIsFirstRun(bool value);  // nothing when unchanged; otherwise store and SaveInfo()

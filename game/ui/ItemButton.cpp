@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "game/core/ResourcePaths.h"
 #include "game/profile/Profile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,14 +21,14 @@ std::string ItemButton::Lower(std::string_view id) {
 
 std::string GemItem::FillPath(std::string_view gemId) {
     const size_t cut = gemId.find('_');
-    return "Treasures/Gems/Previews/" + Lower(gemId.substr(0, cut)) + "_fill";
+    return kGemPreviewsPath + Lower(gemId.substr(0, cut)) + "_fill";
 }
 
 void HammerItem::Start() {
     if (index < 0 || size_t(index) >= Profile::hammers.size()) return;
     const HammerProfile& hammer = *Profile::hammers[size_t(index)];
     if (icon) {
-        icon->SetSprite("Hammers/Previews/" + Lower(hammer.info.id));
+        icon->SetSprite(kHammerPreviewsPath + Lower(hammer.info.id));
         icon->SetNativeSize();
         icon->SetFillAmount(1);
     }
@@ -37,7 +38,7 @@ void TreasureItem::Start() {
     if (index < 0 || size_t(index) >= Profile::treasures.size()) return;
     const TreasureProfile& treasure = *Profile::treasures[size_t(index)];
     if (icon) {
-        icon->SetSprite("Treasures/Previews/" + Lower(treasure.info.id));
+        icon->SetSprite(kTreasurePreviewsPath + Lower(treasure.info.id));
         icon->SetNativeSize();
         icon->SetFillAmount(1);
     }
@@ -48,7 +49,7 @@ void GemItem::Start() {
     if (index < 0 || size_t(index) >= Profile::gems.size()) return;
     const GemProfile& gem = *Profile::gems[size_t(index)];
     if (icon) {
-        icon->SetSprite("Treasures/Gems/Previews/" + Lower(gem.info.id));
+        icon->SetSprite(kGemPreviewsPath + Lower(gem.info.id));
         // A gem no level hides has nothing to reveal: shown empty rather than as 0 / 0.
         icon->SetFillAmount(gem.maxCount > 0 ? float(gem.count()) / float(gem.maxCount) : 0.0f);
     }

@@ -3,11 +3,13 @@
 // list (-1 for the source cell, which shows nothing). The cells only show: they react to no tap, and they
 // show the profile as it was when the window opened.
 //
+// clang-format off
 //   cell         record                    icon                                  fill                 label
 //   HammerItem   Profile::hammers[index]   "Hammers/Previews/" + id, native size  untouched            untouched
 //   TreasureItem Profile::treasures[index] "Treasures/Previews/" + id, native     untouched            count/max
 //   GemItem      Profile::gems[index]      "Treasures/Gems/Previews/" + id,       the family's "_fill"  count/max
 //                                          filled count / max (0 when max is 0)
+// clang-format on
 // Ids are lower-cased in the paths; numbers are plain decimals without grouping ("3/5").
 
 #include <string>

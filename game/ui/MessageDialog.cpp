@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "game/core/ResourcePaths.h"
 #include "game/localization/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -30,7 +31,7 @@ std::string_view MessageDialog::KindName(Kind kind) {
 std::string MessageDialog::IconPath(Kind kind) {
     std::string name(KindName(kind));
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return "Windows/Icons/window_" + name + "_icon";
+    return kWindowIconsPath + ("window_" + name) + "_icon";
 }
 
 std::string MessageDialog::TitleKey(Kind kind) {

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/ResourcePaths.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/Window.h"
 #include "platform/core/Component.h"
@@ -50,7 +51,7 @@ class ConfirmDialog;
 
 class WindowsManager : public engine::Behaviour<WindowsManager> {
 public:
-    static constexpr std::string_view kTemplateFolder = "Windows/";
+    static constexpr std::string_view kTemplateFolder = kWindowsPath;
 
     static inline engine::Ref<WindowsManager> instance;
     // Fired after a window is shown or hidden through the manager, with the window and the immediate flag.

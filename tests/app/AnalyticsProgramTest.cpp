@@ -13,6 +13,7 @@
 
 #include "platform/json/Json.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/services/TestCollector.h"
 
 namespace fs = std::filesystem;
@@ -21,13 +22,7 @@ namespace {
 
 class AnalyticsProgramTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("brittle-analytics-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "data"); }
 
     int Run(const std::string& args) {
         const std::string command = std::string(BRITTLE_APP_PATH) + " " + args + " --data-dir " +
@@ -52,7 +47,8 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-analytics-"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(AnalyticsProgramTest, TheFirstLevelsStartIsQueuedInTheDataFolder) {

@@ -31,7 +31,6 @@ public:
     explicit HeadlessGame(const std::string& dataDirPrefix) : mDataFolder(dataDirPrefix) {
         dataDir = mDataFolder.path().string();
         ResetGameStatics();
-        WinPanel::prevState = LevelState::Uncompleted;
         engine::Screen::Reset();
         engine::Screen::PretendSize(540, 960);
         mPreviousRoot = engine::Resources::contentRoot();
@@ -49,7 +48,6 @@ public:
         engine::Screen::Reset();
         engine::Resources::SetContentRoot(mPreviousRoot);
         ResetGameStatics();
-        WinPanel::prevState = LevelState::Uncompleted;
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

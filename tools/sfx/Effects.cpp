@@ -153,6 +153,7 @@ Buffer Stone(uint64_t seed, double pitch) {
     return out;
 }
 
+// clang-format off
 Buffer Wood1() { return Wood(11, 1.0); }
 Buffer Wood2() { return Wood(12, 0.88); }
 Buffer Glass1() { return Glass(21, 1.0); }
@@ -163,6 +164,7 @@ Buffer Metal1() { return Metal(41, 1.0); }
 Buffer Metal2() { return Metal(42, 1.19); }
 Buffer Stone1() { return Stone(51, 1.0); }
 Buffer Stone2() { return Stone(52, 0.85); }
+// clang-format on
 
 // ---- tonal effects ----------------------------------------------------------------------------------
 

@@ -241,6 +241,7 @@ Buffer Render(const Song& song) {
 // C major, calm, 40 s: the theme on I - vi - IV - V and its answer an octave up, then a middle part on
 // IV - V - iii - vi and ii - V - I - V with a soft arpeggio, which turns back into the theme.
 Buffer Menu() {
+    // clang-format off
     static const Song song = {
         96, 16,
         {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
@@ -254,12 +255,14 @@ Buffer Menu() {
         "F5:1 A5:1 D6:1.5 C6:0.5 B5:1 G5:1 D5:2 E5:1 G5:1 C6:1 E6:1 D6:2 B5:1 G5:1",
         0.21, false, {}, false, false, 101,
         "PPPPPPPPAAAAAAAA"};
+    // clang-format on
     return Render(song);
 }
 
 // G major, bright and moving, 32 s: the theme (I - vi - IV - V twice), then a middle part on IV - V - iii -
 // vi with the beat held back to the hats, and ii - V - I - V with the full beat leading home.
 Buffer Level1() {
+    // clang-format off
     static const Song song = {
         120, 16,
         {{55, 59, 62}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57},
@@ -286,12 +289,14 @@ Buffer Level1() {
         "A5:1 F#5:1 D5:2",
         0.17, true, {0, 2}, true, true, 102,
         "FFFFFFFFHHHHFFFF"};
+    // clang-format on
     return Render(song);
 }
 
 // A minor, driving, 30 s: the theme (i - VI - III - VII twice), then a break on VI - VII - v - i with the
 // arpeggio alone, and iv - v - VI - VII with the beat back, climbing into the theme.
 Buffer Level2() {
+    // clang-format off
     static const Song song = {
         128, 16,
         {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
@@ -317,6 +322,7 @@ Buffer Level2() {
         "D6:1 B5:1 G5:1 E5:1",
         0.17, true, {0, 1.5, 2, 3}, true, true, 103,
         "FFFFFFFFNNNNFFFF"};
+    // clang-format on
     return Render(song);
 }
 

@@ -163,16 +163,7 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms, written through
-    // when made (4.4 MB resident per world); a level's pieces meet far fewer pairs at a time, and Bullet
-    // takes the heap for any beyond the pool, so the pools are sized for a level.
-    static btDefaultCollisionConstructionInfo PoolSizes() {
-        btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 512;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
-        return info;
-    }
-    btDefaultCollisionConfiguration config{PoolSizes()};
+    btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

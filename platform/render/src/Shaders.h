@@ -3,6 +3,7 @@
 // default shown. Colours are straight alpha; every lit shader takes the frame's directional light, its shadow
 // map and the ambient colour.
 //
+// clang-format off
 // | shader   | properties (default)                                          | drawn                          |
 // |----------|---------------------------------------------------------------|--------------------------------|
 // | Lit      | _Color (white), _MainTex (white), _RimColor (black),          | opaque; blended after the      |
@@ -19,6 +20,7 @@
 // Lit light: albedo = _Color * _MainTex * vertex colour;
 //   colour = albedo * (ambient + light * max(dot(N, L), 0) * shadow) + _RimColor * pow(1 - max(dot(N, V), 0), _RimPower)
 // Internal shaders: the particle sprites, the interface overlay, the shadow depth pass and the full-screen copy.
+// clang-format on
 
 namespace engine {
 

@@ -451,13 +451,18 @@ TEST(ContentCheck, ReportsEachBrokenRuleWithFileEntryAndProblem) {
             ASSERT_NE(at, std::string::npos) << c.resource << ": " << c.from;
             text->replace(at, std::string(c.from).size(), *c.to);
         }
-        const auto problems =
-            CheckCatalogue([&](std::string_view name) { return texts.at(std::string(name)); });
+        const brittle::ResourceLoader load = [&](std::string_view name) {
+            return texts.at(std::string(name));
+        };
+        const auto problems = CheckCatalogue(load);
         SCOPED_TRACE(std::string(c.resource) + ": " + c.from + " -> " + c.to.value_or("(none)"));
         if (c.exact)
             EXPECT_THAT(problems, testing::ElementsAreArray(c.expected));
         else
             EXPECT_THAT(problems, testing::IsSupersetOf(c.expected));
+        // The catalogue's own check (Info::Init) says some of the same lines, word for word, and no others.
+        for (const std::string& line : CheckCatalogue(load, brittle::CatalogueRules::Records))
+            EXPECT_THAT(problems, testing::Contains(line));
     }
 }
 

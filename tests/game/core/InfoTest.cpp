@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/ContentFixture.h"
+#include "game/core/ContentCheck.h"
 #include "game/core/Info.h"
+#include "platform/resources/Resources.h"
 
 using namespace brittle;
 using brittle::test::ContentRoot;
@@ -83,51 +85,82 @@ TEST(Info, LookupsFindTheFirstEqualIdExactly) {
     EXPECT_EQ(Info::GetObject("Nothing"), nullptr);
 }
 
-TEST(Info, ReportsEachBrokenLevelEntryWithFileEntryAndFault) {
+// The catalogue's own rules, checked by the one catalogue check (ContentCheck.h) with its messages; a
+// broken catalogue is still read into records, so nothing crashes before the game stops.
+TEST(Info, ReportsEachBrokenRecordRuleWithTheCatalogueChecksMessage) {
+    const std::string head = R"("kind":"Regular",)", tail = kTail;
+    auto level = [](const std::string& members) { return "{" + members + "}"; };
     struct Case {
         std::string entry;
         std::string problem;
     } cases[] = {
-        {R"({"kind":"bomb",)" + std::string(kTail) + "}",
-         R"(levels.json: entry 1: "kind" is "bomb", not a level kind)"},
-        {"{" + std::string(kTail) + "}", R"(levels.json: entry 1: "kind" is missing)"},
-        {R"({"kind":7,)" + std::string(kTail) + "}",
-         R"(levels.json: entry 1: "kind" is 7, not a level kind)"},
-        {R"({"kind":"9",)" + std::string(kTail) + "}",
-         R"(levels.json: entry 1: "kind" is "9", not a level kind)"},
-        {R"({"kind":1.5,)" + std::string(kTail) + "}",
-         R"(levels.json: entry 1: "kind" is 1.5, not a level kind)"},
-        {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"Hammer","rim":"FF8000"})",
-         R"(levels.json: entry 1: "back" is missing)"},
-        {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3","rim":"FF8000"})",
-         R"(levels.json: entry 1: "back" is "1A2B3", not six hexadecimal digits)"},
-        {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"#FF8000"})",
-         R"(levels.json: entry 1: "rim" is "#FF8000", not six hexadecimal digits)"},
-        {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":1,"rim":"FF8000"})",
-         R"(levels.json: entry 1: "back" is 1, not six hexadecimal digits)"},
-        {R"({"kind":"Regular","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"FF8000"})",
-         R"(levels.json: entry 1: "object" is missing)"},
-        {R"({"kind":"Regular","object":"PiggyBank","hammer":"Hammer","back":"1A2B3C","rim":"FF8000"})",
-         R"(levels.json: entry 1: "treasure" is missing)"},
-        {R"({"kind":"Regular","object":"PiggyBank","treasure":"Coin","hammer":"","back":"1A2B3C","rim":"FF8000"})",
-         R"(levels.json: entry 1: "hammer" is "", not an id)"},
-        {"42", R"(levels.json: entry 1: "kind" is missing)"},
-        // The rules other parts rely on, checked across the resources.
-        {R"({"kind":"Regular","object":"Vase","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"FF8000"})",
-         R"(levels.json: entry 1: "object" is "Vase", which objects.json does not have)"},
-        {R"({"kind":"Fragile",)" + std::string(kTail) + "}",
-         R"(levels.json: entry 1: "treasure" is "Coin", which gems.json does not have (a Fragile level hides a gem))"},
-        {R"({"kind":"Chain",)" + std::string(kGemTail) + "}",
-         R"(levels.json: entry 1: "treasure" is "Ruby", which treasures.json does not have (a Chain level hides a treasure))"},
+        {level(R"("kind":"bomb",)" + tail),
+         R"(levels.json: entry 1 (PiggyBank, bomb): "kind" is "bomb", not a level kind)"},
+        {level(tail), R"(levels.json: entry 1 (PiggyBank, ?): has no "kind")"},
+        {level(R"("kind":7,)" + tail),
+         R"(levels.json: entry 1 (PiggyBank, 7): "kind" is 7, not a level kind)"},
+        {level(R"("kind":"9",)" + tail),
+         R"(levels.json: entry 1 (PiggyBank, 9): "kind" is "9", not a level kind)"},
+        {level(R"("kind":1.5,)" + tail),
+         R"(levels.json: entry 1 (PiggyBank, 1.5): "kind" is 1.5, not a level kind)"},
+        {level(head + R"("object":"PiggyBank","treasure":"Coin","hammer":"Hammer","rim":"FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): has no "back")"},
+        {level(head +
+               R"("object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3","rim":"FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): "back" is "1A2B3", not six hexadecimal digits)"},
+        {level(head +
+               R"("object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"#FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): "rim" is "#FF8000", not six hexadecimal digits)"},
+        {level(head + R"("object":"PiggyBank","treasure":"Coin","hammer":"Hammer","back":1,"rim":"FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): "back" is 1, not six hexadecimal digits)"},
+        {level(head + R"("treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")"),
+         R"(levels.json: entry 1 (?, Regular): has no "object")"},
+        {level(head + R"("object":"PiggyBank","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): has no "treasure")"},
+        {level(head + R"("object":"PiggyBank","treasure":"Coin","hammer":"","back":"1A2B3C","rim":"FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): has no "hammer")"},
+        {"42", "levels.json: entry 1: not a JSON object"},
+        // References across the resources.
+        {level(head +
+               R"("object":"Vase","treasure":"Coin","hammer":"Hammer","back":"1A2B3C","rim":"FF8000")"),
+         R"(levels.json: entry 1 (Vase, Regular): "object" "Vase" names no object in objects.json)"},
+        {level(head +
+               R"("object":"PiggyBank","treasure":"Coin","hammer":"Sledge","back":"1A2B3C","rim":"FF8000")"),
+         R"(levels.json: entry 1 (PiggyBank, Regular): "hammer" "Sledge" names no hammer in hammers.json)"},
+        {level(R"("kind":"Fragile",)" + tail),
+         R"(levels.json: entry 1 (PiggyBank, Fragile): a Fragile level hides a gem, but "Coin" names no gem in gems.json)"},
+        {level(R"("kind":"Bomb","hits":3,)" + tail),
+         R"(levels.json: entry 1 (PiggyBank, Bomb): a Bomb level hides a gem, but "Coin" names no gem in gems.json)"},
+        {level(R"("kind":"Chain",)" + std::string(kGemTail)),
+         R"(levels.json: entry 1 (BoxWooden, Chain): a Chain level hides a treasure, but "Ruby" names no treasure in treasures.json)"},
     };
     for (const auto& c : cases) {
         ContentRoot root;
-        const ContentProblems problems =
-            InitWithLevels(root, std::string(R"({"kind":"Regular",)") + kTail + "}," + c.entry);
-        EXPECT_NE(std::find(problems.begin(), problems.end(), c.problem), problems.end())
-            << c.entry << "\n got: " << (problems.empty() ? "(none)" : problems.front());
+        const ContentProblems problems = InitWithLevels(root, level(head + tail) + "," + c.entry);
+        EXPECT_EQ(problems, ContentProblems{c.problem}) << c.entry;
         EXPECT_EQ(Info::levels.size(), 2u);  // records are built all the same
     }
+}
+
+// What only the content players are given must meet (names in every language, each id once, numbers
+// within what the HUD shows, every find hidden, a level order) is the program's check, not the catalogue's:
+// test catalogues leave it out.
+TEST(Info, LeavesTheRulesOfTheShippedContentToTheProgramsCheck) {
+    ContentRoot root;
+    const ContentProblems problems = InitWithLevels(root, std::string(R"({"kind":"Regular","coins":-5,)") +
+                                                              kTail + "}," + R"({"kind":"Bomb",)" + kGemTail +
+                                                              "}," + R"({"kind":"Regular",)" + kTail + "}");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    const auto all = CheckCatalogue([](std::string_view name) { return engine::Resources::LoadText(name); });
+    for (const char* rule :
+         {"levels.json: entry 0 (PiggyBank, Regular): \"coins\" is -5",
+          "levels.json: entry 1 (BoxWooden, Bomb): a Bomb level needs \"hits\" > 0",
+          "levels.json: entry 2 (PiggyBank, Regular): the pair (PiggyBank, Regular) is already",
+          "objects.json: entry 2 (PiggyBank): the id \"PiggyBank\" is already entry 0",
+          "hammers.json: entry 1 (Mallet): has no \"name\"", "levels-order.json: missing"})
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& p) {
+            return p.starts_with(rule);
+        })) << rule;
 }
 
 TEST(Info, ReportsMissingUnreadableAndEmptyResources) {
@@ -136,12 +169,12 @@ TEST(Info, ReportsMissingUnreadableAndEmptyResources) {
         const char* text;
         std::string problem;
     } cases[] = {
-        {"objects", nullptr, "objects.json: missing (the resource cannot be read)"},
-        {"gems", "{\"gems\":[", "gems.json: not JSON"},
-        {"treasures", R"({"treasure":[]})", R"(treasures.json: has no array "treasures")"},
-        {"levels", R"({"levels":{}})", R"(levels.json: has no array "levels")"},
-        {"levels", R"({"levels":[]})", "levels.json: has no levels"},
-        {"hammers", R"({"hammers":[]})", "hammers.json: has no hammers (the first hammer is the player's)"},
+        {"objects", nullptr, "objects.json: missing"},
+        {"gems", "{\"gems\":[", "gems.json: not valid JSON"},
+        {"treasures", R"({"treasure":[]})", R"(treasures.json: has no "treasures" array)"},
+        {"levels", R"({"levels":{}})", R"(levels.json: has no "levels" array)"},
+        {"levels", R"({"levels":[]})", "levels.json: no levels"},
+        {"hammers", R"({"hammers":[]})", "hammers.json: no hammers; the player starts with the first one"},
     };
     for (const auto& c : cases) {
         ContentRoot root;
@@ -151,8 +184,9 @@ TEST(Info, ReportsMissingUnreadableAndEmptyResources) {
         else
             root.Remove(c.resource);
         const ContentProblems problems = Info::Init();
-        ASSERT_FALSE(problems.empty()) << c.resource;
-        EXPECT_EQ(problems.front().rfind(c.problem, 0), 0u) << problems.front();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const std::string& p) { return p.starts_with(c.problem); }))
+            << c.resource << ": " << (problems.empty() ? "(none)" : problems.front());
     }
 }
 

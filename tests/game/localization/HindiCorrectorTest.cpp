@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/HindiGsubTable.h"
-#include "game/localization/Utf8.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
+#include "platform/ui/text/Utf8.h"
 
 using brittle::HindiCorrector;
 
@@ -182,7 +181,7 @@ TEST(HindiCorrector, RestoreGivesBackTheSourceOfEveryWordAndString) {
     }
     ASSERT_GT(texts.size(), 400u);
     for (const std::string& text : texts) {
-        const std::u32string source = brittle::utf8::Decode(text);
+        const std::u32string source = engine::DecodeUtf8(text);
         EXPECT_EQ(decomposed(HindiCorrector::Restore(HindiCorrector::Correct(source))), decomposed(source)) << text;
     }
     // Text without Devanagari is left alone, sign I or not.

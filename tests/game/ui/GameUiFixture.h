@@ -13,6 +13,7 @@
 #include "content/layouts/Scenes.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/level/WinPanel.h"
 #include "game/localization/Localizing.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/SafeArea.h"
@@ -39,6 +40,9 @@ inline void ResetGameStatics() {
     WindowsManager::OnWindowShow.Clear();
     WindowsManager::OnWindowHide.Clear();
     WindowsManager::OnAllWindowsHide.Clear();
+    // What the last win found the level to be: a test that shows the win panel itself, without a win,
+    // must not meet the state an earlier test left.
+    WinPanel::prevState = LevelState::Uncompleted;
 }
 
 class GameUiTest : public testing::Test {

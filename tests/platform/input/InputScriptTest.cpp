@@ -94,11 +94,11 @@ TEST(InputScript, ATapReleasesBeforeTheNextFramesOwnLines) {
 }
 
 TEST(InputScript, AFileThatCannotBeReadIsNamed) {
-    const auto dir = std::filesystem::temp_directory_path();
+    const brittle::test::TempFolder dir("brittle-input-");
     InputScript missing = LoadInputScript((dir / "brittle-no-such-input.txt").string());
     EXPECT_NE(missing.error.find("brittle-no-such-input.txt: cannot be read"), std::string::npos)
         << missing.error;
-    InputScript folder = LoadInputScript(dir.string());
+    InputScript folder = LoadInputScript(dir.path().string());
     EXPECT_NE(folder.error.find("cannot be read"), std::string::npos) << folder.error;
 
     const auto path = dir / "brittle-input-script-test.txt";
@@ -106,7 +106,6 @@ TEST(InputScript, AFileThatCannotBeReadIsNamed) {
     InputScript script = LoadInputScript(path.string());
     EXPECT_EQ(script.error, "");
     EXPECT_EQ(script.actions.size(), 1u);
-    std::filesystem::remove(path);
 }
 
 TEST(InputScript, LinesAndBadWordsAreBounded) {

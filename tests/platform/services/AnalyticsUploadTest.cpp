@@ -14,6 +14,7 @@
 #include "platform/json/Json.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsUpload.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/KilledChild.h"
 #include "tests/platform/services/TestCollector.h"
 
@@ -28,16 +29,9 @@ using test::TestCollector;
 class AnalyticsUpload : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("brittle-upload-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         Log::SetCapture([](LogLevel, std::string_view) {});
     }
-    void TearDown() override {
-        Log::SetCapture({});
-        fs::remove_all(dir);
-    }
+    void TearDown() override { Log::SetCapture({}); }
 
     std::vector<std::string> Queued() const {
         std::ifstream in(dir / QueueFileAnalytics::kFileName);
@@ -61,7 +55,8 @@ protected:
         }
     }
 
-    fs::path dir;
+    brittle::test::TempFolder folder{"brittle-upload-"};
+    fs::path dir = folder / "queue";  // made by the queue itself
     std::unique_ptr<QueueFileAnalytics> queue;
     AnalyticsUploader* uploader = nullptr;
     const AnalyticsUploader::Clock::time_point t0 = AnalyticsUploader::Clock::now();

@@ -54,25 +54,6 @@ std::unique_ptr<FontSet> TextLayoutTest::sFonts;
 
 }  // namespace
 
-TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
-    struct Case { std::string bytes; std::u32string expected; } cases[] = {
-        {"A\xC3\xA9Z", U"A\u00E9Z"},
-        {"\xE0\xA4\x95\xF0\x9F\x98\x80", U"\u0915\U0001F600"},
-        {"\x80x", U"\uFFFDx"},                        // stray continuation byte
-        {"\xC3", U"\uFFFD"},                          // truncated at the end
-        {"\xE2\x82x", U"\uFFFDx"},                    // truncated before an ASCII byte
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},      // surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-        {"\xFF\xFE", U"\uFFFD\uFFFD"},
-        {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << testing::PrintToString(c.bytes);
-    std::string encoded;
-    for (char32_t cp : std::u32string(U"A\u00E9\u0915\U0001F600")) AppendUtf8(encoded, cp);
-    EXPECT_EQ(DecodeUtf8(encoded), U"A\u00E9\u0915\U0001F600");
-}
-
 TEST_F(TextLayoutTest, LineWidthGrowsWithTheText) {
     const float a = Width("Level"), b = Width("Level 1"), c = Width("Level 12");
     EXPECT_GT(a, 0);

@@ -72,7 +72,7 @@ private:
     JsonNode(std::shared_ptr<const Document> doc, const void* node) : mDoc(std::move(doc)), mNode(node) {}
 
     std::shared_ptr<const Document> mDoc;
-    const void* mNode = nullptr;  // an ordered_json inside mDoc
+    const void* mNode = nullptr;  // a node of mDoc (JsonDocument.h)
 };
 
 // Writing helpers for compact stored JSON.

@@ -1,5 +1,5 @@
 #pragma once
 #include "platform/render/Renderer.h"
 // An engine internal by its path, and a game header by a name of its own folder.
-#include "platform/render/src/ProgramCache.h"
 #include "Piece.h"
+#include "platform/render/src/ProgramCache.h"
