@@ -1,12 +1,11 @@
 #include "app/AutoplayBot.h"
 
-#include "app/PersonsEye.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "app/PersonsEye.h"
 #include "content/layouts/LevelTemplates.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
@@ -378,7 +377,8 @@ void AutoplayBot::PlayAsPerson() {
         if (now + engine::Time::deltaTime() < mAimedDue - 1e-4f || mInput.pendingActions() > 0) return;
         const int64_t frame = engine::Time::frameCount() + 1;
         mInput.Down(frame, *mAimed);
-        mInput.Up(frame + std::max<int64_t>(1, std::lround(kFingerDown / engine::Time::deltaTime())), *mAimed);
+        mInput.Up(frame + std::max<int64_t>(1, std::lround(kFingerDown / engine::Time::deltaTime())),
+                  *mAimed);
         mAimed.reset();
         mLastTap = mAimedDue;
         mNextLook = mAimedDue + 1.0f / kPersonsTapsPerSecond - kReactionTime;

@@ -117,7 +117,7 @@ private:
     bool mWon = false;
     double mNextTap = 0;       // game time
     double mDecidedAt = 0;     // real time
-    float mPressedAt = -1;    // real time; -1 before the button was pressed
+    float mPressedAt = -1;     // real time; -1 before the button was pressed
     double mLastProgress = 0;  // game time of the last accepted tap or break
     int32_t mSeenTaps = 0, mSeenBroken = 0;
     // As a person: the tap decided on a seen frame, due at a game time; when the next look may come; since

@@ -1,13 +1,13 @@
 #include "app/Options.h"
 
-#include "platform/core/Excerpt.h"
-#include "platform/json/Json.h"
-
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+
+#include "platform/core/Excerpt.h"
+#include "platform/json/Json.h"
 
 namespace brittle {
 namespace {
@@ -75,14 +75,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     using Flag = std::function<void()>;
     using Value = std::function<bool(const std::string&)>;
     const std::map<std::string, Flag> flags = {
-        {"--headless", [&] { o.headless = true; }},
-        {"--offscreen", [&] { o.offscreen = true; }},
-        {"--autoplay", [&] { o.autoplay = true; }},
-        {"--human", [&] { o.human = true; }},
+        {"--headless", [&] { o.headless = true; }}, {"--offscreen", [&] { o.offscreen = true; }},
+        {"--autoplay", [&] { o.autoplay = true; }}, {"--human", [&] { o.human = true; }},
         {"--help", [&] { o.help = true; }},
     };
     auto text = [](std::string& field) {
-        return Value([&field](const std::string& v) { field = v; return !v.empty(); });
+        return Value([&field](const std::string& v) {
+            field = v;
+            return !v.empty();
+        });
     };
     auto count = [](std::optional<int64_t>& field, int64_t min) {
         return Value([&field, min](const std::string& v) {
@@ -96,13 +97,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--frames", count(o.frames, 1)},
         {"--data-dir", text(o.dataDir)},
         {"--content-dir", text(o.contentDir)},
-        {"--seed", [&](const std::string& v) {
+        {"--seed",
+         [&](const std::string& v) {
              int64_t n = 0;
              if (!ParseCount(v, n, 0, std::numeric_limits<int64_t>::max())) return false;
              o.seed = uint64_t(n);
              return true;
          }},
-        {"--screen", [&](const std::string& v) {
+        {"--screen",
+         [&](const std::string& v) {
              std::vector<double> n;
              if (!ParseNumbers(v, 'x', n, 2) || n[0] < 1 || n[1] < 1 || n[0] != std::trunc(n[0]) ||
                  n[1] != std::trunc(n[1]))
@@ -110,7 +113,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.screen = std::pair(int(n[0]), int(n[1]));
              return true;
          }},
-        {"--safe-area", [&](const std::string& v) {
+        {"--safe-area",
+         [&](const std::string& v) {
              std::vector<double> n;
              if (!ParseNumbers(v, ',', n, 4) || n[2] <= 0 || n[3] <= 0) return false;
              o.safeArea = ScreenRect{float(n[0]), float(n[1]), float(n[2]), float(n[3])};
@@ -124,7 +128,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--view", text(o.viewObject)},
         {"--show-window", text(o.showWindow)},
         {"--frame-times", text(o.frameTimesFile)},
-        {"--consent", [&](const std::string& v) {
+        {"--consent",
+         [&](const std::string& v) {
              o.consent = v;
              return v == "yes" || v == "no" || v == "ask";
          }},

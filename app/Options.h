@@ -29,10 +29,10 @@ struct Options {
     bool human = false;  // with autoplay: the bot plays as a person would (what is seen, reaction, hand)
     std::optional<int64_t> levels;
     std::string language;
-    std::string viewObject;  // content authors' viewer: show one object
-    std::string showWindow;  // open a window by name after start-up
+    std::string viewObject;      // content authors' viewer: show one object
+    std::string showWindow;      // open a window by name after start-up
     std::string frameTimesFile;  // one line per frame: its length and whether the scene-change overlay was up
-    std::string consent;     // "yes" / "no": the privacy answer, stored before the first scene; empty: ask
+    std::string consent;  // "yes" / "no": the privacy answer, stored before the first scene; empty: ask
     bool help = false;
 };
 

@@ -1,7 +1,7 @@
+#include <cstdio>
+
 #include "app/Options.h"
 #include "app/Program.h"
-
-#include <cstdio>
 
 #if defined(__EMSCRIPTEN__)
 #include "platform/device/WebPage.h"

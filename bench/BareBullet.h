@@ -1,12 +1,10 @@
 #pragma once
-// Bullet with no engine around it, set up as the engine's physics world sets up its bodies (collision margins,
-// friction 0.6, restitution 0.3, rolling and spinning friction (more on the ground), damping, sleeping
-// thresholds and time, continuous collision for small pieces), so a
-// benchmark can put the engine's frame beside Bullet's own cost for the same bodies; or with Bullet's own
-// default settings (its default margin around the plain hull, friction 0.5, no restitution, no damping, its
-// sleeping thresholds, no continuous collision), which shows what the engine's settings cost.
-
-#include "platform/geometry/ConvexHull.h"
+// Bullet with no engine around it, set up as the engine's physics world sets up its bodies (collision
+// margins, friction 0.6, restitution 0.3, rolling and spinning friction (more on the ground), damping,
+// sleeping thresholds and time, continuous collision for small pieces), so a benchmark can put the engine's
+// frame beside Bullet's own cost for the same bodies; or with Bullet's own default settings (its default
+// margin around the plain hull, friction 0.5, no restitution, no damping, its sleeping thresholds, no
+// continuous collision), which shows what the engine's settings cost.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +12,8 @@
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "platform/geometry/ConvexHull.h"
 
 namespace bench {
 
@@ -71,7 +71,8 @@ public:
                                                          int(sizeof(engine::Vector3)));
         shape->setMargin(margin);
         shape->recalcLocalAabb();
-        btRigidBody* body = Add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z));
+        btRigidBody* body =
+            Add(std::move(shape), btVector3(hull.centroid.x, hull.centroid.y, hull.centroid.z));
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         mWorld.addRigidBody(body);
         return body;
@@ -84,8 +85,8 @@ public:
         btVector3 inertia;
         body->getCollisionShape()->calculateLocalInertia(1, inertia);
         body->setMassProps(1, inertia);
-        body->setCollisionFlags(body->getCollisionFlags() &
-                                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+        body->setCollisionFlags(body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                              btCollisionObject::CF_STATIC_OBJECT));
         body->updateInertiaTensor();
         if (!mEngineSettings) {
             mWorld.addRigidBody(body);

@@ -113,7 +113,8 @@ void LevelExplodesWithHud(benchmark::State& state) {
             state.ResumeTiming();
 
             int sleeping = 0;
-            const double total = bench::FramesUntilAsleep(engine, bodies, times, bench::ThreadSeconds, &sleeping);
+            const double total =
+                bench::FramesUntilAsleep(engine, bodies, times, bench::ThreadSeconds, &sleeping);
             asleep = double(sleeping) / double(bodies.size());
             state.SetIterationTime(total);
         }

@@ -63,7 +63,9 @@ int SideFor(int count) {
     return side;
 }
 
-Vector3 CentreFor(int count) { return Vector3(0, SideFor(count) * kSpacing / 2, 0); }
+Vector3 CentreFor(int count) {
+    return Vector3(0, SideFor(count) * kSpacing / 2, 0);
+}
 
 // Jittered little blocks in the object's frame (the object's origin at the ground's centre), as the models
 // cut them: every piece's points sit around its place in the stack, not around its own origin.
@@ -75,15 +77,19 @@ std::vector<std::vector<Vector3>> MakePieces(int count) {
     for (int y = 0; y < side; ++y)
         for (int z = 0; z < side; ++z)
             for (int x = 0; x < side; ++x) {
-                const bool wall = x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
+                const bool wall =
+                    x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
                 if (!wall || int(pieces.size()) == count) continue;
-                const Vector3 centre((x - side / 2 + 0.5f) * kSpacing, (y + 0.5f) * kSpacing, (z - side / 2 + 0.5f) * kSpacing);
+                const Vector3 centre((x - side / 2 + 0.5f) * kSpacing, (y + 0.5f) * kSpacing,
+                                     (z - side / 2 + 0.5f) * kSpacing);
                 std::vector<Vector3> points;
                 for (int i = 0; i < 8; ++i) {
                     const Vector3 corner(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-                    points.push_back(centre + corner * (0.4f * kPiece) + Vector3(jitter(random), jitter(random), jitter(random)));
+                    points.push_back(centre + corner * (0.4f * kPiece) +
+                                     Vector3(jitter(random), jitter(random), jitter(random)));
                 }
-                for (int i = 0; i < 4; ++i) points.push_back(centre + Vector3(jitter(random), jitter(random), jitter(random)));
+                for (int i = 0; i < 4; ++i)
+                    points.push_back(centre + Vector3(jitter(random), jitter(random), jitter(random)));
                 pieces.push_back(std::move(points));
             }
     return pieces;
@@ -140,7 +146,8 @@ struct StepTimes {
         state.counters["steps"] = steps;  // of one run
         state.counters["asleep"] = asleep;
         state.counters["mean_step_ms"] = 1e3 * mean;
-        state.counters["p99_step_ms"] = sorted.empty() ? 0 : 1e3 * sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        state.counters["p99_step_ms"] =
+            sorted.empty() ? 0 : 1e3 * sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
         if (worldSeconds > 0) {
             state.counters["mean_world_step_ms"] = 1e3 * worldSeconds / double(sorted.size());
             state.counters["frame_over_world_step"] = mean * double(sorted.size()) / worldSeconds;
@@ -150,7 +157,8 @@ struct StepTimes {
             return;
         }
         const int count = int(state.range(0));
-        for (const auto& [name, runs] : {std::pair{"bullet", &gBullet}, std::pair{"bullet_defaults", &gBulletDefaults}}) {
+        for (const auto& [name, runs] :
+             {std::pair{"bullet", &gBullet}, std::pair{"bullet_defaults", &gBulletDefaults}}) {
             auto it = runs->find(count);
             if (it == runs->end() || it->second.meanStep <= 0) continue;
             state.counters[std::string("vs_") + name] = mean / it->second.meanStep;
@@ -167,7 +175,8 @@ void StepUntilSettled(benchmark::State& state, int count, StepTimes& times, Step
     for (int i = 0; i < kMaxSteps && sleeping < count; ++i) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         times.seconds.push_back(seconds);
         total += seconds;
         sleeping = asleep();
@@ -238,12 +247,15 @@ void EngineFrame(benchmark::State& state) {
             detonator->pieces.push_back(piece);
             bodies.push_back(body);
         }
-        e.RunFrames(2, kStep);  // the pieces are in the world and started, resting
+        e.RunFrames(2, kStep);    // the pieces are in the world and started, resting
         detonator->armed = true;  // the first timed frame explodes them in its Update
-        StepUntilSettled(state, count, times, [&] { e.RunFrame(kStep); }, [&] {
-            times.worldSeconds += engine::PhysicsSimulation::Current()->lastWorldStepSeconds();
-            return int(std::count_if(bodies.begin(), bodies.end(), [](const auto& b) { return b->IsSleeping(); }));
-        });
+        StepUntilSettled(
+            state, count, times, [&] { e.RunFrame(kStep); },
+            [&] {
+                times.worldSeconds += engine::PhysicsSimulation::Current()->lastWorldStepSeconds();
+                return int(std::count_if(bodies.begin(), bodies.end(),
+                                         [](const auto& b) { return b->IsSleeping(); }));
+            });
     }
     times.Report(state);
 }
@@ -257,7 +269,8 @@ void EngineWorld(benchmark::State& state) {
         engine::BodyDesc groundDesc;
         groundDesc.type = engine::BodyType::Static;
         groundDesc.pose.position = Vector3(0, -0.5f, 0);
-        world.CreateCollider(world.CreateBody(groundDesc).id, engine::ColliderDesc::Box(Vector3(kGroundHalf, 0.5f, kGroundHalf)));
+        world.CreateCollider(world.CreateBody(groundDesc).id,
+                             engine::ColliderDesc::Box(Vector3(kGroundHalf, 0.5f, kGroundHalf)));
         std::vector<engine::BodyId> bodies;
         for (const auto& points : Pieces(count)) {
             engine::BodyDesc desc;
@@ -271,8 +284,12 @@ void EngineWorld(benchmark::State& state) {
             world.SetLinearVelocity(bodies[i], Pushes(count)[i].velocity);
             world.AddTorque(bodies[i], Pushes(count)[i].torque);
         }
-        StepUntilSettled(state, count, times, [&] { world.Step(kStep); },
-                         [&] { return int(std::count_if(bodies.begin(), bodies.end(), [&](engine::BodyId b) { return world.IsSleeping(b); })); });
+        StepUntilSettled(
+            state, count, times, [&] { world.Step(kStep); },
+            [&] {
+                return int(std::count_if(bodies.begin(), bodies.end(),
+                                         [&](engine::BodyId b) { return world.IsSleeping(b); }));
+            });
     }
     times.Report(state);
 }
@@ -294,13 +311,20 @@ void RunBareBullet(benchmark::State& state, bench::BulletSettings settings, std:
             pieces[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
             pieces[i]->applyTorque(btVector3(t.x, t.y, t.z));
         }
-        StepUntilSettled(state, count, times, [&] { world.stepSimulation(kStep, 0, kStep); },
-                         [&] { return int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; })); });
+        StepUntilSettled(
+            state, count, times, [&] { world.stepSimulation(kStep, 0, kStep); },
+            [&] {
+                return int(std::count_if(pieces.begin(), pieces.end(), [](btRigidBody* b) {
+                    return b->getActivationState() == ISLAND_SLEEPING;
+                }));
+            });
     }
     times.Report(state, &runs[count]);
 }
 
-void BareBullet(benchmark::State& state) { RunBareBullet(state, bench::BulletSettings::Engine, gBullet); }
+void BareBullet(benchmark::State& state) {
+    RunBareBullet(state, bench::BulletSettings::Engine, gBullet);
+}
 
 void BareBulletDefaults(benchmark::State& state) {
     RunBareBullet(state, bench::BulletSettings::BulletDefaults, gBulletDefaults);
@@ -310,6 +334,11 @@ void BareBulletDefaults(benchmark::State& state) {
 
 // The Bullet runs first: the engine's runs put their ratios to them.
 BENCHMARK(BareBullet)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BareBulletDefaults)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BareBulletDefaults)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(EngineWorld)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(EngineFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The floor of a rendered frame: the triangles the viewer shows for one object (every mesh renderer of the
 // viewer scene, in world space, taken from the real scene built headless), drawn by bare OpenGL with one
-// directional light and the ambient light (one draw call for the one-sided triangles, back faces culled as the
-// game culls them, and one for the double-sided ones), under the viewer camera's matrices, into the window
-// the game opens (same size and context attributes), one clear and one swap a frame. The frames in flight
-// are bounded as the game bounds them (a fence a frame, at most two pending). The rendered-frame benchmark
-// (scripts/bench.sh) puts the game's `--offscreen --view OBJECT` frame beside this program's.
+// directional light and the ambient light (one draw call for the one-sided triangles, back faces culled as
+// the game culls them, and one for the double-sided ones), under the viewer camera's matrices, into the
+// window the game opens (same size and context attributes), one clear and one swap a frame. The frames in
+// flight are bounded as the game bounds them (a fence a frame, at most two pending). The rendered-frame
+// benchmark (scripts/bench.sh) puts the game's `--offscreen --view OBJECT` frame beside this program's.
 //
 // Usage: bare_frame OBJECT_ID FRAMES [--offscreen]
 
@@ -52,7 +52,7 @@ struct Vertex {
 struct Scene {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // the one-sided triangles first, then the double-sided ones
-    size_t oneSided = 0;              // indices of one-sided triangles
+    size_t oneSided = 0;            // indices of one-sided triangles
     glm::mat4 viewProj{1.0f};
     glm::vec3 lightDir{0, -1, 0}, lightColor{1}, ambient{0.35f};
     engine::Color background;

@@ -2,10 +2,10 @@
 // since a level builds its object's model the first time it is shown (its pieces and its contact graph, as
 // the catalogue's registry does).
 
+#include <benchmark/benchmark.h>
+
 #include "content/models/ObjectRecipes.h"
 #include "content/models/PieceContacts.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -20,7 +20,8 @@ void BM_BuildObject(benchmark::State& state, brittle::ObjectModel (*build)()) {
 BENCHMARK_CAPTURE(BM_BuildObject, PiggyBank, brittle::BuildPiggyBank)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildObject, BoxWooden, brittle::BuildBoxWooden)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildObject, ColumnAntique, brittle::BuildColumnAntique)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BuildObject, ChristmasTreeToy, brittle::BuildChristmasTreeToy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildObject, ChristmasTreeToy, brittle::BuildChristmasTreeToy)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildObject, Flacon, brittle::BuildFlacon)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildObject, Vase, brittle::BuildVase)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildObject, Barrel, brittle::BuildBarrel)->Unit(benchmark::kMillisecond);

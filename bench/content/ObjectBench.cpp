@@ -64,7 +64,8 @@ const std::vector<Vector3>& Torques(size_t count) {
         engine::RandomGenerator random(11);
         torques.clear();
         for (size_t i = 0; i < count; ++i) {
-            const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f), r3 = random.Range(-1.f, 1.f);
+            const float r1 = random.Range(-1.f, 1.f), r2 = random.Range(-1.f, 1.f),
+                        r3 = random.Range(-1.f, 1.f);
             torques.push_back(Vector3(r1, r2, r3));
         }
     }
@@ -118,7 +119,8 @@ void ObjectExplodesEngine(benchmark::State& state) {
     state.counters["asleep"] = asleep;
     state.counters["mean_frame_ms"] = 1e3 * times.Mean();
     state.counters["p99_frame_ms"] = 1e3 * times.P99();
-    for (const auto& [name, run] : {std::pair{"bullet", &gBullet}, std::pair{"bullet_defaults", &gBulletDefaults}}) {
+    for (const auto& [name, run] :
+         {std::pair{"bullet", &gBullet}, std::pair{"bullet_defaults", &gBulletDefaults}}) {
         if (run->meanStep <= 0) continue;
         state.counters[std::string("vs_") + name] = times.Mean() / run->meanStep;
         state.counters[std::string(name) + "_steps"] = run->steps;
@@ -149,7 +151,9 @@ void ExplodeInBullet(benchmark::State& state, bench::BulletSettings settings, Bu
     state.counters["p99_step_ms"] = 1e3 * times.P99();
 }
 
-void ObjectExplodesBullet(benchmark::State& state) { ExplodeInBullet(state, bench::BulletSettings::Engine, gBullet); }
+void ObjectExplodesBullet(benchmark::State& state) {
+    ExplodeInBullet(state, bench::BulletSettings::Engine, gBullet);
+}
 
 void ObjectExplodesBulletDefaults(benchmark::State& state) {
     ExplodeInBullet(state, bench::BulletSettings::BulletDefaults, gBulletDefaults);

@@ -6,9 +6,9 @@
 //                        (goal at least 0.9 on every object); s_to_90: the most game seconds until 90% sleep
 //                        (99: not within 10 s); rest_height_mm: the median height of the pieces' centres
 //                        after 10 s, averaged over the seeds (pieces that stay standing or leaning raise
-//                        it: the look of the pile at rest); frame_ms_0_5 and frame_ms_5_10: the mean frame (thread CPU
-//                        time; headless, so mostly the physics step) while the pieces fly and settle, and
-//                        once they should lie still: the second falls with the share asleep.
+//                        it: the look of the pile at rest); frame_ms_0_5 and frame_ms_5_10: the mean frame
+//                        (thread CPU time; headless, so mostly the physics step) while the pieces fly and
+//                        settle, and once they should lie still: the second falls with the share asleep.
 
 #include <benchmark/benchmark.h>
 

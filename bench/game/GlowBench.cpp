@@ -74,8 +74,8 @@ void BM_LevelFrameGlow(benchmark::State& state) {
     material->SetColor("_Color", engine::Color(0.8f, 0.5f, 0.6f, 1));
     for (int i = 0; i < 300; ++i) {
         auto piece = engine::GameObject::Create("Piece");
-        piece->transform().SetPosition({float(i % 10) * 0.09f - 0.45f, float(i / 30) * 0.09f,
-                                        float(i / 10 % 3) * 0.09f});
+        piece->transform().SetPosition(
+            {float(i % 10) * 0.09f - 0.45f, float(i / 30) * 0.09f, float(i / 10 % 3) * 0.09f});
         piece->transform().SetLocalScale(engine::Vector3(0.08f));
         piece->AddComponent<engine::MeshFilter>(mesh);
         piece->AddComponent<engine::MeshRenderer>(material);

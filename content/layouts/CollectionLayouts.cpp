@@ -37,8 +37,8 @@ constexpr Vector2 kPreviewSize{240, 240};  // the preview pictures' pixel size
 
 enum class Cell { Hammer, Treasure, Gem };
 
-Ref<engine::ui::Button> RoundButton(std::string name, const Ref<engine::Transform>& parent, const Place& place,
-                                    std::string_view icon) {
+Ref<engine::ui::Button> RoundButton(std::string name, const Ref<engine::Transform>& parent,
+                                    const Place& place, std::string_view icon) {
     auto go = Element(std::move(name), parent, place);
     AddImage(go, "button_round");
     auto button = AddButton(go);
@@ -52,9 +52,15 @@ void BuildCell(const Ref<GameObject>& cell, Cell kind) {
     AddImage(cell, "panel_cell", kWhite, true)->raycastTarget = false;
     ItemButton* item = nullptr;
     switch (kind) {
-        case Cell::Hammer: item = cell->AddComponent<HammerItem>().Get(); break;
-        case Cell::Treasure: item = cell->AddComponent<TreasureItem>().Get(); break;
-        case Cell::Gem: item = cell->AddComponent<GemItem>().Get(); break;
+        case Cell::Hammer:
+            item = cell->AddComponent<HammerItem>().Get();
+            break;
+        case Cell::Treasure:
+            item = cell->AddComponent<TreasureItem>().Get();
+            break;
+        case Cell::Gem:
+            item = cell->AddComponent<GemItem>().Get();
+            break;
     }
     const Vector2 pictureAt{0, kind == Cell::Hammer ? 0.0f : 30.0f};
     if (kind == Cell::Gem) {
@@ -161,7 +167,8 @@ Ref<GameObject> BuildCollectionWindow(const char* name, const AddWindow& addWind
     auto title = Element("Title", header->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 16}, {-280, -40}});
     AddLabel(title, titleKey, 68, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
 
-    window->closeButton = RoundButton("CloseButton", page, At({1, 1}, {1, 1}, {-40, -40}, {176, 176}), "icon_close");
+    window->closeButton =
+        RoundButton("CloseButton", page, At({1, 1}, {1, 1}, {-40, -40}, {176, 176}), "icon_close");
     window->itemsList = BuildItemsList(page, kind);
     container->SetActive(false);
     return root;

@@ -106,7 +106,8 @@ Ref<StartDescription> BuildStartDescription(const Ref<Transform>& parent) {
     panel->canvasGroup = PassThroughGroup(root);
     Decoration(Element("Background", root->transform(), Fill()), "panel_task", kWhite, true);
 
-    auto description = Element("Description", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 0}, {-90, -50}});
+    auto description =
+        Element("Description", root->transform(), Place{{0, 0}, {1, 1}, kCenter, {0, 0}, {-90, -50}});
     panel->description = AddText(description, 56, FontStyle::Bold, TextAlignment::MiddleCenter, kWhite);
     panel->description->resizeTextForBestFit = true;
     panel->description->resizeTextMaxSize = 56;
@@ -128,7 +129,8 @@ Ref<GameObject> BuildStartCounter(const Ref<Transform>& parent) {
     // The item spans the safe area less a margin; its label half of that, so a word still fits the screen
     // at twice its size, by when it has faded to two thirds (StartCounter.h: it grows to 1.5, then to 3 as
     // it fades). A word too wide for it (the start word in some languages) shrinks to fit.
-    auto item = Element("Item", root->transform(), Place{{0, 0.5f}, {1, 0.5f}, kCenter, {0, -150}, {-80, 500}});
+    auto item =
+        Element("Item", root->transform(), Place{{0, 0.5f}, {1, 0.5f}, kCenter, {0, -150}, {-80, 500}});
     PassThroughGroup(item);
     // A soft shade behind the digit keeps it readable over white and pale objects.
     Decoration(Element("Shade", item->transform(), At(kCenter, {0, 0}, {560, 560})), "particle_soft",

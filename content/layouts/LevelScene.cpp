@@ -77,8 +77,8 @@ struct SideButton {
 };
 
 // A round button with an icon, the n-th of a side panel's row; a click calls the level's handler.
-SideButton AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name,
-                                     const char* icon, const Ref<Level>& level, void (Level::*handler)()) {
+SideButton AddSideButton(const Ref<engine::Transform>& panel, int index, const char* name, const char* icon,
+                         const Ref<Level>& level, void (Level::*handler)()) {
     const float x = (kSideButton + kSideSpacing) * float(index);
     auto button =
         layout::Element(name, panel, layout::At({0, 1}, {0, 1}, {x, 0}, {kSideButton, kSideButton}));

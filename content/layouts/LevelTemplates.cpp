@@ -160,8 +160,8 @@ Ref<GameObject> BuildObjectTemplate(const ObjectModel& model, std::string& error
         auto collider = go->AddComponent<engine::MeshCollider>();
         collider->SetMesh(piece.mesh);
         if (!collider->hasConvexHull()) {
-            error = path + ": piece " + std::to_string(i) + " (\"" + name + "\"): mesh yields no convex hull (" +
-                    collider->hullError() + ")";
+            error = path + ": piece " + std::to_string(i) + " (\"" + name +
+                    "\"): mesh yields no convex hull (" + collider->hullError() + ")";
             engine::DestroyImmediate(root);
             return {};
         }

@@ -57,13 +57,16 @@ void ObjectViewer::Start() {
 }
 
 void ObjectViewer::Update() {
-    if (Input::GetMouseButtonDown(0) && !TouchManager::IsPointerOverUIObject()) Strike(Input::mousePosition());
+    if (Input::GetMouseButtonDown(0) && !TouchManager::IsPointerOverUIObject())
+        Strike(Input::mousePosition());
     if (Input::GetKeyDown(Key::B)) ExplodeAll();
     if (Input::GetKeyDown(Key::C) && mObject) mObject->SwitchToNextChainPart();
     if (Input::GetKeyDown(Key::S) && light)
-        light->shadows = light->shadows == engine::ShadowMode::Off ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
+        light->shadows =
+            light->shadows == engine::ShadowMode::Off ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
     if (Input::GetKeyDown(Key::H) && light)
-        light->shadows = light->shadows == engine::ShadowMode::Hard ? engine::ShadowMode::Soft : engine::ShadowMode::Hard;
+        light->shadows =
+            light->shadows == engine::ShadowMode::Hard ? engine::ShadowMode::Soft : engine::ShadowMode::Hard;
 }
 
 bool ObjectViewer::Strike(engine::Vector3 screenPoint) {
@@ -71,7 +74,8 @@ bool ObjectViewer::Strike(engine::Vector3 screenPoint) {
     // The level's rule: the nearest piece or bomb along the ray; a hit at distance 0 (the ray starting
     // inside a collider) is never struck.
     engine::RaycastHit kept;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(camera->ScreenPointToRay(screenPoint), kTapDistance)) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(camera->ScreenPointToRay(screenPoint), kTapDistance)) {
         if (!hit.collider) continue;
         if (!hit.collider->CompareTag("BreakablePart") && !hit.collider->CompareTag("Bomb")) continue;
         if (kept.distance == 0 || hit.distance < kept.distance) kept = hit;

@@ -15,8 +15,8 @@ namespace brittle {
 class PieceMaterials {
 public:
     std::shared_ptr<engine::Material> For(const PieceModel& piece) {
-        const auto key = std::make_tuple(piece.material, piece.color.r, piece.color.g, piece.color.b,
-                                         piece.color.a);
+        const auto key =
+            std::make_tuple(piece.material, piece.color.r, piece.color.g, piece.color.b, piece.color.a);
         auto it = mMaterials.find(key);
         if (it != mMaterials.end()) return it->second;
         auto material = std::make_shared<engine::Material>(piece.material);
@@ -26,7 +26,8 @@ public:
     }
 
 private:
-    std::map<std::tuple<std::string, float, float, float, float>, std::shared_ptr<engine::Material>> mMaterials;
+    std::map<std::tuple<std::string, float, float, float, float>, std::shared_ptr<engine::Material>>
+        mMaterials;
 };
 
 }  // namespace brittle

@@ -23,8 +23,8 @@ namespace {
 
 using engine::Vector3;
 
-constexpr int kSupersample = 2;          // drawn at twice the size, averaged down: smooth edges
-constexpr float kFieldOfView = 28.0f;    // degrees; a long lens keeps the find undistorted
+constexpr int kSupersample = 2;                    // drawn at twice the size, averaged down: smooth edges
+constexpr float kFieldOfView = 28.0f;              // degrees; a long lens keeps the find undistorted
 const Vector3 kViewDirection{0.0f, -0.38f, 1.0f};  // from the front, a little above, as the level looks
 // A hammer hangs head down in its template; turned so, its head points up and to the right across the cell.
 constexpr float kHammerRoll = 135.0f;
@@ -187,7 +187,8 @@ void RegisterPreview(const std::string& path, std::string templatePath, PreviewL
         const std::string name = path.substr(path.find_last_of('/') + 1);
         std::shared_ptr<engine::Sprite> sprite = DrawPreview(templatePath, name, look.roll);
         if (look.silhouette) sprite->image = Silhouette(std::move(sprite->image));
-        // Only real drawings are kept: a headless run's empty picture may be drawn for real by a later engine.
+        // Only real drawings are kept: a headless run's empty picture may be drawn for real by a later
+        // engine.
         if (auto* system = engine::SceneRenderSystem::Current(); system && !system->renderer().IsNull())
             Drawn()[path] = sprite;
         return sprite;
@@ -201,8 +202,9 @@ std::shared_ptr<engine::Sprite> DrawPreview(std::string_view templatePath, std::
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = std::string(name);
     engine::SceneRenderSystem* system = engine::SceneRenderSystem::Current();
-    sprite->image = system && !system->renderer().IsNull() ? Render(system->renderer(), templatePath, rollDegrees)
-                                                          : Transparent();
+    sprite->image = system && !system->renderer().IsNull()
+                        ? Render(system->renderer(), templatePath, rollDegrees)
+                        : Transparent();
     return sprite;
 }
 

@@ -1,7 +1,7 @@
 #include "content/layouts/Scenes.h"
 
-#include "content/layouts/FindTemplates.h"
 #include "content/layouts/CollectionLayouts.h"
+#include "content/layouts/FindTemplates.h"
 #include "content/layouts/LevelScene.h"
 #include "content/layouts/LevelTemplates.h"
 #include "content/layouts/PreviewPictures.h"

@@ -66,7 +66,8 @@ engine::Ref<engine::ui::Text> AddLabel(const engine::Ref<engine::GameObject>& ob
     return text;
 }
 
-engine::Ref<engine::ui::Text> AddButtonLabel(const engine::Ref<engine::GameObject>& button, std::string_view key) {
+engine::Ref<engine::ui::Text> AddButtonLabel(const engine::Ref<engine::GameObject>& button,
+                                             std::string_view key) {
     constexpr int kSize = 56;
     const Place place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 8}, {-40, -30}};
     Place below = place;

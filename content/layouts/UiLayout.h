@@ -61,7 +61,8 @@ engine::Ref<engine::ui::Text> AddText(const engine::Ref<engine::GameObject>& obj
                                       engine::Color color);
 // The localized label of a button of the art: one line wherever it fits at 60% of its size, over a soft
 // dark copy a little below it, so that it keeps its contrast where it crosses the button's light gloss.
-engine::Ref<engine::ui::Text> AddButtonLabel(const engine::Ref<engine::GameObject>& button, std::string_view key);
+engine::Ref<engine::ui::Text> AddButtonLabel(const engine::Ref<engine::GameObject>& button,
+                                             std::string_view key);
 // A button on an element with an image: presses darken the image.
 engine::Ref<engine::ui::Button> AddButton(const engine::Ref<engine::GameObject>& object);
 

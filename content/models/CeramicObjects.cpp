@@ -2,10 +2,10 @@
 // revolution that cracks into curved shards, with its small parts (legs, handles, spout, lid) as pieces of
 // their own.
 
-#include "content/models/ObjectRecipes.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "content/models/ObjectRecipes.h"
 
 namespace brittle {
 
@@ -89,8 +89,9 @@ ObjectModel BuildPiggyBank() {
         nostril.chainable = false;
         nostril.gap = 0;
         for (float x : {-0.035f, 0.035f})
-            b.AddPiece(LensPoints(body.centre + Vector3(x, 0, zFront), {0, 0, -1}, 0.016f, 0.026f, 0.0008f, 0.004f),
-                       NormalHint{}, nostril);
+            b.AddPiece(
+                LensPoints(body.centre + Vector3(x, 0, zFront), {0, 0, -1}, 0.016f, 0.026f, 0.0008f, 0.004f),
+                NormalHint{}, nostril);
     }
 
     // Four legs, their tops following the belly.
@@ -109,7 +110,8 @@ ObjectModel BuildPiggyBank() {
                     Vector3 foot = Vector3(x, 0, z) + radial * r;
                     // The point of the belly straight above this point of the rim.
                     float dx = foot.x / body.radii.x, dz = foot.z / body.radii.z;
-                    float below = body.centre.y - body.radii.y * std::sqrt(std::max(0.0f, 1 - dx * dx - dz * dz));
+                    float below =
+                        body.centre.y - body.radii.y * std::sqrt(std::max(0.0f, 1 - dx * dx - dz * dz));
                     pts.push_back(Vector3(foot.x, below - 0.004f, foot.z));
                     hints.push_back(radial);
                     pts.push_back(foot + Vector3(0, 0.012f, 0));
@@ -157,7 +159,8 @@ ObjectModel BuildPiggyBank() {
         std::vector<Vector3> slot;
         for (int i = 0; i <= 8; ++i) {
             float z = -0.07f + 0.15f * float(i) / 8;
-            Vector3 s(0, body.centre.y + body.radii.y * std::sqrt(1 - (z / body.radii.z) * (z / body.radii.z)), z);
+            Vector3 s(
+                0, body.centre.y + body.radii.y * std::sqrt(1 - (z / body.radii.z) * (z / body.radii.z)), z);
             Vector3 n = body.Normal(s);
             for (float x : {-0.008f, 0.008f}) {
                 slot.push_back(s + Vector3(x, 0, 0) - n * 0.003f);
@@ -173,9 +176,9 @@ ObjectModel BuildPiggyBank() {
         AddTube(b, path, {0.018f, 0.016f, 0.014f, 0.012f, 0.01f}, 2, tail);
     }
 
-    return b.FinishObject("PiggyBank", "hit_ceramic_1", {0, 0.45f, 0.02f}, {0, 0.43f, 0.0f}, Color(1, 0.85f, 0.9f));
+    return b.FinishObject("PiggyBank", "hit_ceramic_1", {0, 0.45f, 0.02f}, {0, 0.43f, 0.0f},
+                          Color(1, 0.85f, 0.9f));
 }
-
 
 ObjectModel BuildVase() {
     ModelBuilder b(0x7A5E);
@@ -183,26 +186,29 @@ ObjectModel BuildVase() {
     const Color cream(0.96f, 0.95f, 0.91f);
     const Color cobalt(0.16f, 0.3f, 0.72f);
     LatheProfile outer = LatheProfile::Smooth({{0, 0},
-                                     {0.11f, 0},
-                                     {0.125f, 0.015f},
-                                     {0.12f, 0.05f},
-                                     {0.19f, 0.15f},
-                                     {0.265f, 0.3f},
-                                     {0.28f, 0.42f},
-                                     {0.245f, 0.57f},
-                                     {0.16f, 0.71f},
-                                     {0.115f, 0.81f},
-                                     {0.12f, 0.9f},
-                                     {0.16f, 0.975f},
-                                     {0.18f, 1.0f}});
+                                               {0.11f, 0},
+                                               {0.125f, 0.015f},
+                                               {0.12f, 0.05f},
+                                               {0.19f, 0.15f},
+                                               {0.265f, 0.3f},
+                                               {0.28f, 0.42f},
+                                               {0.245f, 0.57f},
+                                               {0.16f, 0.71f},
+                                               {0.115f, 0.81f},
+                                               {0.12f, 0.9f},
+                                               {0.16f, 0.975f},
+                                               {0.18f, 1.0f}});
     DetailColor paint = [cobalt](Vector3 p) {
         float y = p.y;
         float a = std::atan2(p.z, p.x);
-        auto band = [&](float lo, float hi) { return Smooth(lo - 0.01f, lo + 0.004f, y) * (1 - Smooth(hi - 0.004f, hi + 0.01f, y)); };
+        auto band = [&](float lo, float hi) {
+            return Smooth(lo - 0.01f, lo + 0.004f, y) * (1 - Smooth(hi - 0.004f, hi + 0.01f, y));
+        };
         // A wide belly band with a wave of cream through it, thin lines at the foot and the neck, a blue lip.
         float wave = 0.42f + 0.035f * std::sin(8 * a);
         float belly = band(0.3f, 0.54f) * (1 - band(wave - 0.025f, wave + 0.025f));
-        float k = std::max({belly, band(0.07f, 0.1f), band(0.6f, 0.62f), band(0.76f, 0.8f), band(0.955f, 1.01f)});
+        float k =
+            std::max({belly, band(0.07f, 0.1f), band(0.6f, 0.62f), band(0.76f, 0.8f), band(0.955f, 1.01f)});
         return Mix(Color(1, 1, 1), Color(cobalt.r / 0.96f, cobalt.g / 0.95f, cobalt.b / 0.91f), k);
     };
     ShellDesc shell;
@@ -222,23 +228,25 @@ ObjectModel BuildAmphora() {
     ModelBuilder b(0xA3F0);
     const Color clay(0.82f, 0.46f, 0.26f);
     LatheProfile outer = LatheProfile::Smooth({{0, 0},
-                                     {0.1f, 0},
-                                     {0.11f, 0.02f},
-                                     {0.075f, 0.065f},
-                                     {0.11f, 0.13f},
-                                     {0.2f, 0.29f},
-                                     {0.255f, 0.46f},
-                                     {0.245f, 0.6f},
-                                     {0.18f, 0.72f},
-                                     {0.105f, 0.8f},
-                                     {0.09f, 0.89f},
-                                     {0.105f, 0.965f},
-                                     {0.13f, 1.0f}});
+                                               {0.1f, 0},
+                                               {0.11f, 0.02f},
+                                               {0.075f, 0.065f},
+                                               {0.11f, 0.13f},
+                                               {0.2f, 0.29f},
+                                               {0.255f, 0.46f},
+                                               {0.245f, 0.6f},
+                                               {0.18f, 0.72f},
+                                               {0.105f, 0.8f},
+                                               {0.09f, 0.89f},
+                                               {0.105f, 0.965f},
+                                               {0.13f, 1.0f}});
     // Black-figure style: a black belly band framed by thin lines, a black neck and foot.
     DetailColor paint = [](Vector3 p) {
         float y = p.y;
         float a = std::atan2(p.z, p.x);
-        auto band = [&](float lo, float hi) { return Smooth(lo - 0.01f, lo + 0.004f, y) * (1 - Smooth(hi - 0.004f, hi + 0.01f, y)); };
+        auto band = [&](float lo, float hi) {
+            return Smooth(lo - 0.01f, lo + 0.004f, y) * (1 - Smooth(hi - 0.004f, hi + 0.01f, y));
+        };
         float teeth = 0.66f + 0.03f * std::abs(std::sin(6 * a));
         float k = std::max({band(0.4f, 0.56f), band(0.36f, 0.375f), band(0.585f, 0.6f), band(teeth, 0.75f),
                             band(0.84f, 0.88f), band(-0.1f, 0.06f)});
@@ -277,15 +285,15 @@ ObjectModel BuildTeapot() {
     ModelBuilder b(0x7EA0);
     const Color glaze(0.24f, 0.6f, 0.64f);
     LatheProfile outer = LatheProfile::Smooth({{0, 0},
-                                     {0.14f, 0},
-                                     {0.155f, 0.015f},
-                                     {0.145f, 0.035f},
-                                     {0.23f, 0.09f},
-                                     {0.28f, 0.22f},
-                                     {0.28f, 0.36f},
-                                     {0.24f, 0.5f},
-                                     {0.16f, 0.585f},
-                                     {0.14f, 0.6f}});
+                                               {0.14f, 0},
+                                               {0.155f, 0.015f},
+                                               {0.145f, 0.035f},
+                                               {0.23f, 0.09f},
+                                               {0.28f, 0.22f},
+                                               {0.28f, 0.36f},
+                                               {0.24f, 0.5f},
+                                               {0.16f, 0.585f},
+                                               {0.14f, 0.6f}});
     DetailColor rims = [](Vector3 p) {
         float k = 1 - 0.3f * std::max(1 - Smooth(0.02f, 0.045f, p.y), Smooth(0.56f, 0.59f, p.y));
         return Color(k, k, k);
@@ -308,8 +316,9 @@ ObjectModel BuildTeapot() {
     PieceStyle lidStyle;
     lidStyle.color = glaze;
     b.AddShell(lidShell, lidStyle);
-    b.AddPiece(EllipsoidPoints({0, 0.748f, 0}, {0.04f, 0.038f, 0.04f}),
-               [](Vector3 p) { return glm::normalize(p - Vector3(0, 0.748f, 0)); }, lidStyle);
+    b.AddPiece(
+        EllipsoidPoints({0, 0.748f, 0}, {0.04f, 0.038f, 0.04f}),
+        [](Vector3 p) { return glm::normalize(p - Vector3(0, 0.748f, 0)); }, lidStyle);
 
     auto surfaceAt = [&](float y, float side, float extra) {
         float r = outer.Point(outer.AtHeight(y)).x;
@@ -322,7 +331,8 @@ ObjectModel BuildTeapot() {
                                          Vector3(0.38f, 0.42f, 0), Vector3(0.45f, 0.54f, 0)},
                                         12);
     std::vector<float> spoutRadius;
-    for (size_t i = 0; i < spout.size(); ++i) spoutRadius.push_back(0.05f - 0.026f * float(i) / float(spout.size() - 1));
+    for (size_t i = 0; i < spout.size(); ++i)
+        spoutRadius.push_back(0.05f - 0.026f * float(i) / float(spout.size() - 1));
     AddTube(b, spout, spoutRadius, 3, part);
     std::vector<Vector3> handle = Bezier({surfaceAt(0.47f, -1, 0.024f), Vector3(-0.47f, 0.52f, 0),
                                           Vector3(-0.45f, 0.1f, 0), surfaceAt(0.16f, -1, 0.012f)},

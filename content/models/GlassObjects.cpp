@@ -1,10 +1,10 @@
 // Glass objects: the Christmas-tree bauble, the perfume flask and the lantern. Thin glass shatters into
 // curved shards (bauble, flask) or flat ones (the lantern's panes); metal parts break into a few pieces.
 
-#include "content/models/ObjectRecipes.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "content/models/ObjectRecipes.h"
 
 namespace brittle {
 
@@ -51,7 +51,8 @@ ObjectModel BuildChristmasTreeToy() {
     }
     // The gold cap with its ridges and the wire hook.
     {
-        LatheProfile cap = LatheProfile::Polyline({{0.075f, capBottom}, {0.075f, capTop - 0.016f}, {0.06f, capTop}, {0, capTop + 0.002f}});
+        LatheProfile cap = LatheProfile::Polyline(
+            {{0.075f, capBottom}, {0.075f, capTop - 0.016f}, {0.06f, capTop}, {0, capTop + 0.002f}});
         float ridgeEnd = cap.AtHeight(capTop - 0.018f);
         ShellDesc shell;
         shell.surface = Revolution(cap, 0.012f, {}, FluteFactor(12, 0.07f, 0, ridgeEnd));
@@ -66,7 +67,8 @@ ObjectModel BuildChristmasTreeToy() {
         std::vector<Vector3> hook = Circle({0, capTop + 0.002f + 0.036f, 0}, 0.03f, {0, 1, 0}, {1, 0, 0}, 16);
         AddTube(b, hook, std::vector<float>(hook.size(), 0.0055f), 4, gold);
     }
-    return b.FinishObject("ChristmasTreeToy", "hit_glass_1", {0, cy, 0}, {0, cy - 0.02f, 0}, Color(1, 0.85f, 0.5f));
+    return b.FinishObject("ChristmasTreeToy", "hit_glass_1", {0, cy, 0}, {0, cy - 0.02f, 0},
+                          Color(1, 0.85f, 0.5f));
 }
 
 ObjectModel BuildFlacon() {
@@ -74,16 +76,16 @@ ObjectModel BuildFlacon() {
     Frame flat;
     flat.scale = {1, 1, 0.62f};
     LatheProfile body = LatheProfile::Smooth({{0, 0},
-                                    {0.2f, 0},
-                                    {0.262f, 0.035f},
-                                    {0.28f, 0.15f},
-                                    {0.27f, 0.3f},
-                                    {0.22f, 0.42f},
-                                    {0.12f, 0.5f},
-                                    {0.062f, 0.545f},
-                                    {0.056f, 0.6f},
-                                    {0.07f, 0.612f},
-                                    {0.068f, 0.625f}});
+                                              {0.2f, 0},
+                                              {0.262f, 0.035f},
+                                              {0.28f, 0.15f},
+                                              {0.27f, 0.3f},
+                                              {0.22f, 0.42f},
+                                              {0.12f, 0.5f},
+                                              {0.062f, 0.545f},
+                                              {0.056f, 0.6f},
+                                              {0.07f, 0.612f},
+                                              {0.068f, 0.625f}});
     PieceStyle glass;
     glass.color = Color(0.9f, 0.62f, 0.86f, 0.82f);
     glass.transparent = true;
@@ -91,8 +93,15 @@ ObjectModel BuildFlacon() {
     {
         ShellDesc shell;
         shell.surface = Revolution(body, 0.014f, flat);
-        shell.rows = {0, body.AtHeight(0.005f), body.AtHeight(0.1f), body.AtHeight(0.2f), body.AtHeight(0.3f),
-                      body.AtHeight(0.4f), body.AtHeight(0.48f), body.AtHeight(0.545f), 1};
+        shell.rows = {0,
+                      body.AtHeight(0.005f),
+                      body.AtHeight(0.1f),
+                      body.AtHeight(0.2f),
+                      body.AtHeight(0.3f),
+                      body.AtHeight(0.4f),
+                      body.AtHeight(0.48f),
+                      body.AtHeight(0.545f),
+                      1};
         shell.columns = {4, 0, 0, 0, 0, 0, 0, 6};
         shell.pieceWidth = 0.13f;
         b.AddShell(shell, glass);
@@ -101,7 +110,9 @@ ObjectModel BuildFlacon() {
     {
         std::vector<Vector3> pts;
         const int sides = 8;
-        struct Ring { float r, y, turn; };
+        struct Ring {
+            float r, y, turn;
+        };
         for (Ring ring : {Ring{0.04f, 0.627f, 0}, Ring{0.075f, 0.66f, 0.5f}, Ring{0.1f, 0.71f, 0},
                           Ring{0.085f, 0.765f, 0.5f}, Ring{0.045f, 0.805f, 0}, Ring{0.0f, 0.818f, 0}})
             for (int i = 0; i < sides; ++i) {
@@ -112,8 +123,10 @@ ObjectModel BuildFlacon() {
         stopper.color = Color(0.72f, 0.32f, 0.78f, 0.88f);
         stopper.transparent = true;
         stopper.smooth = false;
-        b.AddVoronoi(pts, {{0.04f, 0.68f, 0.02f}, {-0.04f, 0.69f, -0.02f}, {0.02f, 0.77f, -0.02f}, {-0.03f, 0.76f, 0.02f}},
-                     stopper);
+        b.AddVoronoi(
+            pts,
+            {{0.04f, 0.68f, 0.02f}, {-0.04f, 0.69f, -0.02f}, {0.02f, 0.77f, -0.02f}, {-0.03f, 0.76f, 0.02f}},
+            stopper);
     }
     return b.FinishObject("Flacon", "hit_glass_1", {0, 0.25f, 0}, {0, 0.22f, 0}, Color(1, 0.8f, 1));
 }
@@ -132,13 +145,15 @@ ObjectModel BuildLantern() {
     glass.gap = 0.002f;
     const float hw = 0.25f, baseTop = 0.06f, post0 = 0.19f, post1 = 0.22f, paneTop = 0.66f, frameTop = 0.7f;
 
-    b.AddVoronoi(BoxPoints({-hw, 0, -hw}, {hw, baseTop, hw}), GridSeeds(rng, {-hw, 0, -hw}, {hw, baseTop, hw}, 2, 1, 2), metal);
+    b.AddVoronoi(BoxPoints({-hw, 0, -hw}, {hw, baseTop, hw}),
+                 GridSeeds(rng, {-hw, 0, -hw}, {hw, baseTop, hw}, 2, 1, 2), metal);
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
             Vector3 lo(sx > 0 ? post0 : -post1, baseTop, sz > 0 ? post0 : -post1);
             Vector3 hi(sx > 0 ? post1 : -post0, paneTop, sz > 0 ? post1 : -post0);
-            b.AddVoronoi(BoxPoints(lo, hi), {{0.5f * (lo.x + hi.x), 0.25f, 0.5f * (lo.z + hi.z)},
-                                             {0.5f * (lo.x + hi.x), 0.5f, 0.5f * (lo.z + hi.z)}},
+            b.AddVoronoi(BoxPoints(lo, hi),
+                         {{0.5f * (lo.x + hi.x), 0.25f, 0.5f * (lo.z + hi.z)},
+                          {0.5f * (lo.x + hi.x), 0.5f, 0.5f * (lo.z + hi.z)}},
                          metal);
         }
     // Four panes of glass between the posts, each shattering into shards.
@@ -154,7 +169,8 @@ ObjectModel BuildLantern() {
         }
         // clang-format on
         // Three by three shards across the pane, whichever way it faces.
-        std::vector<Vector3> seeds = side < 2 ? GridSeeds(rng, lo, hi, 3, 3, 1, 0.4f) : GridSeeds(rng, lo, hi, 1, 3, 3, 0.4f);
+        std::vector<Vector3> seeds =
+            side < 2 ? GridSeeds(rng, lo, hi, 3, 3, 1, 0.4f) : GridSeeds(rng, lo, hi, 1, 3, 3, 0.4f);
         b.AddVoronoi(BoxPoints(lo, hi), seeds, glass);
     }
     // The frame over the panes and the roof with its cap and ring.
@@ -173,9 +189,16 @@ ObjectModel BuildLantern() {
         PieceStyle cap = metal;
         cap.smooth = true;
         cap.chainable = false;
-        LatheProfile knob = LatheProfile::Smooth({{0, roofTop}, {0.036f, roofTop}, {0.04f, roofTop + 0.02f}, {0.03f, roofTop + 0.038f}, {0, roofTop + 0.042f}});
-        b.AddPiece(LathePoints(knob, {}, 16, 10), [roofTop](Vector3 p) { return glm::normalize(p - Vector3(0, roofTop + 0.015f, 0)); }, cap);
-        std::vector<Vector3> ring = Circle({0, roofTop + 0.042f + 0.05f, 0}, 0.044f, {0, 1, 0}, {1, 0, 0}, 16);
+        LatheProfile knob = LatheProfile::Smooth({{0, roofTop},
+                                                  {0.036f, roofTop},
+                                                  {0.04f, roofTop + 0.02f},
+                                                  {0.03f, roofTop + 0.038f},
+                                                  {0, roofTop + 0.042f}});
+        b.AddPiece(
+            LathePoints(knob, {}, 16, 10),
+            [roofTop](Vector3 p) { return glm::normalize(p - Vector3(0, roofTop + 0.015f, 0)); }, cap);
+        std::vector<Vector3> ring =
+            Circle({0, roofTop + 0.042f + 0.05f, 0}, 0.044f, {0, 1, 0}, {1, 0, 0}, 16);
         AddTube(b, ring, std::vector<float>(ring.size(), 0.0075f), 4, cap);
     }
     return b.FinishObject("Lantern", "hit_glass_1", {0, 0.34f, 0}, {0, 0.3f, 0}, Color(1, 0.9f, 0.55f));

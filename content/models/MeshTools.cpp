@@ -17,7 +17,8 @@ void OrientByNormals(MeshData& m) {
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
         Vector3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-        if (glm::dot(n, m.normals[a] + m.normals[b] + m.normals[c]) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+        if (glm::dot(n, m.normals[a] + m.normals[b] + m.normals[c]) < 0)
+            std::swap(m.indices[t + 1], m.indices[t + 2]);
     }
 }
 
@@ -32,8 +33,8 @@ void Stitch(MeshData& m, uint32_t rows, uint32_t ring, bool wrapRows) {
 }
 }  // namespace
 
-MeshData LatheMesh(const std::vector<Vector2>& points, const std::vector<Vector2>& normals, const Frame& frame,
-                   int around) {
+MeshData LatheMesh(const std::vector<Vector2>& points, const std::vector<Vector2>& normals,
+                   const Frame& frame, int around) {
     MeshData m;
     const uint32_t ring = uint32_t(around) + 1;  // the seam is doubled so uvs could wrap
     for (size_t j = 0; j < points.size(); ++j)
@@ -51,8 +52,10 @@ MeshData LatheMesh(const std::vector<Vector2>& points, const std::vector<Vector2
     // Drop the triangles that collapsed on the axis.
     std::vector<uint32_t> kept;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const Vector3 &p = m.positions[m.indices[t]], &q = m.positions[m.indices[t + 1]], &r = m.positions[m.indices[t + 2]];
-        if (glm::length(glm::cross(q - p, r - p)) > 1e-12f) kept.insert(kept.end(), m.indices.begin() + long(t), m.indices.begin() + long(t) + 3);
+        const Vector3 &p = m.positions[m.indices[t]], &q = m.positions[m.indices[t + 1]],
+                      &r = m.positions[m.indices[t + 2]];
+        if (glm::length(glm::cross(q - p, r - p)) > 1e-12f)
+            kept.insert(kept.end(), m.indices.begin() + long(t), m.indices.begin() + long(t) + 3);
     }
     m.indices = std::move(kept);
     OrientByNormals(m);
@@ -69,17 +72,20 @@ MeshData LatheMesh(const LatheProfile& profile, const Frame& frame, int around, 
     return LatheMesh(pts, nrm, frame, around);
 }
 
-MeshData TubeMesh(const std::vector<Vector3>& path, const std::vector<float>& radius, int sides, bool closed) {
+MeshData TubeMesh(const std::vector<Vector3>& path, const std::vector<float>& radius, int sides,
+                  bool closed) {
     MeshData m;
-    const size_t n = closed ? path.size() - 1 : path.size();  // a closed path repeats its first point at the end
+    const size_t n =
+        closed ? path.size() - 1 : path.size();  // a closed path repeats its first point at the end
     Vector3 prevSide(0);
     for (size_t i = 0; i < n; ++i) {
         size_t next = closed ? (i + 1) % n : std::min(i + 1, n - 1);
         size_t prev = closed ? (i + n - 1) % n : (i > 0 ? i - 1 : 0);
         Vector3 t = glm::normalize(path[next] - path[prev]);
         // Carry the ring's orientation along the path so the tube does not twist.
-        Vector3 side = glm::length(prevSide) > 0 ? prevSide - t * glm::dot(prevSide, t)
-                                                 : glm::cross(t, std::abs(t.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+        Vector3 side = glm::length(prevSide) > 0
+                           ? prevSide - t * glm::dot(prevSide, t)
+                           : glm::cross(t, std::abs(t.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
         side = glm::normalize(side);
         prevSide = side;
         Vector3 up = glm::cross(t, side);
@@ -105,7 +111,8 @@ MeshData TubeMesh(const std::vector<Vector3>& path, const std::vector<float>& ra
                 m.normals.push_back(t);
             }
             for (int s = 0; s < sides; ++s)
-                m.indices.insert(m.indices.end(), {centre, centre + 1 + uint32_t(s), centre + 1 + uint32_t((s + 1) % sides)});
+                m.indices.insert(m.indices.end(),
+                                 {centre, centre + 1 + uint32_t(s), centre + 1 + uint32_t((s + 1) % sides)});
         }
     }
     OrientByNormals(m);

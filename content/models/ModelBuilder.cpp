@@ -1,10 +1,10 @@
 #include "content/models/ModelBuilder.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "platform/core/Log.h"
 
 namespace brittle {
 
@@ -28,8 +28,8 @@ Vector3 Centroid(const std::vector<Vector3>& v) {
 
 }  // namespace
 
-MeshData HullMesh(const engine::ConvexHull& hull, const std::vector<Vector3>& hints, bool smooth, Vector3 centre,
-                  float scale) {
+MeshData HullMesh(const engine::ConvexHull& hull, const std::vector<Vector3>& hints, bool smooth,
+                  Vector3 centre, float scale) {
     MeshData mesh;
     // Corners are shared by the triangles that agree on their normal; flat faces get their own corners.
     std::vector<std::vector<std::pair<Vector3, uint32_t>>> made(hull.vertices.size());
@@ -105,7 +105,8 @@ bool ModelBuilder::AddPiece(const std::vector<Vector3>& points, const std::vecto
     return true;
 }
 
-bool ModelBuilder::AddPiece(const std::vector<Vector3>& points, const NormalHint& hint, const PieceStyle& style) {
+bool ModelBuilder::AddPiece(const std::vector<Vector3>& points, const NormalHint& hint,
+                            const PieceStyle& style) {
     std::vector<Vector3> hints;
     if (hint) {
         hints.reserve(points.size());
@@ -171,7 +172,8 @@ int ModelBuilder::AddShell(const ShellDesc& d, const PieceStyle& style) {
         int n = size_t(k) < d.columns.size() ? d.columns[size_t(k)] : 0;
         if (n <= 0) {
             n = std::max(1, int(std::lround(across[size_t(k)] / d.pieceWidth)));
-            bool pole = (k == 0 && lengthAcross(0, 0, 1) < 0.02f) || (k == rows - 1 && lengthAcross(1, 0, 1) < 0.02f);
+            bool pole =
+                (k == 0 && lengthAcross(0, 0, 1) < 0.02f) || (k == rows - 1 && lengthAcross(1, 0, 1) < 0.02f);
             if (!pole && d.periodic) n = std::max(n, 3);
         }
         cols[size_t(k)] = n;
@@ -190,7 +192,8 @@ int ModelBuilder::AddShell(const ShellDesc& d, const PieceStyle& style) {
                 if (i < 0) i += int(steps.size());
                 return base + amp * steps[size_t(i)];
             }
-            return base + amp * (0.6f * std::sin(kTwoPi * f1 * u + p1) + 0.4f * std::sin(kTwoPi * f2 * u + p2));
+            return base +
+                   amp * (0.6f * std::sin(kTwoPi * f1 * u + p1) + 0.4f * std::sin(kTwoPi * f2 * u + p2));
         }
     };
     std::vector<Wave> bounds(size_t(rows) + 1);
@@ -198,7 +201,8 @@ int ModelBuilder::AddShell(const ShellDesc& d, const PieceStyle& style) {
         Wave& w = bounds[size_t(k)];
         w.base = d.rows[size_t(k)];
         if (k == 0 || k == rows) continue;
-        float h = std::min(d.rows[size_t(k)] - d.rows[size_t(k) - 1], d.rows[size_t(k) + 1] - d.rows[size_t(k)]);
+        float h =
+            std::min(d.rows[size_t(k)] - d.rows[size_t(k) - 1], d.rows[size_t(k) + 1] - d.rows[size_t(k)]);
         w.amp = d.rowJitter * 0.5f * h;
         int n = (cols[size_t(k) - 1] + cols[size_t(k)]) / 2;
         w.f1 = float(std::max(1, n / 2));
@@ -279,7 +283,8 @@ int ModelBuilder::AddShell(const ShellDesc& d, const PieceStyle& style) {
                 return std::abs(vb - va) < 1e-9f ? a : a + (b - a) * (v - va) / (vb - va);
             };
             float uMin = std::min(u0b, u0t), uMax = std::max(u1b, u1t);
-            float vMin = std::max(0.0f, d.rows[size_t(k)] - lo.amp), vMax = std::min(1.0f, d.rows[size_t(k) + 1] + hi.amp);
+            float vMin = std::max(0.0f, d.rows[size_t(k)] - lo.amp),
+                  vMax = std::min(1.0f, d.rows[size_t(k) + 1] + hi.amp);
             for (float v = vMin + vStep * 0.5f; v < vMax; v += vStep)
                 for (float u = uMin + uStep * 0.5f; u < uMax; u += uStep) {
                     if (v <= lo.At(u) || v >= hi.At(u)) continue;
@@ -292,8 +297,8 @@ int ModelBuilder::AddShell(const ShellDesc& d, const PieceStyle& style) {
     return added;
 }
 
-ObjectModel ModelBuilder::FinishObject(std::string id, std::string hitSound, Vector3 treasurePoint, Vector3 bombPoint,
-                                       Color rim, int chainCount) {
+ObjectModel ModelBuilder::FinishObject(std::string id, std::string hitSound, Vector3 treasurePoint,
+                                       Vector3 bombPoint, Color rim, int chainCount) {
     ObjectModel m;
     m.id = std::move(id);
     m.hitSound = std::move(hitSound);
@@ -303,18 +308,20 @@ ObjectModel ModelBuilder::FinishObject(std::string id, std::string hitSound, Vec
     PieceBounds(mPieces, m.boundsMin, m.boundsMax);
     Vector3 mid = 0.5f * (m.boundsMin + m.boundsMax);
     for (const auto& p : mPieces)
-        for (const auto& v : p.mesh.positions) m.boundingRadius = std::max(m.boundingRadius, glm::length(p.position + v - mid));
+        for (const auto& v : p.mesh.positions)
+            m.boundingRadius = std::max(m.boundingRadius, glm::length(p.position + v - mid));
 
-    // Chain pieces: one near each of chainCount directions around the axis, starting at the front (-z, where the
-    // camera starts) and turning the way the camera circles, at heights that alternate low, middle and high.
-    // Only pieces on the outside qualify: their centre at least 60% as far from the axis as the farthest centre
-    // at about the same height.
+    // Chain pieces: one near each of chainCount directions around the axis, starting at the front (-z, where
+    // the camera starts) and turning the way the camera circles, at heights that alternate low, middle and
+    // high. Only pieces on the outside qualify: their centre at least 60% as far from the axis as the
+    // farthest centre at about the same height.
     const float height = m.boundsMax.y - m.boundsMin.y;
     auto radial = [](Vector3 c) { return glm::length(glm::vec2(c.x, c.z)); };
     auto outside = [&](const Vector3& c) {
         float farthest = 0;
         for (const auto& q : mPieces)
-            if (std::abs(q.position.y - c.y) < 0.08f * height) farthest = std::max(farthest, radial(q.position));
+            if (std::abs(q.position.y - c.y) < 0.08f * height)
+                farthest = std::max(farthest, radial(q.position));
         return radial(c) >= 0.6f * farthest;
     };
     std::vector<bool> taken(mPieces.size(), false);

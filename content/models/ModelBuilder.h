@@ -4,13 +4,13 @@
 // single convex parts) and the builder turns each region into a piece whose mesh is the convex hull of the
 // region's points.
 
-#include "content/models/ModelGeometry.h"
-#include "content/models/ObjectModel.h"
-#include "platform/geometry/ConvexHull.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "content/models/ModelGeometry.h"
+#include "content/models/ObjectModel.h"
+#include "platform/geometry/ConvexHull.h"
 
 namespace brittle {
 
@@ -21,12 +21,13 @@ using NormalHint = std::function<engine::Vector3(engine::Vector3 p)>;
 
 struct PieceStyle {
     engine::Color color{1, 1, 1, 1};
-    float shade = 0.04f;   // each piece's colour varies by up to this fraction, so cracks read as pieces
-    DetailColor detail;    // vertex colours (multipliers); none: the mesh has no colours
+    float shade = 0.04f;  // each piece's colour varies by up to this fraction, so cracks read as pieces
+    DetailColor detail;   // vertex colours (multipliers); none: the mesh has no colours
     bool transparent = false;
-    bool smooth = true;     // use the surface's normals where a face follows the surface, flat faces elsewhere
+    bool smooth = true;  // use the surface's normals where a face follows the surface, flat faces elsewhere
     bool chainable = true;  // may become a chain piece (small trims and inlays may not)
-    float gap = 0.0025f;    // each piece shrinks about its centre by roughly this distance, leaving a thin crack
+    float gap =
+        0.0025f;  // each piece shrinks about its centre by roughly this distance, leaving a thin crack
 };
 
 // A shell (a surface with a thickness) cut into rows along v and columns across u. Row boundaries wave and
@@ -38,7 +39,7 @@ struct ShellDesc {
     std::vector<float> rows{0, 1};  // row boundaries along v, increasing from 0 to 1
     std::vector<int> columns;       // pieces across each row; 0 or missing: from pieceWidth
     float pieceWidth = 0.13f;       // wanted width of a piece across u, in units
-    bool alignColumns = false;      // straight cuts at u = (j + columnPhase) / n in every row (staves, flutes)
+    bool alignColumns = false;  // straight cuts at u = (j + columnPhase) / n in every row (staves, flutes)
     float columnPhase = 0;
     float rowJitter = 0.35f;     // waviness of inner row boundaries, as a fraction of half the smaller row
     float columnJitter = 0.25f;  // slant and shift of column cuts, as a fraction of a column
@@ -55,7 +56,8 @@ public:
     // Returns false (and adds nothing) when the points span no solid.
     bool AddPiece(const std::vector<engine::Vector3>& points, const std::vector<engine::Vector3>& hints,
                   const PieceStyle& style);
-    bool AddPiece(const std::vector<engine::Vector3>& points, const NormalHint& hint, const PieceStyle& style);
+    bool AddPiece(const std::vector<engine::Vector3>& points, const NormalHint& hint,
+                  const PieceStyle& style);
     // The convex solid cut into the Voronoi cells of the seeds; returns the number of pieces added.
     int AddVoronoi(const std::vector<engine::Vector3>& solid, const std::vector<engine::Vector3>& seeds,
                    const PieceStyle& style, const NormalHint& hint = {});
@@ -80,10 +82,10 @@ private:
     std::vector<bool> mChainable;
 };
 
-// Mesh of a convex hull, positions relative to centre, each corner shrunk towards it by factor scale. A corner
-// takes its point's hint as normal when the face follows the surface there, the face normal otherwise.
-engine::MeshData HullMesh(const engine::ConvexHull& hull, const std::vector<engine::Vector3>& hints, bool smooth,
-                          engine::Vector3 centre, float scale);
+// Mesh of a convex hull, positions relative to centre, each corner shrunk towards it by factor scale. A
+// corner takes its point's hint as normal when the face follows the surface there, the face normal otherwise.
+engine::MeshData HullMesh(const engine::ConvexHull& hull, const std::vector<engine::Vector3>& hints,
+                          bool smooth, engine::Vector3 centre, float scale);
 // Bounds of a set of pieces (positions plus local vertices).
 void PieceBounds(const std::vector<PieceModel>& pieces, engine::Vector3& lo, engine::Vector3& hi);
 

@@ -1,10 +1,10 @@
 #include "content/models/ModelGeometry.h"
 
-#include "platform/geometry/ConvexHull.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "platform/geometry/ConvexHull.h"
 
 namespace brittle {
 
@@ -25,7 +25,8 @@ LatheProfile LatheProfile::Smooth(const std::vector<Vector2>& c, int steps) {
         Vector2 p0 = c[std::max(i - 1, 0)], p1 = c[i], p2 = c[i + 1], p3 = c[std::min(i + 2, n - 1)];
         for (int s = 0; s < steps; ++s) {
             float t = float(s) / float(steps), t2 = t * t, t3 = t2 * t;
-            p.mPoints.push_back(0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+            p.mPoints.push_back(0.5f * ((2.0f * p1) + (-p0 + p2) * t +
+                                        (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
                                         (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3));
         }
     }
@@ -38,7 +39,8 @@ LatheProfile LatheProfile::Smooth(const std::vector<Vector2>& c, int steps) {
 LatheProfile LatheProfile::Polyline(const std::vector<Vector2>& c, int steps) {
     LatheProfile p;
     for (size_t i = 0; i + 1 < c.size(); ++i)
-        for (int s = 0; s < steps; ++s) p.mPoints.push_back(glm::mix(c[i], c[i + 1], float(s) / float(steps)));
+        for (int s = 0; s < steps; ++s)
+            p.mPoints.push_back(glm::mix(c[i], c[i + 1], float(s) / float(steps)));
     if (!c.empty()) p.mPoints.push_back(c.back());
     p.Finish();
     return p;
@@ -110,8 +112,8 @@ Frame Frame::AlongAxis(Vector3 origin, Vector3 yAxis, Vector3 scale) {
     return f;
 }
 
-Surface Revolution(const LatheProfile& profile, float thickness, const Frame& frame, RadialFactor factor, float angle0,
-                   float angle1) {
+Surface Revolution(const LatheProfile& profile, float thickness, const Frame& frame, RadialFactor factor,
+                   float angle0, float angle1) {
     return [profile, thickness, frame, factor, angle0, angle1](float u, float v) {
         auto local = [&](float uu, float vv) {
             Vector2 pr = profile.Point(vv);
@@ -197,7 +199,8 @@ std::vector<Vector3> ClipConvex(const std::vector<Vector3>& points, Vector3 n, f
     return out;
 }
 
-std::vector<std::vector<Vector3>> VoronoiCells(const std::vector<Vector3>& solid, const std::vector<Vector3>& seeds) {
+std::vector<std::vector<Vector3>> VoronoiCells(const std::vector<Vector3>& solid,
+                                               const std::vector<Vector3>& seeds) {
     std::vector<std::vector<Vector3>> cells;
     std::vector<int> order(seeds.size());
     for (size_t i = 0; i < seeds.size(); ++i) {

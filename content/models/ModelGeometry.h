@@ -2,11 +2,11 @@
 // Shape helpers for the procedural models: a deterministic random source, profiles of surfaces of revolution,
 // parametric surfaces with a thickness, and convex cutting. Internal to content/models.
 
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace brittle {
 
@@ -26,9 +26,9 @@ private:
     uint64_t mState;
 };
 
-// A curve in the half-plane (x = radius >= 0, y = height), parametrised by arc length over [0, 1]. Walking the
-// curve with increasing parameter, the outward side is on the right: going up the outside of a vase from its
-// foot, the normal points away from the axis.
+// A curve in the half-plane (x = radius >= 0, y = height), parametrised by arc length over [0, 1]. Walking
+// the curve with increasing parameter, the outward side is on the right: going up the outside of a vase from
+// its foot, the normal points away from the axis.
 class LatheProfile {
 public:
     // Catmull-Rom curve through the control points.
@@ -69,7 +69,8 @@ struct Frame {
     engine::Vector3 Point(engine::Vector3 p) const { return origin + axes * (scale * p); }
     engine::Vector3 Direction(engine::Vector3 n) const { return glm::normalize(axes * (n / scale)); }
     // A frame whose local y axis is the given world direction (for lying shapes).
-    static Frame AlongAxis(engine::Vector3 origin, engine::Vector3 yAxis, engine::Vector3 scale = engine::Vector3(1));
+    static Frame AlongAxis(engine::Vector3 origin, engine::Vector3 yAxis,
+                           engine::Vector3 scale = engine::Vector3(1));
 };
 
 // Radial factor of a surface of revolution at (u, v): 1 for a round section; flutes and polygonal staves
@@ -78,8 +79,8 @@ using RadialFactor = std::function<float(float u, float v)>;
 
 // A surface of revolution of the profile about the local y axis, u in [0, 1] covering the angles
 // [angle0, angle1] (radians; a full turn by default, starting at local +x and turning towards +z).
-Surface Revolution(const LatheProfile& profile, float thickness, const Frame& frame = {}, RadialFactor factor = {},
-                   float angle0 = 0, float angle1 = 6.28318530718f);
+Surface Revolution(const LatheProfile& profile, float thickness, const Frame& frame = {},
+                   RadialFactor factor = {}, float angle0 = 0, float angle1 = 6.28318530718f);
 
 // Radial factor of a regular polygon of n sides (the flat staves of a barrel, the boards of a chest lid); the
 // corners are at u = (k + phase) / n.
@@ -89,9 +90,10 @@ RadialFactor FluteFactor(int flutes, float depth, float v0, float v1);
 
 // Points of a convex solid cut by the half-space dot(n, p) <= d: the corners that stay, plus the points where
 // the hull's edges cross the plane. Empty when nothing stays or the rest has no volume.
-std::vector<engine::Vector3> ClipConvex(const std::vector<engine::Vector3>& points, engine::Vector3 n, float d);
-// The Voronoi cells of the seeds inside the convex solid of the points: one point set per seed (empty cells are
-// left out). Cells share their faces exactly, so they tile the solid.
+std::vector<engine::Vector3> ClipConvex(const std::vector<engine::Vector3>& points, engine::Vector3 n,
+                                        float d);
+// The Voronoi cells of the seeds inside the convex solid of the points: one point set per seed (empty cells
+// are left out). Cells share their faces exactly, so they tile the solid.
 std::vector<std::vector<engine::Vector3>> VoronoiCells(const std::vector<engine::Vector3>& solid,
                                                        const std::vector<engine::Vector3>& seeds);
 

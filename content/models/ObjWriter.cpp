@@ -1,8 +1,8 @@
 #include "content/models/ObjWriter.h"
 
-#include "platform/core/Log.h"
-
 #include <fstream>
+
+#include "platform/core/Log.h"
 
 namespace brittle {
 
@@ -16,7 +16,8 @@ std::string ObjText(const std::vector<PieceModel>& pieces) {
             out += fmt::format("v {} {} {}\n", p.position.x + v.x, p.position.y + v.y, p.position.z + v.z);
         for (const auto& n : p.mesh.normals) out += fmt::format("vn {} {} {}\n", n.x, n.y, n.z);
         for (size_t t = 0; t + 2 < p.mesh.indices.size(); t += 3) {
-            size_t a = base + p.mesh.indices[t], b = base + p.mesh.indices[t + 1], c = base + p.mesh.indices[t + 2];
+            size_t a = base + p.mesh.indices[t], b = base + p.mesh.indices[t + 1],
+                   c = base + p.mesh.indices[t + 2];
             out += fmt::format("f {}//{} {}//{} {}//{}\n", a, a, b, b, c, c);
         }
         base += p.mesh.positions.size();

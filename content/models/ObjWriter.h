@@ -1,10 +1,10 @@
 #pragma once
 // Wavefront OBJ text of a model, one group per piece, for looking at a model in any 3D viewer.
 
-#include "content/models/ObjectModel.h"
-
 #include <string>
 #include <vector>
+
+#include "content/models/ObjectModel.h"
 
 namespace brittle {
 

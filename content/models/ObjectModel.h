@@ -1,18 +1,18 @@
 #pragma once
 // The game's procedural models as pure data: meshes and their layout, ready for the template builders to turn
-// into scene objects (a piece becomes a child with a mesh renderer, a convex-hull collider over its mesh points,
-// a kinematic rigid body and a BreakablePart). Nothing here needs a scene, a renderer or physics.
+// into scene objects (a piece becomes a child with a mesh renderer, a convex-hull collider over its mesh
+// points, a kinematic rigid body and a BreakablePart). Nothing here needs a scene, a renderer or physics.
 //
 // Units and axes: one unit is about a metre of the game world; y is up; the camera of a level looks from -z
-// towards +z. Every breakable object stands on the ground plane y = 0, centred on the vertical axis through the
-// origin, about 0.8 to 1.1 units tall and 0.5 to 0.9 wide.
-
-#include "platform/core/Math.h"
-#include "platform/render/MeshData.h"
+// towards +z. Every breakable object stands on the ground plane y = 0, centred on the vertical axis through
+// the origin, about 0.8 to 1.1 units tall and 0.5 to 0.9 wide.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/MeshData.h"
 
 namespace brittle {
 
@@ -40,13 +40,14 @@ struct PieceContacts {
 struct ObjectModel {
     std::string id;
     std::vector<PieceModel> pieces;
-    std::vector<int> chainParts;  // indices into pieces, in the order a Chain level must break them
+    std::vector<int> chainParts;       // indices into pieces, in the order a Chain level must break them
     engine::Vector3 treasurePoint{0};  // inside the hollow centre, where the treasure holder sits
     engine::Vector3 bombPoint{0};      // inside the hollow centre, where the bomb sits in Bomb levels
-    std::string hitSound;              // "hit_wood_1", "hit_glass_1", "hit_ceramic_1", "hit_metal_1", "hit_stone_1"
+    std::string hitSound;  // "hit_wood_1", "hit_glass_1", "hit_ceramic_1", "hit_metal_1", "hit_stone_1"
     engine::Vector3 boundsMin{0}, boundsMax{0};  // of every vertex of every piece
     float boundingRadius = 0;                    // from the centre of the bounds
-    engine::Color rimColor{1, 1, 1, 1};  // a rim tint that suits the object, for previews; levels set their own
+    engine::Color rimColor{1, 1, 1,
+                           1};  // a rim tint that suits the object, for previews; levels set their own
     // The catalogue's objects have their contact graph; a model without one (a gem's pieces, which hang
     // in the treasure holder) keeps every unbroken piece where it is.
     PieceContacts contacts;
@@ -68,9 +69,9 @@ const ObjectModel& GetObjectModel(std::string_view id);
 std::vector<std::string> ObjectModelIds();
 
 // Hammers: orientation of every hammer model. The centre of the striking face is at the origin and the face
-// looks along +z (the holder turns the hammer's pivot so that +z points from the struck point into the object,
-// and drops the pivot onto the struck point, so the face meets the surface there). The head extends from the
-// face towards -z and the handle rises from the head along +y to about y = 0.3.
+// looks along +z (the holder turns the hammer's pivot so that +z points from the struck point into the
+// object, and drops the pivot onto the struck point, so the face meets the surface there). The head extends
+// from the face towards -z and the handle rises from the head along +y to about y = 0.3.
 const PropModel& GetHammerModel(std::string_view id);
 std::vector<std::string> HammerModelIds();
 
@@ -78,16 +79,17 @@ std::vector<std::string> HammerModelIds();
 const PropModel& GetTreasureModel(std::string_view id);
 std::vector<std::string> TreasureModelIds();
 
-// Gems ("Treasures/Gems/" + id): faceted, centred on the origin. The "_Parts" version is the same gem cut into
-// 8 to 20 convex pieces that fit together into the whole gem (no chain parts, hit sound "hit_glass_1").
+// Gems ("Treasures/Gems/" + id): faceted, centred on the origin. The "_Parts" version is the same gem cut
+// into 8 to 20 convex pieces that fit together into the whole gem (no chain parts, hit sound "hit_glass_1").
 const PropModel& GetGemModel(std::string_view id);
-const ObjectModel& GetGemPartsModel(std::string_view gemId);  // gemId as "Ruby_1"; the model id is "Ruby_1_Parts"
+const ObjectModel& GetGemPartsModel(
+    std::string_view gemId);  // gemId as "Ruby_1"; the model id is "Ruby_1_Parts"
 std::vector<std::string> GemModelIds();
 
 // The bomb of Bomb levels: a round black bomb with a cap and a fuse, about 0.2 units, centred on the origin.
 const PropModel& GetBombModel();
-// The ground: a disc 6 units wide whose top is the plane y = 0, 0.04 thick, smooth normals, uvs mapping the disc
-// onto the unit square (centre at (0.5, 0.5)) for the mask that fades its edge.
+// The ground: a disc 6 units wide whose top is the plane y = 0, 0.04 thick, smooth normals, uvs mapping the
+// disc onto the unit square (centre at (0.5, 0.5)) for the mask that fades its edge.
 const PropModel& GetGroundModel();
 // A small shard (about 0.03 units) for the hit effect's particles, centred on the origin.
 const PropModel& GetHitShardModel();

@@ -1,11 +1,10 @@
-#include "content/models/ObjectModel.h"
+#include <map>
+#include <memory>
 
+#include "content/models/ObjectModel.h"
 #include "content/models/ObjectRecipes.h"
 #include "content/models/PieceContacts.h"
 #include "platform/core/Log.h"
-
-#include <map>
-#include <memory>
 
 namespace brittle {
 
@@ -18,12 +17,18 @@ struct Entry {
 
 // The catalogue's objects, in the order the game lists them.
 constexpr Entry kObjects[] = {
-    {"PiggyBank", BuildPiggyBank},   {"BoxWooden", BuildBoxWooden},
-    {"ColumnAntique", BuildColumnAntique}, {"ChristmasTreeToy", BuildChristmasTreeToy},
-    {"Flacon", BuildFlacon},         {"Vase", BuildVase},
-    {"Barrel", BuildBarrel},         {"Amphora", BuildAmphora},
-    {"Chest", BuildChest},           {"Lantern", BuildLantern},
-    {"Bell", BuildBell},             {"Teapot", BuildTeapot},
+    {"PiggyBank", BuildPiggyBank},
+    {"BoxWooden", BuildBoxWooden},
+    {"ColumnAntique", BuildColumnAntique},
+    {"ChristmasTreeToy", BuildChristmasTreeToy},
+    {"Flacon", BuildFlacon},
+    {"Vase", BuildVase},
+    {"Barrel", BuildBarrel},
+    {"Amphora", BuildAmphora},
+    {"Chest", BuildChest},
+    {"Lantern", BuildLantern},
+    {"Bell", BuildBell},
+    {"Teapot", BuildTeapot},
 };
 
 }  // namespace

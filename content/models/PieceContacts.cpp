@@ -10,7 +10,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kFaceTolerance = 2e-4f;  // units: how far a piece's corners may stand above its faces (as built)
+constexpr float kFaceTolerance =
+    2e-4f;  // units: how far a piece's corners may stand above its faces (as built)
 
 struct Shape {
     std::vector<Vector3> corners;           // of its mesh, in the model's frame
@@ -45,7 +46,8 @@ Shape ShapeOf(const PieceModel& piece) {
         bool face = length >= 1e-2f * longest * longest;
         if (!face) {
             float above = 0;
-            for (const Vector3& p : shape.corners) above = std::max(above, glm::dot(plane.normal, p) - plane.distance);
+            for (const Vector3& p : shape.corners)
+                above = std::max(above, glm::dot(plane.normal, p) - plane.distance);
             face = above <= kFaceTolerance;
         }
         if (face) shape.planes.push_back(plane);

@@ -1,8 +1,8 @@
-#include "content/models/ObjectRecipes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "content/models/ObjectRecipes.h"
 
 namespace brittle::recipe {
 
@@ -15,7 +15,9 @@ Vector3 EllipsoidSurface::Point(Vector3 dir) const {
     return centre + d / std::sqrt(glm::dot(q, q));
 }
 
-Vector3 EllipsoidSurface::Normal(Vector3 p) const { return glm::normalize((p - centre) / (radii * radii)); }
+Vector3 EllipsoidSurface::Normal(Vector3 p) const {
+    return glm::normalize((p - centre) / (radii * radii));
+}
 
 namespace {
 void Basis(Vector3 n, Vector3& t1, Vector3& t2) {
@@ -40,8 +42,8 @@ std::vector<Vector3> LensPoints(Vector3 p, Vector3 n, float rx, float ry, float 
     return pts;
 }
 
-std::vector<Vector3> TubeSegmentPoints(const std::vector<Vector3>& path, const std::vector<float>& radius, size_t a,
-                                       size_t b, int sides) {
+std::vector<Vector3> TubeSegmentPoints(const std::vector<Vector3>& path, const std::vector<float>& radius,
+                                       size_t a, size_t b, int sides) {
     std::vector<Vector3> pts;
     for (size_t i = a; i <= b && i < path.size(); ++i) {
         Vector3 t = path[std::min(i + 1, path.size() - 1)] - path[i > 0 ? i - 1 : 0];
@@ -101,7 +103,11 @@ float Smooth(float a, float b, float x) {
     return t * t * (3 - 2 * t);
 }
 
-Color Mul(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+Color Mul(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
 
 }  // namespace brittle::recipe

@@ -1,9 +1,9 @@
 // The antique column (marble) and the bell (bronze).
 
-#include "content/models/ObjectRecipes.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "content/models/ObjectRecipes.h"
 
 namespace brittle {
 
@@ -40,21 +40,22 @@ ObjectModel BuildColumnAntique() {
                  GridSeeds(rng, {-0.24f, abacus0, -0.24f}, {0.24f, abacus1, 0.24f}, 2, 1, 3), block);
 
     LatheProfile outer = LatheProfile::Smooth({{0.205f, plinth},
-                                     {0.222f, plinth + 0.025f},
-                                     {0.205f, plinth + 0.052f},
-                                     {0.18f, plinth + 0.064f},
-                                     {0.168f, plinth + 0.085f},
-                                     {0.166f, 0.3f},
-                                     {0.16f, 0.55f},
-                                     {0.15f, 0.77f},
-                                     {0.162f, 0.785f},
-                                     {0.152f, 0.8f},
-                                     {0.17f, 0.83f},
-                                     {0.212f, 0.875f},
-                                     {0.226f, abacus0}});
+                                               {0.222f, plinth + 0.025f},
+                                               {0.205f, plinth + 0.052f},
+                                               {0.18f, plinth + 0.064f},
+                                               {0.168f, plinth + 0.085f},
+                                               {0.166f, 0.3f},
+                                               {0.16f, 0.55f},
+                                               {0.15f, 0.77f},
+                                               {0.162f, 0.785f},
+                                               {0.152f, 0.8f},
+                                               {0.17f, 0.83f},
+                                               {0.212f, 0.875f},
+                                               {0.226f, abacus0}});
     const float shaft0 = outer.AtHeight(0.165f), shaft1 = outer.AtHeight(0.776f);
     const int flutes = 16;
-    Surface surface = Revolution(outer, 0.055f, {}, FluteFactor(flutes, 0.07f, shaft0 + 0.01f, shaft1 - 0.01f));
+    Surface surface =
+        Revolution(outer, 0.055f, {}, FluteFactor(flutes, 0.07f, shaft0 + 0.01f, shaft1 - 0.01f));
     ShellDesc base;
     base.surface = surface;
     base.rows = {0, shaft0};
@@ -80,15 +81,15 @@ ObjectModel BuildBell() {
     ModelBuilder b(0xBE11);
     const Color bronze(0.84f, 0.63f, 0.3f);
     LatheProfile outer = LatheProfile::Smooth({{0.34f, 0},
-                                     {0.336f, 0.035f},
-                                     {0.29f, 0.12f},
-                                     {0.238f, 0.25f},
-                                     {0.212f, 0.4f},
-                                     {0.205f, 0.52f},
-                                     {0.19f, 0.62f},
-                                     {0.14f, 0.69f},
-                                     {0.07f, 0.714f},
-                                     {0, 0.72f}});
+                                               {0.336f, 0.035f},
+                                               {0.29f, 0.12f},
+                                               {0.238f, 0.25f},
+                                               {0.212f, 0.4f},
+                                               {0.205f, 0.52f},
+                                               {0.19f, 0.62f},
+                                               {0.14f, 0.69f},
+                                               {0.07f, 0.714f},
+                                               {0, 0.72f}});
     // Cast rings round the waist and the shoulder.
     DetailColor rings = [](Vector3 p) {
         auto line = [&](float y) { return Smooth(0.012f, 0.004f, std::abs(p.y - y)); };
@@ -97,8 +98,14 @@ ObjectModel BuildBell() {
     };
     ShellDesc shell;
     shell.surface = Revolution(outer, 0.03f);
-    shell.rows = {0, outer.AtHeight(0.11f), outer.AtHeight(0.22f), outer.AtHeight(0.34f), outer.AtHeight(0.46f),
-                  outer.AtHeight(0.58f), outer.AtHeight(0.68f), 1};
+    shell.rows = {0,
+                  outer.AtHeight(0.11f),
+                  outer.AtHeight(0.22f),
+                  outer.AtHeight(0.34f),
+                  outer.AtHeight(0.46f),
+                  outer.AtHeight(0.58f),
+                  outer.AtHeight(0.68f),
+                  1};
     shell.columns = {0, 0, 0, 0, 0, 0, 4};
     shell.pieceWidth = 0.15f;
     PieceStyle metal;
@@ -109,7 +116,8 @@ ObjectModel BuildBell() {
     std::vector<Vector3> loop;
     for (int i = 0; i <= 12; ++i) {
         float a = kPi * float(i) / 12;
-        loop.push_back({0.055f * std::cos(a), 0.72f + 0.004f + 0.07f * std::sin(a), 0});  // ends set into the crown
+        loop.push_back(
+            {0.055f * std::cos(a), 0.72f + 0.004f + 0.07f * std::sin(a), 0});  // ends set into the crown
     }
     PieceStyle crown = metal;
     crown.detail = {};

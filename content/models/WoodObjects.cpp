@@ -1,11 +1,11 @@
 // Wooden objects: the box, the barrel and the treasure chest. Boards split across their grain into a few
 // pieces each; metal hoops and bands break into short segments.
 
-#include "content/models/ObjectRecipes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "content/models/ObjectRecipes.h"
 
 namespace brittle {
 
@@ -18,7 +18,9 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // A warm wood tone that differs from board to board.
-Color BoardColor(Rng& rng, Color light, Color dark) { return Mix(light, dark, rng.Unit()); }
+Color BoardColor(Rng& rng, Color light, Color dark) {
+    return Mix(light, dark, rng.Unit());
+}
 
 // A board (a box) split across its longest side into `pieces` pieces by slanted cuts.
 void AddBoard(ModelBuilder& b, Vector3 lo, Vector3 hi, int pieces, const PieceStyle& style) {
@@ -61,7 +63,8 @@ ObjectModel BuildBoxWooden() {
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
             style.color = Mul(BoardColor(rng, light, dark), 0.92f);
-            Vector3 lo(sx > 0 ? in : -hw, 0, sz > 0 ? in : -hw), hi(sx > 0 ? hw : -in, height, sz > 0 ? hw : -in);
+            Vector3 lo(sx > 0 ? in : -hw, 0, sz > 0 ? in : -hw),
+                hi(sx > 0 ? hw : -in, height, sz > 0 ? hw : -in);
             AddBoard(b, lo, hi, 3, style);
         }
     // Walls of four boards each, between the posts, standing slightly back from them.
@@ -100,7 +103,8 @@ ObjectModel BuildBarrel() {
     Rng& rng = b.Random();
     const int staves = 16;
     const float height = 0.92f, thick = 0.03f;
-    LatheProfile outer = LatheProfile::Smooth({{0.25f, 0}, {0.29f, 0.23f}, {0.305f, height / 2}, {0.29f, 0.69f}, {0.25f, height}});
+    LatheProfile outer = LatheProfile::Smooth(
+        {{0.25f, 0}, {0.29f, 0.23f}, {0.305f, height / 2}, {0.29f, 0.69f}, {0.25f, height}});
     // The staves: a sixteen-sided shell, each stave broken in three.
     {
         ShellDesc shell;
@@ -111,7 +115,8 @@ ObjectModel BuildBarrel() {
         shell.rowJitter = 0.45f;
         // Each stave gets its own tone; the shell helper colours per piece, so colour the staves by angle.
         std::vector<Color> tones;
-        for (int i = 0; i < staves; ++i) tones.push_back(BoardColor(rng, Color(0.78f, 0.52f, 0.3f), Color(0.58f, 0.36f, 0.2f)));
+        for (int i = 0; i < staves; ++i)
+            tones.push_back(BoardColor(rng, Color(0.78f, 0.52f, 0.3f), Color(0.58f, 0.36f, 0.2f)));
         PieceStyle style;
         style.shade = 0.02f;
         style.detail = [tones](Vector3 p) {
@@ -150,7 +155,8 @@ ObjectModel BuildBarrel() {
             const float r = std::min(insideAt(y0), insideAt(y1)) * std::cos(kPi / float(staves));
             style.color = BoardColor(rng, Color(0.72f, 0.48f, 0.28f), Color(0.6f, 0.38f, 0.22f));
             std::vector<Vector3> seeds;
-            for (int i = 0; i < 4; ++i) seeds.push_back({-0.165f + 0.11f * float(i), 0.5f * (y0 + y1), 0.05f * rng.Signed()});
+            for (int i = 0; i < 4; ++i)
+                seeds.push_back({-0.165f + 0.11f * float(i), 0.5f * (y0 + y1), 0.05f * rng.Signed()});
             b.AddVoronoi(PolygonPrism(staves, r, y0, y1), seeds, style);
         }
     }
@@ -189,7 +195,8 @@ ObjectModel BuildChest() {
     lying.axes = glm::mat3(Vector3(0, 0, -1), Vector3(1, 0, 0), Vector3(0, 1, 0));
     {
         ShellDesc lid;
-        lid.surface = Revolution(LatheProfile::Polyline({{hz, -hx}, {hz, hx}}), t, lying, PolygonFactor(6, 0, 0.5f), 0, kPi);
+        lid.surface = Revolution(LatheProfile::Polyline({{hz, -hx}, {hz, hx}}), t, lying,
+                                 PolygonFactor(6, 0, 0.5f), 0, kPi);
         lid.periodic = false;
         lid.rows = {0, 0.5f, 1};
         lid.columns = {6, 6};
@@ -208,8 +215,10 @@ ObjectModel BuildChest() {
                     pts.push_back({x, height + r * std::sin(a), -r * std::cos(a)});
             }
             wood.color = BoardColor(rng, light, dark);
-            b.AddVoronoi(pts, {{side * (hx - 0.02f), height + 0.06f, -0.1f}, {side * (hx - 0.02f), height + 0.12f, 0.1f}},
-                         wood);
+            b.AddVoronoi(
+                pts,
+                {{side * (hx - 0.02f), height + 0.06f, -0.1f}, {side * (hx - 0.02f), height + 0.12f, 0.1f}},
+                wood);
         }
     }
     // Brass bands over the lid and down the front and back, and the lock.
@@ -220,8 +229,9 @@ ObjectModel BuildChest() {
     metal.gap = 0.0015f;
     for (float x : {-0.25f, 0.25f}) {
         ShellDesc band;
-        band.surface = Revolution(LatheProfile::Polyline({{hz + 0.011f, x - 0.025f}, {hz + 0.011f, x + 0.025f}}), 0.008f, lying,
-                                  PolygonFactor(6, 0, 0.5f), 0, kPi);
+        band.surface =
+            Revolution(LatheProfile::Polyline({{hz + 0.011f, x - 0.025f}, {hz + 0.011f, x + 0.025f}}), 0.008f,
+                       lying, PolygonFactor(6, 0, 0.5f), 0, kPi);
         band.periodic = false;
         band.columns = {6};
         band.alignColumns = true;
@@ -232,7 +242,8 @@ ObjectModel BuildChest() {
             AddBoard(b, lo, hi, 2, metal);
         }
     }
-    std::vector<Vector3> lock = BoxPoints({-0.055f, height - 0.13f, -hz - 0.016f}, {0.055f, height - 0.01f, -hz - 0.003f});
+    std::vector<Vector3> lock =
+        BoxPoints({-0.055f, height - 0.13f, -hz - 0.016f}, {0.055f, height - 0.01f, -hz - 0.003f});
     metal.color = Color(0.92f, 0.75f, 0.32f);
     b.AddPiece(lock, NormalHint{}, metal);
     return b.FinishObject("Chest", "hit_wood_1", {0, 0.34f, 0}, {0, 0.3f, 0}, Color(1, 0.85f, 0.5f));

@@ -1,5 +1,8 @@
 #include "game/core/App.h"
 
+#include <clocale>
+#include <locale>
+
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
 #include "game/core/Info.h"
@@ -10,9 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Objects.h"
-
-#include <clocale>
-#include <locale>
 
 namespace brittle {
 

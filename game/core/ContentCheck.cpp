@@ -80,7 +80,8 @@ public:
         if (treasureIds && gemIds) {
             for (const auto& [id, entry] : *gemIds)
                 if (treasureIds->count(id))
-                    Add(gems.file, Entry(entry, id), "the id \"" + engine::Excerpt(id) + "\" is also a treasure's id");
+                    Add(gems.file, Entry(entry, id),
+                        "the id \"" + engine::Excerpt(id) + "\" is also a treasure's id");
         }
         CheckOrder(order, levels.readable);
         return Problems();
@@ -129,8 +130,9 @@ private:
             return r;
         }
         if (r.entries.Count() > kMaxEntries) {
-            Add(r.file, "", "has " + std::to_string(r.entries.Count()) + " entries; the game takes at most " +
-                                std::to_string(kMaxEntries));
+            Add(r.file, "",
+                "has " + std::to_string(r.entries.Count()) + " entries; the game takes at most " +
+                    std::to_string(kMaxEntries));
             return r;
         }
         r.readable = true;
@@ -158,7 +160,8 @@ private:
             return Add(file, entry, "\"" + member + "\" is not an object of texts by language");
         for (const std::string& code : texts.MemberNames())
             if (!texts[code].IsString())
-                Add(file, entry, "\"" + member + "\" has a \"" + engine::Excerpt(code) + "\" value that is not text");
+                Add(file, entry,
+                    "\"" + member + "\" has a \"" + engine::Excerpt(code) + "\" value that is not text");
         for (const std::string& code : mLanguages)
             if (texts[code].AsString().empty())
                 Add(file, entry, "\"" + member + "\" has no \"" + code + "\" text");
@@ -180,7 +183,8 @@ private:
             if (id.empty()) {
                 if (mAll) Add(r.file, entry, "\"id\" is missing or empty");
             } else if (auto [it, added] = ids.emplace(id, i); !added && mAll) {
-                Add(r.file, entry, "the id \"" + engine::Excerpt(id) + "\" is already entry " + std::to_string(it->second));
+                Add(r.file, entry,
+                    "the id \"" + engine::Excerpt(id) + "\" is already entry " + std::to_string(it->second));
             }
             if (mAll)
                 for (const char* member : textMembers) CheckTexts(r.file, entry, e, member);
@@ -218,7 +222,8 @@ private:
         if (id.empty()) return Add(file, entry, std::string("has no \"") + member + "\"");
         if (ids && !ids->count(id))
             Add(file, entry,
-                std::string("\"") + member + "\" \"" + engine::Excerpt(id) + "\" names no " + what + " in " + idFile);
+                std::string("\"") + member + "\" \"" + engine::Excerpt(id) + "\" names no " + what + " in " +
+                    idFile);
     }
 
     void CheckLevels(const Resource& r, const IdIndex& objectIds, const IdIndex& hammerIds,
@@ -272,8 +277,9 @@ private:
         if (!coins.IsNone()) {
             const std::optional<int64_t> value = coins.AsWholeNumber();
             if (!value || *value < 0 || *value > kMaxLevelCoins)
-                Add(file, entry, "\"coins\" is " + Shown(coins) + ", not a whole number from 0 to " +
-                                     std::to_string(kMaxLevelCoins));
+                Add(file, entry,
+                    "\"coins\" is " + Shown(coins) + ", not a whole number from 0 to " +
+                        std::to_string(kMaxLevelCoins));
         }
         const LevelKindRules* rules = kind ? &RulesOf(*kind) : nullptr;
         const JsonNode hits = e["hits"];
@@ -283,18 +289,21 @@ private:
         else if (!hits.IsNone()) {
             const std::optional<int64_t> value = hits.AsWholeNumber();
             if (!value || *value < 0 || *value > kMaxBombHits)
-                Add(file, entry, "\"hits\" is " + Shown(hits) + ", not a whole number from 1 to " +
-                                     std::to_string(kMaxBombHits) + " (the tap marks that fit)");
+                Add(file, entry,
+                    "\"hits\" is " + Shown(hits) + ", not a whole number from 1 to " +
+                        std::to_string(kMaxBombHits) + " (the tap marks that fit)");
         }
         const JsonNode timeNode = e["time"];
         const double time = timeNode.AsDouble();
         // The level reads its time as a float: a time that rounds to 0 there is no time at all.
         if (rules && rules->hasTimeLimit && (!(time > 0) || !(float(time) > 0)) && !std::isinf(time))
             Add(file, entry, "a " + std::string(rules->name) + " level needs \"time\" > 0");
-        else if (!timeNode.IsNone() && (!(timeNode.IsNumber() || timeNode.IsString()) || !std::isfinite(time) ||
-                                        time < 0 || time > kMaxLevelSeconds || (time == 0 && !IsZero(timeNode))))
-            Add(file, entry, "\"time\" is " + Shown(timeNode) + ", not a number of seconds from 0 to " +
-                                 std::to_string(int(kMaxLevelSeconds)));
+        else if (!timeNode.IsNone() &&
+                 (!(timeNode.IsNumber() || timeNode.IsString()) || !std::isfinite(time) || time < 0 ||
+                  time > kMaxLevelSeconds || (time == 0 && !IsZero(timeNode))))
+            Add(file, entry,
+                "\"time\" is " + Shown(timeNode) + ", not a number of seconds from 0 to " +
+                    std::to_string(int(kMaxLevelSeconds)));
     }
 
     static bool IsZero(const JsonNode& node) {
@@ -304,7 +313,8 @@ private:
 
     // Every object of a resource names each member once: with a name given twice only the last value
     // would be read, silently.
-    void CheckDuplicates(const std::string& file, const std::string& entry, const JsonNode& node, int depth = 0) {
+    void CheckDuplicates(const std::string& file, const std::string& entry, const JsonNode& node,
+                         int depth = 0) {
         if (depth > JsonNode::kMaxDepth) return;
         for (const std::string& name : node.DuplicateNames())
             Add(file, entry, "names the member \"" + engine::Excerpt(name) + "\" more than once");
@@ -354,8 +364,9 @@ private:
                 Add(r.file, entry, "names no level in levels.json");
             else if (kind && !object.empty())
                 if (auto [it, added] = named.emplace(std::make_pair(object, *kind), i); !added)
-                    Add(r.file, entry, "names the same level as entry " + std::to_string(it->second) +
-                                           " (each level comes once in the order)");
+                    Add(r.file, entry,
+                        "names the same level as entry " + std::to_string(it->second) +
+                            " (each level comes once in the order)");
         }
         // The order plays every level once: a level it leaves out could never be reached.
         if (!levelsReadable) return;
@@ -373,7 +384,7 @@ private:
     std::map<std::string, std::vector<std::string>> mProblems;  // by file
     std::set<std::pair<std::string, LevelKind>> mLevelPairs;    // (object id, kind) of every level
     std::vector<std::pair<std::pair<std::string, LevelKind>, int>> mLevelEntries;  // the same, with its entry
-    std::set<std::pair<std::string, bool>> mHidden;             // (find id, is a gem) hidden by some level
+    std::set<std::pair<std::string, bool>> mHidden;  // (find id, is a gem) hidden by some level
 };
 
 }  // namespace

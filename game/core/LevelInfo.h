@@ -13,12 +13,12 @@ namespace brittle {
 class LevelInfo {
 public:
     LevelKind kind = LevelKind::Regular;
-    int32_t hitsCount = 0;   // taps a Bomb level allows; 0 when not given
-    float time = 0;          // time limit of a Time level in seconds; 0 when not given
-    int32_t coins = 0;       // coins paid for a win
-    std::string objectId;    // the ObjectInfo to smash, also the template "Objects/" + id
-    std::string treasureId;  // a GemInfo id where the kind hides a gem, else a TreasureInfo id
-    std::string hammerId;    // the hammer template "Hammers/" + id
+    int32_t hitsCount = 0;                // taps a Bomb level allows; 0 when not given
+    float time = 0;                       // time limit of a Time level in seconds; 0 when not given
+    int32_t coins = 0;                    // coins paid for a win
+    std::string objectId;                 // the ObjectInfo to smash, also the template "Objects/" + id
+    std::string treasureId;               // a GemInfo id where the kind hides a gem, else a TreasureInfo id
+    std::string hammerId;                 // the hammer template "Hammers/" + id
     engine::Color backColor{0, 0, 0, 1};  // camera background, window and fade backdrop; alpha 1
     engine::Color rimColor{0, 0, 0, 1};   // "_RimColor" of the ground and the object; alpha 1
 

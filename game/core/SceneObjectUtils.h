@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/GameObject.h"
-
 #include <string_view>
+
+#include "platform/core/GameObject.h"
 
 namespace brittle {
 

@@ -27,8 +27,8 @@ Material& Made(std::shared_ptr<Material>& material, const std::string& shader) {
 
 bool RegisterCrossFlareShaders(engine::Renderer& renderer, std::string* error) {
     bool ok = true;
-    for (const char* name : {CrossFlare_Pirl::kCutoffShader, CrossFlare_Pirl::kBlurShader,
-                             CrossFlare_Pirl::kBlendShader}) {
+    for (const char* name :
+         {CrossFlare_Pirl::kCutoffShader, CrossFlare_Pirl::kBlurShader, CrossFlare_Pirl::kBlendShader}) {
         if (renderer.HasShader(name)) continue;
         const std::string file = std::string("shaders/") + name + ".frag";
         std::optional<std::string> text = engine::Resources::ReadFile(file);
@@ -55,9 +55,15 @@ bool RegisterCrossFlareShaders(engine::Renderer& renderer, std::string* error) {
     return ok;
 }
 
-Material& CrossFlare_Pirl::BlurMat() { return Made(m_blurMat, m_blurShader); }
-Material& CrossFlare_Pirl::CutoffMat() { return Made(m_cutoffMat, m_cutoffShader); }
-Material& CrossFlare_Pirl::BlendMat() { return Made(m_blendMat, m_blendShader); }
+Material& CrossFlare_Pirl::BlurMat() {
+    return Made(m_blurMat, m_blurShader);
+}
+Material& CrossFlare_Pirl::CutoffMat() {
+    return Made(m_cutoffMat, m_cutoffShader);
+}
+Material& CrossFlare_Pirl::BlendMat() {
+    return Made(m_blendMat, m_blendShader);
+}
 
 CrossFlare_Pirl::Sizes CrossFlare_Pirl::TextureSizes(int width, int height, float blurSize) {
     const float divisor = std::max(blurSize, kMinBlurSize);

@@ -11,8 +11,8 @@
 //
 // The mask camera ("BlurMaskCamera") is made at start with the camera's settings and drawn from where the
 // camera is in every frame: it rides on the camera, so a camera that moves (the level's turning view)
-// keeps its glow on the objects; it also follows the camera's field of view. It draws straight at the cutoff texture's size (the only size the mask is
-// read at, point-sampled), and follows the camera's size.
+// keeps its glow on the objects; it also follows the camera's field of view. It draws straight at the cutoff
+// texture's size (the only size the mask is read at, point-sampled), and follows the camera's size.
 //
 // With m_isOpen off the picture passes unchanged; while nothing on the glow layers is drawn the streaks
 // would be black, so the passes are skipped and the picture likewise passes unchanged.

@@ -1,12 +1,11 @@
 #include "game/input/TouchManager.h"
 
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/PointerHits.h"
+#include <glm/geometric.hpp>
 
 #include "platform/device/Device.h"
 #include "platform/screen/Screen.h"
-
-#include <glm/geometric.hpp>
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerHits.h"
 
 namespace brittle {
 
@@ -124,8 +123,8 @@ void TouchManager::TrackFieldTouches() {
     std::vector<Vector3> deltas;
     for (const Touch& t : _touches) {
         auto was = last.find(t.fingerId);
-        const bool take = (t.phase == TouchPhase::Began && !IsPointerOverUIObject(Point(t.position))) ||
-                          was != last.end();
+        const bool take =
+            (t.phase == TouchPhase::Began && !IsPointerOverUIObject(Point(t.position))) || was != last.end();
         if (!take) continue;
         field.push_back(t);
         deltas.push_back(was != last.end() ? Point(t.position - was->second) : Vector3(0));
@@ -140,16 +139,20 @@ void TouchManager::TrackFieldTouches() {
         auto tap = taps.find(t.fingerId);
         const auto away = [&] { return glm::length(Point(t.position) - tap->second.downPos); };
         switch (t.phase) {
-            case TouchPhase::Began: taps[t.fingerId] = TapGesture{t, Point(t.position)}; break;
+            case TouchPhase::Began:
+                taps[t.fingerId] = TapGesture{t, Point(t.position)};
+                break;
             case TouchPhase::Moved:
                 if (tap != taps.end() && away() >= TapTolerance()) taps.erase(tap);
                 break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
                 if (tap != taps.end()) {
                     const TapGesture gesture = tap->second;
                     taps.erase(tap);
-                    if (glm::length(Point(t.position) - gesture.downPos) < TapTolerance()) OnTap.Invoke(gesture);
+                    if (glm::length(Point(t.position) - gesture.downPos) < TapTolerance())
+                        OnTap.Invoke(gesture);
                 }
                 break;
             case TouchPhase::Canceled:
@@ -182,7 +185,8 @@ const UIEventSystemLink& EngineEventSystem() {
     static const UIEventSystemLink link{
         [] { return bool(engine::ui::EventSystem::current()); },
         [](engine::Vector2 position, std::vector<UIRaycastHit>& hits) {
-            for (const engine::ui::RaycastResult& r : engine::ui::RaycastAll(position)) hits.push_back({r.gameObject});
+            for (const engine::ui::RaycastResult& r : engine::ui::RaycastAll(position))
+                hits.push_back({r.gameObject});
         }};
     return link;
 }

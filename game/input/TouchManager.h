@@ -34,7 +34,7 @@
 namespace brittle {
 
 struct TapGesture {
-    engine::Touch touch;       // as it was when the finger went down
+    engine::Touch touch;         // as it was when the finger went down
     engine::Vector3 downPos{0};  // where it went down (pixels, z = 0)
 };
 

@@ -1,8 +1,8 @@
 #include "game/level/BreakableObject.h"
 
-#include "game/level/BreakablePart.h"
-
 #include <unordered_map>
+
+#include "game/level/BreakablePart.h"
 
 namespace brittle {
 

@@ -10,9 +10,9 @@
 // (BreakableObject drops it): it falls where it is, and counts as broken.
 //
 // Blinking marks the current piece of a chain: StartBlink gives the renderer its own copy of the material
-// "Objects/Blinking" and swings its "_Color" between white and a deep violet (0.3 s each way, in-out cubic, for as
-// long as it blinks); StopBlink puts the piece's own material back. The swing's position (blinkFactor) is
-// kept, so blinking that starts again goes on from where it stopped. Breaking a piece stops its blinking.
+// "Objects/Blinking" and swings its "_Color" between white and a deep violet (0.3 s each way, in-out cubic,
+// for as long as it blinks); StopBlink puts the piece's own material back. The swing's position (blinkFactor)
+// is kept, so blinking that starts again goes on from where it stopped. Breaking a piece stops its blinking.
 
 #include <memory>
 #include <vector>

@@ -167,12 +167,14 @@ TapRules Level::tapRules() const {
     rules.kind = Profile::currentLevel ? Profile::currentLevel->info.kind : LevelKind::Regular;
     rules.completed = completed;
     rules.object = breakableObject;
-    if (treasure && treasure->bomb) rules.bomb = engine::Ref<engine::GameObject>(treasure->bomb->gameObject());
+    if (treasure && treasure->bomb)
+        rules.bomb = engine::Ref<engine::GameObject>(treasure->bomb->gameObject());
     rules.assistRadius = TapAssistRadius();
     return rules;
 }
 
-std::optional<TapStrike> Level::ChooseTapAt(const engine::CameraView& view, engine::Vector2 screenPoint) const {
+std::optional<TapStrike> Level::ChooseTapAt(const engine::CameraView& view,
+                                            engine::Vector2 screenPoint) const {
     return ChooseTap(view, screenPoint, tapRules(), kTapDistance);
 }
 

@@ -15,8 +15,7 @@ bool LevelCamera::held() const {
 void LevelCamera::Update() {
     const float dt = engine::Time::deltaTime();
     const float target = held() ? 0.0f : 1.0f;
-    if (mRamp != target)
-        mRamp = std::clamp(target, mRamp - dt / kStopSeconds, mRamp + dt / kResumeSeconds);
+    if (mRamp != target) mRamp = std::clamp(target, mRamp - dt / kStopSeconds, mRamp + dt / kResumeSeconds);
     mPace = mRamp * mRamp * (3.0f - 2.0f * mRamp);
     mAngle += dt * kDegreesPerSecond * mPace;
     if (mAngle >= 360.0f) mAngle -= 360.0f;

@@ -16,7 +16,8 @@ constexpr float kStartScale = 0.55f;
 void MissMark::Show(engine::Vector2 screenPoint) {
     if (!source) return;
     auto parent = source->transform().parent();
-    auto parentRect = parent ? parent->GetComponent<engine::ui::RectTransform>() : engine::Ref<engine::ui::RectTransform>();
+    auto parentRect =
+        parent ? parent->GetComponent<engine::ui::RectTransform>() : engine::Ref<engine::ui::RectTransform>();
     engine::Vector2 local;
     if (!parentRect || !engine::ui::ScreenPointToLocalPoint(*parentRect, screenPoint, local)) return;
 

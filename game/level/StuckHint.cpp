@@ -90,7 +90,8 @@ void StuckHint::Hide() {
     for (const Hinted& hinted : mHinted) {
         if (!hinted.renderer || !hinted.own) continue;
         // Only where the hint's copy is still on (a piece may have been given another look since).
-        if (mMaterials.count(hinted.renderer->sharedMaterial())) hinted.renderer->SetSharedMaterial(hinted.own);
+        if (mMaterials.count(hinted.renderer->sharedMaterial()))
+            hinted.renderer->SetSharedMaterial(hinted.own);
     }
     mHinted.clear();
     mMaterials.clear();

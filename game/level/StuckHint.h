@@ -53,7 +53,8 @@ private:
     float mPulse = 0;
     struct Hinted {
         engine::Ref<engine::MeshRenderer> renderer;
-        std::shared_ptr<engine::Material> own;  // its material before the hint (none: its own copy was changed)
+        std::shared_ptr<engine::Material>
+            own;  // its material before the hint (none: its own copy was changed)
     };
     std::vector<Hinted> mHinted;
     // Each hinting material with the rim and power it had before.

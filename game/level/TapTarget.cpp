@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 
 #include "game/level/BreakableObject.h"
@@ -10,8 +11,6 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/screen/Screen.h"
-
-#include <glm/geometric.hpp>
 
 namespace brittle {
 
@@ -85,13 +84,15 @@ Vector2 Centroid(const std::vector<Vector2>& outline) {
 std::vector<Vector3> WorldCorners(const engine::GameObject& object) {
     std::vector<Vector3> corners;
     if (auto mesh = object.GetComponent<engine::MeshCollider>(); mesh && mesh->hasConvexHull()) {
-        for (const Vector3& local : mesh->hullPoints()) corners.push_back(object.transform().TransformPoint(local));
+        for (const Vector3& local : mesh->hullPoints())
+            corners.push_back(object.transform().TransformPoint(local));
         return corners;
     }
     for (const auto& renderer : object.GetComponentsInChildren<engine::MeshRenderer>()) {
         const engine::Bounds b = renderer->bounds();
         for (int i = 0; i < 8; ++i)
-            corners.emplace_back(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+            corners.emplace_back(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                 i & 4 ? b.max.z : b.min.z);
     }
     return corners;
 }
@@ -162,7 +163,8 @@ float DistanceToOutline(const std::vector<Vector2>& outline, Vector2 point) {
 std::optional<TapStrike> ChooseTap(const engine::CameraView& view, Vector2 screenPoint, const TapRules& rules,
                                    float maxDistance) {
     const engine::Ray ray = view.ScreenPointToRay(screenPoint);
-    if (auto exact = ChooseTapTarget(engine::Physics::RaycastAll(ray, maxDistance), rules.kind, rules.completed))
+    if (auto exact =
+            ChooseTapTarget(engine::Physics::RaycastAll(ray, maxDistance), rules.kind, rules.completed))
         return TapStrike{*exact, false};
     if (!(rules.assistRadius > 0)) return std::nullopt;
 

@@ -75,7 +75,9 @@ void Treasure::ShowWinFX() {
     const engine::Ref<engine::Transform> holder(transform());
     if (model) {
         model->gameObject().SetActive(true);
-        Glow(model->gameObject());  // the find shines once it is won (inside the object it would shine through)
+        Glow(
+            model
+                ->gameObject());  // the find shines once it is won (inside the object it would shine through)
         if (Profile::currentLevel && RulesOf(Profile::currentLevel->info.kind).target == LevelTarget::Bomb)
             engine::Tweens::Scale(engine::Ref<engine::Transform>(model->transform()), engine::Vector3(1),
                                   0.4f)

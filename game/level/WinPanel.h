@@ -2,8 +2,9 @@
 // WinPanel: the panel the level shows when it is won. When it starts it names the find, shows the coin
 // reward in the current language's number format and, unless a replay paid nothing, plays the coin show on
 // real time: a coin flies to the coins counter every 0.125 s, one per ten coins (at most kMaxFlyingCoins,
-// which then carry bigger shares), and each one flashes and adds its share to the counter as it lands. Its buttons go on to the next level or replay this one.
-// It changes neither the coins nor the collections: the level has credited them before the panel starts.
+// which then carry bigger shares), and each one flashes and adds its share to the counter as it lands. Its
+// buttons go on to the next level or replay this one. It changes neither the coins nor the collections: the
+// level has credited them before the panel starts.
 
 #include <cstdint>
 
@@ -27,8 +28,8 @@ public:
     // The most coins that fly in one coin show (200 coins and more share them out).
     static constexpr int kMaxFlyingCoins = 20;
 
-    engine::Ref<engine::ui::Text> description;  // the find's name
-    engine::Ref<engine::ui::Text> coins;        // the reward
+    engine::Ref<engine::ui::Text> description;   // the find's name
+    engine::Ref<engine::ui::Text> coins;         // the reward
     engine::Ref<engine::GameObject> coinsPanel;  // hidden when nothing is paid
     // Canvas units the panel gives up when the coins panel is hidden (its height and the gap above it): the
     // panel, whose bottom stays, shrinks by as much, so what lies above the coins closes up on the buttons

@@ -38,8 +38,7 @@ std::u32string HindiCorrector::Restore(std::u32string text) {
     // Step 2 moved each sign I one place forward, left to right (a sign I at a word's start stayed): undone
     // right to left, a sign I with a letter after it in its word goes back behind that letter.
     for (std::size_t j = text.size(); j-- > 1;)
-        if (text[j - 1] == kVowelSignI && text[j] != U' ')
-            std::swap(text[j - 1], text[j]);
+        if (text[j - 1] == kVowelSignI && text[j] != U' ') std::swap(text[j - 1], text[j]);
     const std::span<const GSUB> table = HindiGsubTable();
     for (auto pair = table.rbegin(); pair != table.rend(); ++pair) ReplaceAll(text, pair->dest, pair->source);
     return text;

@@ -13,41 +13,41 @@ namespace {
 constexpr GSUB kPairs[] = {
     // 1-5: doubled consonants with virama
     {U"\u091F\u094D\u091F", U"\uF5A2\uF61F"},  //   1: TTA VIRAMA TTA -> U+F5A2 U+F61F
-    {U"\u0920\u094D\u0920", U"\uF5A3"},  //   2: TTHA VIRAMA TTHA -> U+F5A3
+    {U"\u0920\u094D\u0920", U"\uF5A3"},        //   2: TTHA VIRAMA TTHA -> U+F5A3
     {U"\u0921\u094D\u0921", U"\uF5A4\uF621"},  //   3: DDA VIRAMA DDA -> U+F5A4 U+F621
-    {U"\u0922\u094D\u0922", U"\uF5A5"},  //   4: DDHA VIRAMA DDHA -> U+F5A5
-    {U"\u0926\u094D\u0926", U"\uF5A6"},  //   5: DA VIRAMA DA -> U+F5A6
+    {U"\u0922\u094D\u0922", U"\uF5A5"},        //   4: DDHA VIRAMA DDHA -> U+F5A5
+    {U"\u0926\u094D\u0926", U"\uF5A6"},        //   5: DA VIRAMA DA -> U+F5A6
     // 6-35: consonant + virama + ra
-    {U"\u0915\u094D\u0930", U"\uF3D1"},  //   6: KA VIRAMA RA -> U+F3D1
-    {U"\u0916\u094D\u0930", U"\uF3D2"},  //   7: KHA VIRAMA RA -> U+F3D2
-    {U"\u0917\u094D\u0930", U"\uF3D3"},  //   8: GA VIRAMA RA -> U+F3D3
-    {U"\u0918\u094D\u0930", U"\uF3D4"},  //   9: GHA VIRAMA RA -> U+F3D4
-    {U"\u091A\u094D\u0930", U"\uF3D5"},  //  10: CA VIRAMA RA -> U+F3D5
-    {U"\u091B\u094D\u0930", U"\uF3D6"},  //  11: CHA VIRAMA RA -> U+F3D6
-    {U"\u091C\u094D\u0930", U"\uF3D7"},  //  12: JA VIRAMA RA -> U+F3D7
-    {U"\u091D\u094D\u0930", U"\uF3D8"},  //  13: JHA VIRAMA RA -> U+F3D8
+    {U"\u0915\u094D\u0930", U"\uF3D1"},        //   6: KA VIRAMA RA -> U+F3D1
+    {U"\u0916\u094D\u0930", U"\uF3D2"},        //   7: KHA VIRAMA RA -> U+F3D2
+    {U"\u0917\u094D\u0930", U"\uF3D3"},        //   8: GA VIRAMA RA -> U+F3D3
+    {U"\u0918\u094D\u0930", U"\uF3D4"},        //   9: GHA VIRAMA RA -> U+F3D4
+    {U"\u091A\u094D\u0930", U"\uF3D5"},        //  10: CA VIRAMA RA -> U+F3D5
+    {U"\u091B\u094D\u0930", U"\uF3D6"},        //  11: CHA VIRAMA RA -> U+F3D6
+    {U"\u091C\u094D\u0930", U"\uF3D7"},        //  12: JA VIRAMA RA -> U+F3D7
+    {U"\u091D\u094D\u0930", U"\uF3D8"},        //  13: JHA VIRAMA RA -> U+F3D8
     {U"\u091F\u094D\u0930", U"\u091F\uF1B0"},  //  14: TTA VIRAMA RA -> TTA U+F1B0
     {U"\u0920\u094D\u0930", U"\u0920\uF1B0"},  //  15: TTHA VIRAMA RA -> TTHA U+F1B0
     {U"\u0921\u094D\u0930", U"\u0921\uF1B0"},  //  16: DDA VIRAMA RA -> DDA U+F1B0
     {U"\u0922\u094D\u0930", U"\u0922\uF1B0"},  //  17: DDHA VIRAMA RA -> DDHA U+F1B0
-    {U"\u0923\u094D\u0930", U"\uF3D9"},  //  18: NNA VIRAMA RA -> U+F3D9
-    {U"\u0924\u094D\u0930", U"\uF3DA"},  //  19: TA VIRAMA RA -> U+F3DA
-    {U"\u0925\u094D\u0930", U"\uF3DB"},  //  20: THA VIRAMA RA -> U+F3DB
-    {U"\u0926\u094D\u0930", U"\uF3DC"},  //  21: DA VIRAMA RA -> U+F3DC
-    {U"\u0927\u094D\u0930", U"\uF3DD"},  //  22: DHA VIRAMA RA -> U+F3DD
-    {U"\u0928\u094D\u0930", U"\uF3DE"},  //  23: NA VIRAMA RA -> U+F3DE
-    {U"\u092A\u094D\u0930", U"\uF3DF"},  //  24: PA VIRAMA RA -> U+F3DF
-    {U"\u092B\u094D\u0930", U"\uF3E0"},  //  25: PHA VIRAMA RA -> U+F3E0
-    {U"\u092C\u094D\u0930", U"\uF3E1"},  //  26: BA VIRAMA RA -> U+F3E1
-    {U"\u092D\u094D\u0930", U"\uF3E2"},  //  27: BHA VIRAMA RA -> U+F3E2
-    {U"\u092E\u094D\u0930", U"\uF3E3"},  //  28: MA VIRAMA RA -> U+F3E3
-    {U"\u092F\u094D\u0930", U"\uF3E4"},  //  29: YA VIRAMA RA -> U+F3E4
-    {U"\u0932\u094D\u0930", U"\uF3E5"},  //  30: LA VIRAMA RA -> U+F3E5
-    {U"\u0935\u094D\u0930", U"\uF3E6"},  //  31: VA VIRAMA RA -> U+F3E6
-    {U"\u0936\u094D\u0930", U"\uF3E7"},  //  32: SHA VIRAMA RA -> U+F3E7
-    {U"\u0937\u094D\u0930", U"\uF3E8"},  //  33: SSA VIRAMA RA -> U+F3E8
-    {U"\u0938\u094D\u0930", U"\uF3E9"},  //  34: SA VIRAMA RA -> U+F3E9
-    {U"\u0939\u094D\u0930", U"\uF3EA"},  //  35: HA VIRAMA RA -> U+F3EA
+    {U"\u0923\u094D\u0930", U"\uF3D9"},        //  18: NNA VIRAMA RA -> U+F3D9
+    {U"\u0924\u094D\u0930", U"\uF3DA"},        //  19: TA VIRAMA RA -> U+F3DA
+    {U"\u0925\u094D\u0930", U"\uF3DB"},        //  20: THA VIRAMA RA -> U+F3DB
+    {U"\u0926\u094D\u0930", U"\uF3DC"},        //  21: DA VIRAMA RA -> U+F3DC
+    {U"\u0927\u094D\u0930", U"\uF3DD"},        //  22: DHA VIRAMA RA -> U+F3DD
+    {U"\u0928\u094D\u0930", U"\uF3DE"},        //  23: NA VIRAMA RA -> U+F3DE
+    {U"\u092A\u094D\u0930", U"\uF3DF"},        //  24: PA VIRAMA RA -> U+F3DF
+    {U"\u092B\u094D\u0930", U"\uF3E0"},        //  25: PHA VIRAMA RA -> U+F3E0
+    {U"\u092C\u094D\u0930", U"\uF3E1"},        //  26: BA VIRAMA RA -> U+F3E1
+    {U"\u092D\u094D\u0930", U"\uF3E2"},        //  27: BHA VIRAMA RA -> U+F3E2
+    {U"\u092E\u094D\u0930", U"\uF3E3"},        //  28: MA VIRAMA RA -> U+F3E3
+    {U"\u092F\u094D\u0930", U"\uF3E4"},        //  29: YA VIRAMA RA -> U+F3E4
+    {U"\u0932\u094D\u0930", U"\uF3E5"},        //  30: LA VIRAMA RA -> U+F3E5
+    {U"\u0935\u094D\u0930", U"\uF3E6"},        //  31: VA VIRAMA RA -> U+F3E6
+    {U"\u0936\u094D\u0930", U"\uF3E7"},        //  32: SHA VIRAMA RA -> U+F3E7
+    {U"\u0937\u094D\u0930", U"\uF3E8"},        //  33: SSA VIRAMA RA -> U+F3E8
+    {U"\u0938\u094D\u0930", U"\uF3E9"},        //  34: SA VIRAMA RA -> U+F3E9
+    {U"\u0939\u094D\u0930", U"\uF3EA"},        //  35: HA VIRAMA RA -> U+F3EA
     // 36-72: ra + virama + consonant: the consonant, then a reph glyph
     {U"\u0930\u094D\u0915", U"\u0915\uF005"},  //  36: RA VIRAMA KA -> KA U+F005
     {U"\u0930\u094D\u0916", U"\u0916\uF306"},  //  37: RA VIRAMA KHA -> KHA U+F306
@@ -127,16 +127,16 @@ constexpr GSUB kPairs[] = {
     {U"\u0939\u094D", U"\uF354"},  // 109: HA VIRAMA -> U+F354
     {U"\u0933\u094D", U"\uF355"},  // 110: LLA VIRAMA -> U+F355
     // 111-126: nukta letters, and vowel signs placed for particular consonants
-    {U"\u0915\u093C", U"\u0958"},  // 111: KA NUKTA -> QA
-    {U"\u0916\u093C", U"\u0959"},  // 112: KHA NUKTA -> KHHA
-    {U"\u0917\u093C", U"\u095A"},  // 113: GA NUKTA -> GHHA
-    {U"\u091C\u093C", U"\u095B"},  // 114: JA NUKTA -> ZA
-    {U"\u0921\u093C", U"\u095C"},  // 115: DDA NUKTA -> DDDHA
-    {U"\u0922\u093C", U"\u095D"},  // 116: DDHA NUKTA -> RHA
-    {U"\u092B\u093C", U"\u095E"},  // 117: PHA NUKTA -> FA
-    {U"\u092F\u093C", U"\u095F"},  // 118: YA NUKTA -> YYA
-    {U"\u0930\u0941", U"\uF554"},  // 119: RA U -> U+F554
-    {U"\u0930\u0942", U"\uF555"},  // 120: RA UU -> U+F555
+    {U"\u0915\u093C", U"\u0958"},        // 111: KA NUKTA -> QA
+    {U"\u0916\u093C", U"\u0959"},        // 112: KHA NUKTA -> KHHA
+    {U"\u0917\u093C", U"\u095A"},        // 113: GA NUKTA -> GHHA
+    {U"\u091C\u093C", U"\u095B"},        // 114: JA NUKTA -> ZA
+    {U"\u0921\u093C", U"\u095C"},        // 115: DDA NUKTA -> DDDHA
+    {U"\u0922\u093C", U"\u095D"},        // 116: DDHA NUKTA -> RHA
+    {U"\u092B\u093C", U"\u095E"},        // 117: PHA NUKTA -> FA
+    {U"\u092F\u093C", U"\u095F"},        // 118: YA NUKTA -> YYA
+    {U"\u0930\u0941", U"\uF554"},        // 119: RA U -> U+F554
+    {U"\u0930\u0942", U"\uF555"},        // 120: RA UU -> U+F555
     {U"\u0926\u0941", U"\u0926\uF556"},  // 121: DA U -> DA U+F556
     {U"\u0926\u0942", U"\u0926\uF557"},  // 122: DA UU -> DA U+F557
     {U"\u0939\u0941", U"\u0939\uF558"},  // 123: HA U -> HA U+F558
@@ -147,38 +147,38 @@ constexpr GSUB kPairs[] = {
     {U"\uF351\u0925\u093F", U"\uF31E\uF351\u0925"},  // 127: U+F351 THA I -> U+F31E U+F351 THA
     {U"\uF346\u0924\u093F", U"\uF31D\uF346\u0924"},  // 128: U+F346 TA I -> U+F31D U+F346 TA
     {U"\uF346\u0926\u093F", U"\uF31C\uF346\u0926"},  // 129: U+F346 DA I -> U+F31C U+F346 DA
-    {U"\u0915\u093F", U"\uF311\u0915"},  // 130: KA I -> U+F311 KA
-    {U"\u0916\u093F", U"\uF31B\u0916"},  // 131: KHA I -> U+F31B KHA
-    {U"\u0917\u093F", U"\uF314\u0917"},  // 132: GA I -> U+F314 GA
-    {U"\u0918\u093F", U"\uF31B\u0918"},  // 133: GHA I -> U+F31B GHA
-    {U"\u091A\u093F", U"\uF31A\u091A"},  // 134: CA I -> U+F31A CA
-    {U"\u091B\u093F", U"\uF30E\u091B"},  // 135: CHA I -> U+F30E CHA
-    {U"\u091C\u093F", U"\uF30F\u091C"},  // 136: JA I -> U+F30F JA
-    {U"\u091F\u093F", U"\uF30D\u091F"},  // 137: TTA I -> U+F30D TTA
-    {U"\u0921\u093F", U"\uF30D\u0921"},  // 138: DDA I -> U+F30D DDA
-    {U"\u0924\u093F", U"\uF312\u0924"},  // 139: TA I -> U+F312 TA
-    {U"\u0925\u093F", U"\uF318\u0925"},  // 140: THA I -> U+F318 THA
-    {U"\u0926\u093F", U"\uF30D\u0926"},  // 141: DA I -> U+F30D DA
-    {U"\u0927\u093F", U"\uF318\u0927"},  // 142: DHA I -> U+F318 DHA
-    {U"\u0928\u093F", U"\uF312\u0928"},  // 143: NA I -> U+F312 NA
-    {U"\u092C\u093F", U"\uF310\u092C"},  // 144: BA I -> U+F310 BA
-    {U"\u092D\u093F", U"\uF319\u092D"},  // 145: BHA I -> U+F319 BHA
-    {U"\u092E\u093F", U"\uF316\u092E"},  // 146: MA I -> U+F316 MA
-    {U"\u092F\u093F", U"\uF317\u092F"},  // 147: YA I -> U+F317 YA
-    {U"\u0930\u093F", U"\uF30C\u0930"},  // 148: RA I -> U+F30C RA
-    {U"\u0932\u093F", U"\uF313\u0932"},  // 149: LA I -> U+F313 LA
-    {U"\u0935\u093F", U"\uF310\u0935"},  // 150: VA I -> U+F310 VA
-    {U"\u0936\u093F", U"\uF31A\u0936"},  // 151: SHA I -> U+F31A SHA
-    {U"\u0938\u093F", U"\uF315\u0938"},  // 152: SA I -> U+F315 SA
-    {U"\u0939\u093F", U"\uF30E\u0939"},  // 153: HA I -> U+F30E HA
+    {U"\u0915\u093F", U"\uF311\u0915"},              // 130: KA I -> U+F311 KA
+    {U"\u0916\u093F", U"\uF31B\u0916"},              // 131: KHA I -> U+F31B KHA
+    {U"\u0917\u093F", U"\uF314\u0917"},              // 132: GA I -> U+F314 GA
+    {U"\u0918\u093F", U"\uF31B\u0918"},              // 133: GHA I -> U+F31B GHA
+    {U"\u091A\u093F", U"\uF31A\u091A"},              // 134: CA I -> U+F31A CA
+    {U"\u091B\u093F", U"\uF30E\u091B"},              // 135: CHA I -> U+F30E CHA
+    {U"\u091C\u093F", U"\uF30F\u091C"},              // 136: JA I -> U+F30F JA
+    {U"\u091F\u093F", U"\uF30D\u091F"},              // 137: TTA I -> U+F30D TTA
+    {U"\u0921\u093F", U"\uF30D\u0921"},              // 138: DDA I -> U+F30D DDA
+    {U"\u0924\u093F", U"\uF312\u0924"},              // 139: TA I -> U+F312 TA
+    {U"\u0925\u093F", U"\uF318\u0925"},              // 140: THA I -> U+F318 THA
+    {U"\u0926\u093F", U"\uF30D\u0926"},              // 141: DA I -> U+F30D DA
+    {U"\u0927\u093F", U"\uF318\u0927"},              // 142: DHA I -> U+F318 DHA
+    {U"\u0928\u093F", U"\uF312\u0928"},              // 143: NA I -> U+F312 NA
+    {U"\u092C\u093F", U"\uF310\u092C"},              // 144: BA I -> U+F310 BA
+    {U"\u092D\u093F", U"\uF319\u092D"},              // 145: BHA I -> U+F319 BHA
+    {U"\u092E\u093F", U"\uF316\u092E"},              // 146: MA I -> U+F316 MA
+    {U"\u092F\u093F", U"\uF317\u092F"},              // 147: YA I -> U+F317 YA
+    {U"\u0930\u093F", U"\uF30C\u0930"},              // 148: RA I -> U+F30C RA
+    {U"\u0932\u093F", U"\uF313\u0932"},              // 149: LA I -> U+F313 LA
+    {U"\u0935\u093F", U"\uF310\u0935"},              // 150: VA I -> U+F310 VA
+    {U"\u0936\u093F", U"\uF31A\u0936"},              // 151: SHA I -> U+F31A SHA
+    {U"\u0938\u093F", U"\uF315\u0938"},              // 152: SA I -> U+F315 SA
+    {U"\u0939\u093F", U"\uF30E\u0939"},              // 153: HA I -> U+F30E HA
     // 154-160: sign II placed for particular consonants; II + candrabindu
     {U"\u0915\u0940", U"\u0915\uF32A"},  // 154: KA II -> KA U+F32A
     {U"\u092B\u0940", U"\u092B\uF32A"},  // 155: PHA II -> PHA U+F32A
     {U"\u0939\u0940", U"\u0939\uF32B"},  // 156: HA II -> HA U+F32B
     {U"\u0926\u0940", U"\u0926\uF32B"},  // 157: DA II -> DA U+F32B
-    {U"\uF32A\u0901", U"\uF32C"},  // 158: U+F32A CANDRABINDU -> U+F32C
-    {U"\uF32B\u0901", U"\uF32D"},  // 159: U+F32B CANDRABINDU -> U+F32D
-    {U"\u0940\u0901", U"\uF32E"},  // 160: II CANDRABINDU -> U+F32E
+    {U"\uF32A\u0901", U"\uF32C"},        // 158: U+F32A CANDRABINDU -> U+F32C
+    {U"\uF32B\u0901", U"\uF32D"},        // 159: U+F32B CANDRABINDU -> U+F32D
+    {U"\u0940\u0901", U"\uF32E"},        // 160: II CANDRABINDU -> U+F32E
 };
 
 static_assert(std::size(kPairs) == 160);
@@ -188,7 +188,8 @@ constexpr HindiGlyph kGlyphs[] = {
     {0xF001, "reph shifted left, for DA and HA"},
     {0xF002, "reph centred over the wide JHA and NNA"},
     {0xF003, "reph shifted left, for CHA"},
-    {0xF005, "reph shifted right, for letters whose arm reaches the top right (KA, PHA and their nukta forms)"},
+    {0xF005,
+     "reph shifted right, for letters whose arm reaches the top right (KA, PHA and their nukta forms)"},
     {0xF1B0, "RA below-base form (rakar) for TTA, TTHA, DDA, DDHA"},
     {0xF306, "reph (RA+VIRAMA above the following letter), default position"},
     {0xF30C, "vowel sign I sized to reach over RA"},
@@ -298,8 +299,12 @@ constexpr HindiGlyph kGlyphs[] = {
 
 }  // namespace
 
-std::span<const GSUB> HindiGsubTable() { return kPairs; }
+std::span<const GSUB> HindiGsubTable() {
+    return kPairs;
+}
 
-std::span<const HindiGlyph> HindiGlyphs() { return kGlyphs; }
+std::span<const HindiGlyph> HindiGlyphs() {
+    return kGlyphs;
+}
 
 }  // namespace brittle

@@ -93,16 +93,15 @@ void CheckResource(const std::string& file, const std::optional<std::string>& te
             problems.push_back(fmt::format("{}: entry {}: no \"key\"", file, number));
         } else if (auto it = keys.find(key.AsString()); it != keys.end()) {
             problems.push_back(fmt::format("{}: entry {}: key {} is already used by {} entry {}", file,
-                                           number, engine::json::Quote(engine::Excerpt(key.AsString())), it->second.file,
-                                           it->second.entry));
+                                           number, engine::json::Quote(engine::Excerpt(key.AsString())),
+                                           it->second.file, it->second.entry));
         } else {
             keys.emplace(key.AsString(), KeyOwner{file, number});
         }
         for (const std::string& name : entry.MemberNames()) {
             if (name != "key" && !entry[name].IsString())
-                problems.push_back(
-                    fmt::format("{}: entry {}: the \"{}\" text is not a string", file, number,
-                                engine::Excerpt(name)));
+                problems.push_back(fmt::format("{}: entry {}: the \"{}\" text is not a string", file, number,
+                                               engine::Excerpt(name)));
         }
     }
 }

@@ -6,9 +6,9 @@
 //   strings-gdpr.json: entry 2: key "GDPR_Title" is already used by strings.json entry 40
 //
 // Rules: both resources exist and are JSON objects; "strings" has "languages", an array of distinct
-// two-letter lower-case codes; both have a "strings" array of objects, not empty in "strings"; every entry has a non-empty text
-// "key" and only text members besides it; no key occurs twice across both resources; every byte of both
-// resources is well-formed UTF-8.
+// two-letter lower-case codes; both have a "strings" array of objects, not empty in "strings"; every entry
+// has a non-empty text "key" and only text members besides it; no key occurs twice across both resources;
+// every byte of both resources is well-formed UTF-8.
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/core/HammerInfo.h"
-#include "platform/core/Event.h"
 #include "game/profile/HammerState.h"
+#include "platform/core/Event.h"
 #include "platform/json/Json.h"
 
 namespace brittle {
@@ -13,7 +13,7 @@ namespace brittle {
 class HammerProfile {
 public:
     engine::Event<HammerProfile&> OnChange;  // raised once after each change, with the record
-    HammerInfo info;                        // the catalogue hammer, set at construction
+    HammerInfo info;                         // the catalogue hammer, set at construction
 
     HammerProfile() = default;
     explicit HammerProfile(const HammerInfo& hammerInfo) : info(hammerInfo) {}

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/core/LevelInfo.h"
-#include "platform/core/Event.h"
 #include "game/profile/LevelState.h"
+#include "platform/core/Event.h"
 #include "platform/json/Json.h"
 
 namespace brittle {

@@ -36,16 +36,18 @@ constexpr int64_t kInt32Max = INT32_MAX;
 engine::JsonNode StoredListOf(std::string_view key, const engine::JsonNode& stored, const char* member) {
     const engine::JsonNode list = stored[member];
     if (list.IsArray() || list.IsNone()) return list;
-    engine::Log::Warning("Stored value of \"{}\": \"{}\" is not a list; using the defaults instead", key, member);
+    engine::Log::Warning("Stored value of \"{}\": \"{}\" is not a list; using the defaults instead", key,
+                         member);
     return {};
 }
 
 // Whether a stored list element can be read into its record: an object whose numbers lie in their ranges
 // (state 0 or 1, counts and times not negative). Otherwise a warning; that record keeps its defaults.
-bool ElementFits(std::string_view key, int i, const engine::JsonNode& element, const char* member, int64_t high) {
+bool ElementFits(std::string_view key, int i, const engine::JsonNode& element, const char* member,
+                 int64_t high) {
     if (!element.IsObject()) {
-        engine::Log::Warning("Stored value of element {} of \"{}\" is not a JSON object; using the defaults instead",
-                             i, key);
+        engine::Log::Warning(
+            "Stored value of element {} of \"{}\" is not a JSON object; using the defaults instead", i, key);
         return false;
     }
     return StoredNumberFits(key, i, element, member, 0, high) &&
@@ -145,7 +147,8 @@ void Profile::Load() {
     if (const engine::JsonNode info = ReadStoredJson(infoKey)) {
         if (info.Has("fr") && StoredNumberFits(infoKey, -1, info, "fr", INT32_MIN, kInt32Max))
             mIsFirstRun = info["fr"].AsInt() == 1;
-        if (info.Has("c") && StoredNumberFits(infoKey, -1, info, "c", 0, kInt32Max)) mCoins = info["c"].AsInt();
+        if (info.Has("c") && StoredNumberFits(infoKey, -1, info, "c", 0, kInt32Max))
+            mCoins = info["c"].AsInt();
         if (info.Has("li") && StoredNumberFits(infoKey, -1, info, "li", 0, kInt32Max))
             mCurrentLevelIndex = info["li"].AsInt();
     }
@@ -164,7 +167,8 @@ void Profile::Load() {
 
 int32_t Profile::SaturatingCoins(int64_t coins, int64_t amount) {
     // Both are at most 2^31 in magnitude here, so the sum itself cannot overflow 64 bits.
-    const int64_t sum = std::clamp<int64_t>(coins, INT32_MIN, kInt32Max) + std::clamp<int64_t>(amount, INT32_MIN, kInt32Max);
+    const int64_t sum =
+        std::clamp<int64_t>(coins, INT32_MIN, kInt32Max) + std::clamp<int64_t>(amount, INT32_MIN, kInt32Max);
     return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kInt32Max));
 }
 

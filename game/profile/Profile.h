@@ -20,11 +20,11 @@
 
 #include "game/core/ContentProblems.h"
 #include "game/core/LevelKind.h"
-#include "platform/core/Event.h"
 #include "game/profile/GemProfile.h"
 #include "game/profile/HammerProfile.h"
 #include "game/profile/LevelProfile.h"
 #include "game/profile/TreasureProfile.h"
+#include "platform/core/Event.h"
 
 namespace brittle {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one door through which the player profile draws random numbers (the level order randomizer). By default it
-// draws from the engine's general random generator; tests install a scripted source.
+// The one door through which the player profile draws random numbers (the level order randomizer). By default
+// it draws from the engine's general random generator; tests install a scripted source.
 
 #include <functional>
 

@@ -17,30 +17,32 @@ engine::JsonNode ReadStoredJson(std::string_view key) {
         return {};
     }
     if (!node.IsObject()) {
-        engine::Log::Warning("Stored value of \"{}\" is not a JSON object ({}); using the defaults instead", key,
-                             engine::Excerpt(*text));
+        engine::Log::Warning("Stored value of \"{}\" is not a JSON object ({}); using the defaults instead",
+                             key, engine::Excerpt(*text));
         return {};
     }
     return node;
 }
 
-bool StoredNumberFits(std::string_view key, int element, const engine::JsonNode& object, std::string_view member,
-                      int64_t low, int64_t high) {
+bool StoredNumberFits(std::string_view key, int element, const engine::JsonNode& object,
+                      std::string_view member, int64_t low, int64_t high) {
     const engine::JsonNode value = object[member];
     if (value.IsNone()) return true;
     const std::optional<int64_t> number = value.AsWholeNumber();
     if (number && *number >= low && *number <= high) return true;
-    const std::string where =
-        element >= 0 ? "element " + std::to_string(element) + " of \"" + std::string(key) + "\""
-                     : "\"" + std::string(key) + "\"";
-    engine::Log::Warning("Stored value of {}: \"{}\" is {}, not a whole number from {} to {}; using the defaults "
-                         "instead",
-                         where, member, engine::Excerpt(value.IsString() ? '"' + value.AsString() + '"'
-                                                        : value.IsObject() ? std::string("an object")
-                                                        : value.IsArray()  ? std::string("an array")
-                                                        : value.IsNull()   ? std::string("null")
-                                                                           : value.AsString()),
-                         low, high);
+    const std::string where = element >= 0
+                                  ? "element " + std::to_string(element) + " of \"" + std::string(key) + "\""
+                                  : "\"" + std::string(key) + "\"";
+    engine::Log::Warning(
+        "Stored value of {}: \"{}\" is {}, not a whole number from {} to {}; using the defaults "
+        "instead",
+        where, member,
+        engine::Excerpt(value.IsString()   ? '"' + value.AsString() + '"'
+                        : value.IsObject() ? std::string("an object")
+                        : value.IsArray()  ? std::string("an array")
+                        : value.IsNull()   ? std::string("null")
+                                           : value.AsString()),
+        low, high);
     return false;
 }
 

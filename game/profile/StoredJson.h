@@ -18,8 +18,8 @@ engine::JsonNode ReadStoredJson(std::string_view key);
 // Whether member `member` of a stored object is absent, or a whole number in [low, high]. Anything else (a
 // number out of range, a fraction, a value of another type) is a warning naming the key, the element (when
 // `element` is 0 or more) and the member, and false: the reader then keeps the defaults of that part.
-bool StoredNumberFits(std::string_view key, int element, const engine::JsonNode& object, std::string_view member,
-                      int64_t low, int64_t high);
+bool StoredNumberFits(std::string_view key, int element, const engine::JsonNode& object,
+                      std::string_view member, int64_t low, int64_t high);
 
 // Joins record forms into a stored list: {"NAME":[FORM,FORM,...]}.
 template <class Records>

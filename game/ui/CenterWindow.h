@@ -9,9 +9,9 @@
 //   hide     background alpha -> 0, container scale -> minScale and alpha -> 0 over hideDuration; the
 //            container's alpha tween completes the hide (immediate: all at once, objects deactivated)
 //
-// The show and hide are those of WindowGroups (WindowGroups.h), with the container's scale. A hide that starts
-// while the show animation runs stops the show's tweens first, so a show never completes after its window
-// began to hide.
+// The show and hide are those of WindowGroups (WindowGroups.h), with the container's scale. A hide that
+// starts while the show animation runs stops the show's tweens first, so a show never completes after its
+// window began to hide.
 
 #include <vector>
 

@@ -9,15 +9,22 @@ namespace brittle {
 void ItemsWindow::Awake() {
     // FullscreenWindow's creation step is not run: the template's backdrop and alphas stand.
     if (itemsList) itemsList->itemsCount = ItemsCount();
-    if (closeButton) closeButton->onClick.Add(engine::Ref<engine::Object>(this), [this] { OnCloseButtonClick(); });
+    if (closeButton)
+        closeButton->onClick.Add(engine::Ref<engine::Object>(this), [this] { OnCloseButtonClick(); });
 }
 
 void ItemsWindow::OnCloseButtonClick() {
     Close();
 }
 
-int HammersWindow::ItemsCount() const { return int(Profile::hammers.size()); }
-int TreasuresWindow::ItemsCount() const { return int(Profile::treasures.size()); }
-int GemsWindow::ItemsCount() const { return int(Profile::gems.size()); }
+int HammersWindow::ItemsCount() const {
+    return int(Profile::hammers.size());
+}
+int TreasuresWindow::ItemsCount() const {
+    return int(Profile::treasures.size());
+}
+int GemsWindow::ItemsCount() const {
+    return int(Profile::gems.size());
+}
 
 }  // namespace brittle

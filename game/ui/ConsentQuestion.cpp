@@ -72,8 +72,10 @@ engine::Ref<ConfirmDialog> ConsentQuestion::Ask() {
         text->resizeTextMaxSize = text->fontSize;
     }
     Relabel(dialog->yesButton, "GDPR_AcceptButton");
-    dialog->OnYes.Add(engine::Ref<engine::Object>(dialog), [] { AnalyticsConsent::Set(engine::Consent::Given); });
-    dialog->OnNo.Add(engine::Ref<engine::Object>(dialog), [] { AnalyticsConsent::Set(engine::Consent::Refused); });
+    dialog->OnYes.Add(engine::Ref<engine::Object>(dialog),
+                      [] { AnalyticsConsent::Set(engine::Consent::Given); });
+    dialog->OnNo.Add(engine::Ref<engine::Object>(dialog),
+                     [] { AnalyticsConsent::Set(engine::Consent::Refused); });
     return dialog;
 }
 

@@ -48,7 +48,8 @@ protected:
 
 class GemItem : public engine::Behaviour<GemItem, ItemButton> {
 public:
-    // The family's silhouette: "Treasures/Gems/Previews/" + the lower-cased id before its first "_" + "_fill".
+    // The family's silhouette: "Treasures/Gems/Previews/" + the lower-cased id before its first "_" +
+    // "_fill".
     static std::string FillPath(std::string_view gemId);
 
 protected:

@@ -169,8 +169,12 @@ void ItemsList::UpdateNavigationButtons() {
         if (pageButtons[i]) pageButtons[i]->SetSelected(int(i) == pageIndex);
 }
 
-void ItemsList::OnPrevButtonClick() { ScrollToPage(pageIndex - 1); }
-void ItemsList::OnNextButtonClick() { ScrollToPage(pageIndex + 1); }
+void ItemsList::OnPrevButtonClick() {
+    ScrollToPage(pageIndex - 1);
+}
+void ItemsList::OnNextButtonClick() {
+    ScrollToPage(pageIndex + 1);
+}
 void ItemsList::OnPageButtonClick(engine::Ref<ItemsPageButton> button) {
     if (button) ScrollToPage(button->index);
 }

@@ -33,7 +33,7 @@ class ItemsPageButton;
 
 class ItemsList : public engine::Behaviour<ItemsList> {
 public:
-    static constexpr float kRestDistance = 10;    // layout units per frame
+    static constexpr float kRestDistance = 10;      // layout units per frame
     static constexpr float kScrollDuration = 0.5f;  // seconds of game time
 
     engine::Ref<engine::GameObject> sourcePage;        // inactive; carries an ItemsPage

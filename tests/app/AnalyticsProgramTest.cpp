@@ -99,7 +99,8 @@ TEST_F(AnalyticsProgramTest, EveryEventReachesTheCollectorOnceBeforeTheRunEnds) 
     fs::copy(fs::path(BRITTLE_CONTENT_DIR), dir / "content", fs::copy_options::recursive);
     std::ofstream(dir / "content" / "resources" / "analytics.json")
         << "{\"url\": \"" << collector.Url() << "\", \"batchSize\": 3}\n";
-    ASSERT_EQ(Run("--headless --autoplay --levels 2 --consent yes --content-dir " + (dir / "content").string()), 0)
+    ASSERT_EQ(
+        Run("--headless --autoplay --levels 2 --consent yes --content-dir " + (dir / "content").string()), 0)
         << Stderr();
     EXPECT_TRUE(Queued().empty()) << Queued().size() << " still queued";
     const auto acknowledged = collector.Acknowledged();

@@ -90,9 +90,9 @@ TEST_F(AutoplayProgramTest, PlaysTheLevelsAskedForPrintsALineForEachAndStoresThe
 TEST_F(AutoplayProgramTest, PlaysWithRealRenderingAndRefusesLevelsWithoutTheBot) {
     // The run ends when the bot's last level is decided; --screenshot takes the last frame drawn.
     const fs::path png = dir / "last.png";
-    const ProgramRun drawn = Autoplay(
-        "--offscreen --autoplay --levels 1 --screenshot " + png.string() + " --data-dir " + (dir / "c").string(),
-        dir);
+    const ProgramRun drawn = Autoplay("--offscreen --autoplay --levels 1 --screenshot " + png.string() +
+                                          " --data-dir " + (dir / "c").string(),
+                                      dir);
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     ASSERT_EQ(drawn.lines.size(), 1u);
     EXPECT_EQ(engine::JsonNode::Parse(drawn.lines[0])["result"].AsString(), "won");

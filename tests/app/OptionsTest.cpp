@@ -1,6 +1,6 @@
-#include "app/Options.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Options.h"
 
 using brittle::ParseOptions;
 
@@ -24,15 +24,34 @@ TEST(Options, ReadsEveryKindOfValue) {
 
 TEST(Options, RejectsBadCommandLinesWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},        {"--frames"},           {"--frames", "ten"},        {"--frames", "0"},
-        {"--frames", "-3"}, {"--seed", "1.5"},      {"--screen", "1080"},       {"--screen", "0x100"},
-        {"--screen", "10x10x10"}, {"--safe-area", "1,2,3"}, {"--safe-area", "a,b,c,d"}, {"--data-dir", ""},
-        {"--headless", "--offscreen"}, {"--help=yes"}, {"stray"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--seed", "1.5"},
+        {"--screen", "1080"},
+        {"--screen", "0x100"},
+        {"--screen", "10x10x10"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "a,b,c,d"},
+        {"--data-dir", ""},
+        {"--headless", "--offscreen"},
+        {"--help=yes"},
+        {"stray"},
         // Numbers out of range, not finite or too large for the pixel and frame counts they become.
-        {"--safe-area", "nan,nan,nan,nan"}, {"--safe-area", "inf,0,1,1"}, {"--safe-area", "0,0,1e39,1"},
-        {"--safe-area", "0,0,-inf,1"}, {"--safe-area", "-1,0,10,10"}, {"--screen", "nanx100"},
-        {"--screen", "infx100"}, {"--screen", "1e39x100"}, {"--screen", "100x16385"},
-        {"--frames", "9223372036854775807"}, {"--screenshot-frame", "1e3"}, {"--levels", "99999999999999999"},
+        {"--safe-area", "nan,nan,nan,nan"},
+        {"--safe-area", "inf,0,1,1"},
+        {"--safe-area", "0,0,1e39,1"},
+        {"--safe-area", "0,0,-inf,1"},
+        {"--safe-area", "-1,0,10,10"},
+        {"--screen", "nanx100"},
+        {"--screen", "infx100"},
+        {"--screen", "1e39x100"},
+        {"--screen", "100x16385"},
+        {"--frames", "9223372036854775807"},
+        {"--screenshot-frame", "1e3"},
+        {"--levels", "99999999999999999"},
         {"--seed", "18446744073709551616"},
     };
     for (const auto& args : bad) {

@@ -42,9 +42,7 @@ RunResult RunBrittle(const std::string& args, const fs::path& dir, const std::st
 
 class ProgramTest : public testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir / "data");
-    }
+    void SetUp() override { fs::create_directories(dir / "data"); }
     brittle::test::TempFolder folder{"brittle-program-"};
     const fs::path dir = folder.path();
 };
@@ -155,9 +153,9 @@ TEST_F(ProgramTest, AFaultyAssetEndsWithStatusTwoNamingTheFile) {
     };
     const fs::path content = dir / "content";
     fs::copy(BRITTLE_CONTENT_DIR, content, fs::copy_options::recursive);
-    RunResult sound = RunBrittle("--headless --frames 1 --data-dir " + (dir / "sound").string() +
-                                     " --content-dir " + content.string(),
-                                 dir);
+    RunResult sound = RunBrittle(
+        "--headless --frames 1 --data-dir " + (dir / "sound").string() + " --content-dir " + content.string(),
+        dir);
     ASSERT_EQ(sound.status, 0) << sound.err;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -200,7 +198,7 @@ TEST_F(ProgramTest, AGlowShaderTheDriverCannotBuildEndsTheRunAfterTheFirstFrame)
     const auto at = drawn.err.find(named);
     EXPECT_NE(at, std::string::npos) << drawn.err;
     EXPECT_EQ(drawn.err.find("CrossFlareBlur.frag", at + named.size()), std::string::npos) << "said twice:\n"
-                                                                                            << drawn.err;
+                                                                                           << drawn.err;
     RunResult headless = RunBrittle("--headless" + args + (dir / "headless").string(), dir);
     EXPECT_EQ(headless.status, 0) << headless.err;
 }
@@ -298,7 +296,8 @@ TEST_F(ProgramTest, ScreenAndScreenshotOptionsThatCannotWorkEndWithStatusTwo) {
         // One fault, one line (whatever the machine adds: no sound device, the GL driver).
         std::istringstream lines(r.err);
         int saying = 0;
-        for (std::string line; std::getline(lines, line);) saying += line.find(c.message) != std::string::npos;
+        for (std::string line; std::getline(lines, line);)
+            saying += line.find(c.message) != std::string::npos;
         EXPECT_EQ(saying, 1) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
@@ -312,10 +311,10 @@ TEST_F(ProgramTest, StopSignalsEndTheRunWithTheFinalSaveAndStatusZero) {
         SCOPED_TRACE(signal);
         const fs::path data = dir / signal, out = dir / (std::string(signal) + ".txt");
         const std::string command = "sh -c 'LANG=en_US.UTF-8 " + std::string(BRITTLE_APP_PATH) +
-                                    " --headless --autoplay --levels 40 --seed 3 --data-dir " + data.string() +
-                                    " >" + out.string() + " 2>" + (dir / "stderr.txt").string() +
-                                    " & p=$!; while [ ! -s " + out.string() + " ]; do sleep 0.05; done; kill -" +
-                                    signal + " $p; wait $p'";
+                                    " --headless --autoplay --levels 40 --seed 3 --data-dir " +
+                                    data.string() + " >" + out.string() + " 2>" +
+                                    (dir / "stderr.txt").string() + " & p=$!; while [ ! -s " + out.string() +
+                                    " ]; do sleep 0.05; done; kill -" + signal + " $p; wait $p'";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << "killed by the signal instead of ending";
         EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -332,8 +331,7 @@ TEST_F(ProgramTest, StopSignalsEndTheRunWithTheFinalSaveAndStatusZero) {
             << store.GetText("Profile.Info").value_or("(none)") << " after " << won << " won";
         std::ifstream queue(data / "analytics-queue.jsonl");
         int events = 0;
-        for (std::string line; std::getline(queue, line); ++events)
-            EXPECT_EQ(line.back(), '}') << line;
+        for (std::string line; std::getline(queue, line); ++events) EXPECT_EQ(line.back(), '}') << line;
         EXPECT_GE(events, 2 * decided);
         EXPECT_LE(events, 2 * decided + 1);
     }

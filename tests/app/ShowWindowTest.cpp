@@ -59,10 +59,11 @@ TEST_F(ShowWindowTest, TheOpenedWindowIsOnTheScreenshot) {
 }
 
 TEST_F(ShowWindowTest, EveryWindowShowsHindiWithoutMissingGlyphs) {
-    // The corrected Hindi's private-use codes are drawn from the Devanagari face's glyph runs: no code point of
-    // any text on these screens is left to the missing-glyph box.
+    // The corrected Hindi's private-use codes are drawn from the Devanagari face's glyph runs: no code point
+    // of any text on these screens is left to the missing-glyph box.
     for (const char* window : {"SettingsWindow", "MessageDialog", "ConfirmDialog"}) {
-        ASSERT_EQ(Run(std::string("--offscreen --screen 270x480 --frames 90 --language hi --show-window ") + window),
+        ASSERT_EQ(Run(std::string("--offscreen --screen 270x480 --frames 90 --language hi --show-window ") +
+                      window),
                   0)
             << err;
         EXPECT_EQ(err.find("no font of the set draws"), std::string::npos) << window << ": " << err;

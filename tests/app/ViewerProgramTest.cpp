@@ -35,13 +35,12 @@ std::string Slurp(const fs::path& path) {
 
 class ViewerProgramTest : public testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir / "data");
-    }
+    void SetUp() override { fs::create_directories(dir / "data"); }
 
     Outcome Brittle(const std::string& args) {
-        const std::string command = std::string(BRITTLE_APP_PATH) + " --data-dir " + (dir / "data").string() + " " +
-                                    args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+        const std::string command = std::string(BRITTLE_APP_PATH) + " --data-dir " + (dir / "data").string() +
+                                    " " + args + " >" + (dir / "out.txt").string() + " 2>" +
+                                    (dir / "err.txt").string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
     }
@@ -55,7 +54,8 @@ TEST_F(ViewerProgramTest, OffscreenWritesTheViewedObjectsFrameAndPrintsItsCount)
     Outcome r = Brittle("--offscreen --screen 90x160 --view Barrel --frames 3 --screenshot " + png.string());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("brittle: error"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "{\"object\":\"Barrel\",\"parts\":" + std::to_string(BarrelParts()) + ",\"broken\":0}\n");
+    EXPECT_EQ(r.out,
+              "{\"object\":\"Barrel\",\"parts\":" + std::to_string(BarrelParts()) + ",\"broken\":0}\n");
     engine::Image image;
     std::string error;
     ASSERT_TRUE(engine::LoadImageFile(png.string(), image, &error)) << error;
@@ -67,7 +67,9 @@ TEST_F(ViewerProgramTest, ScriptedTapsAndTheBombKeyBreakPieces) {
     std::ofstream(dir / "taps.txt") << "3 tap 270 480\n8 tap 250 600\n";
     Outcome taps = Brittle("--headless --view Vase --frames 20 --input " + (dir / "taps.txt").string());
     ASSERT_EQ(taps.status, 0) << taps.err;
-    const auto broken = [](const std::string& line) { return std::atoi(line.c_str() + line.find("\"broken\":") + 9); };
+    const auto broken = [](const std::string& line) {
+        return std::atoi(line.c_str() + line.find("\"broken\":") + 9);
+    };
     EXPECT_GT(broken(taps.out), 2) << taps.out;
 
     std::ofstream(dir / "bomb.txt") << "3 key B\n";

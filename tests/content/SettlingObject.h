@@ -37,7 +37,8 @@ public:
         RegisterMaterials();
         RegisterLevelTemplates();
         engine::Resources::Instantiate(kGroundPath);
-        mObject = engine::Resources::Instantiate(std::string(kObjectsPath) + id)->GetComponent<BreakableObject>();
+        mObject =
+            engine::Resources::Instantiate(std::string(kObjectsPath) + id)->GetComponent<BreakableObject>();
         if (!mObject) return;
         mEngine.RunFrames(2, kSettleFrame);  // the pieces are in the world, started and resting
         for (const auto& part : mObject->parts) mBodies.push_back(part->rigidbody);

@@ -233,7 +233,8 @@ TEST(Sounds, TheReaderRefusesEmptyAndCutShortClips) {
     };
     for (const Case& c : cases) {
         // A 44.1 kHz file whose data chunk declares `declared` bytes and holds `held`.
-        std::ofstream(path, std::ios::binary) << sfx::WavHeader(c.declared, 44100) + std::string(c.held, '\x10');
+        std::ofstream(path, std::ios::binary)
+            << sfx::WavHeader(c.declared, 44100) + std::string(c.held, '\x10');
         WavFile wav;
         std::string error;
         EXPECT_EQ(ReadWav(path, wav, &error), c.readable) << c.what << ": " << error;

@@ -6,8 +6,12 @@
 
 namespace brittle::test {
 namespace {
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 }  // namespace
 
 bool ReadWav(const std::string& path, WavFile& wav, std::string* error) {

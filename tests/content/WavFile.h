@@ -12,8 +12,8 @@ struct WavFile {
     int sampleRate = 0;
     int channels = 0;
     int bitsPerSample = 0;
-    int format = 0;               // 1 = integer PCM
-    std::vector<float> samples;   // first channel, scaled to [-1, 1)
+    int format = 0;              // 1 = integer PCM
+    std::vector<float> samples;  // first channel, scaled to [-1, 1)
 
     double Seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
 };

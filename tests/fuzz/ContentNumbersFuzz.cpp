@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int i = 0; i < entries.Count(); ++i) {
         const brittle::LevelInfo info(entries[i]);
         if (info.coins < 0 || info.coins > brittle::kMaxLevelCoins) std::abort();
-        if (info.kind == brittle::LevelKind::Bomb && (info.hitsCount < 1 || info.hitsCount > brittle::kMaxBombHits))
+        if (info.kind == brittle::LevelKind::Bomb &&
+            (info.hitsCount < 1 || info.hitsCount > brittle::kMaxBombHits))
             std::abort();
         if (info.kind == brittle::LevelKind::Time &&
             !(info.time > 0 && std::isfinite(info.time) && info.time <= brittle::kMaxLevelSeconds))

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!script.error.empty()) {
         if (!script.actions.empty() || script.error.find('\n') != std::string::npos ||
             script.error.size() > 600) {
-            std::fprintf(stderr, "error line of %zu bytes: %.300s\n", script.error.size(), script.error.c_str());
+            std::fprintf(stderr, "error line of %zu bytes: %.300s\n", script.error.size(),
+                         script.error.c_str());
             std::abort();
         }
         return 0;

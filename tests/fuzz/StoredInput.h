@@ -1,6 +1,6 @@
 #pragma once
-// The shipped catalogue and the input of the stored-value fuzz targets: one stored value per line, in the order of the keys given
-// (an empty line, or the end of the input, leaves the key absent), in a memory store.
+// The shipped catalogue and the input of the stored-value fuzz targets: one stored value per line, in the
+// order of the keys given (an empty line, or the end of the input, leaves the key absent), in a memory store.
 
 #include <cstdint>
 #include <cstdlib>

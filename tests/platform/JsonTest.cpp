@@ -1,16 +1,21 @@
-#include "platform/json/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "platform/json/Json.h"
+
 using engine::JsonNode;
 
 TEST(Json, LenientIntegerConversions) {
-    struct Case { const char* text; int32_t value; } cases[] = {
-        {R"({"v":12})", 12},      {R"({"v":"12"})", 12},   {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
-        {R"({"v":3.9})", 3},      {R"({"v":"3.9"})", 0},   {R"({"v":true})", 1},  {R"({"v":null})", 0},
-        {R"({"w":1})", 0},        {R"({"v":9999999999})", 2147483647},
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {R"({"v":12})", 12},   {R"({"v":"12"})", 12},
+        {R"({"v":"12a"})", 0}, {R"({"v":-7})", -7},
+        {R"({"v":3.9})", 3},   {R"({"v":"3.9"})", 0},
+        {R"({"v":true})", 1},  {R"({"v":null})", 0},
+        {R"({"w":1})", 0},     {R"({"v":9999999999})", 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonNode::Parse(c.text)["v"].AsInt(), c.value) << c.text;
 }
@@ -89,14 +94,22 @@ TEST(Json, WholeNumbersAreReadOnlyWhenTheyAreWholeAndFit) {
         const char* text;
         std::optional<int64_t> value;
     } cases[] = {
-        {"42", 42},          {"-7", -7},
-        {"\"12\"", 12},      {"2147483648", 2147483648LL},
-        {"1e3", 1000},       {"12.0", 12},
-        {"12.5", {}},        {"1e30", {}},
-        {"18446744073709551615", {}}, {"9223372036854775807", INT64_MAX},
-        {"\"12,5\"", {}},    {"\"x\"", {}},
-        {"true", {}},        {"null", {}},
-        {"[1]", {}},         {"{}", {}},
+        {"42", 42},
+        {"-7", -7},
+        {"\"12\"", 12},
+        {"2147483648", 2147483648LL},
+        {"1e3", 1000},
+        {"12.0", 12},
+        {"12.5", {}},
+        {"1e30", {}},
+        {"18446744073709551615", {}},
+        {"9223372036854775807", INT64_MAX},
+        {"\"12,5\"", {}},
+        {"\"x\"", {}},
+        {"true", {}},
+        {"null", {}},
+        {"[1]", {}},
+        {"{}", {}},
     };
     for (const Case& c : cases) {
         const JsonNode node = JsonNode::Parse(std::string("{\"v\":") + c.text + "}")["v"];

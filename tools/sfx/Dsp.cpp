@@ -76,13 +76,15 @@ void StrikeModes(Buffer& out, int at, const std::vector<Mode>& modes, const Buff
 Buffer Pulse(double width, double length) {
     Buffer b(std::max(Samples(length), 1), 0.f);
     int n = std::max(Samples(width), 1);
-    for (int i = 0; i < n && i < int(b.size()); ++i) b[i] = float(0.5 - 0.5 * std::cos(2 * kPi * (i + 0.5) / n));
+    for (int i = 0; i < n && i < int(b.size()); ++i)
+        b[i] = float(0.5 - 0.5 * std::cos(2 * kPi * (i + 0.5) / n));
     return b;
 }
 
 Buffer NoiseBurst(Random& random, double length, double tau) {
     Buffer b(Samples(length));
-    for (int i = 0; i < int(b.size()); ++i) b[i] = float(random.Bipolar() * std::exp(-double(i) / (tau * kRate)));
+    for (int i = 0; i < int(b.size()); ++i)
+        b[i] = float(random.Bipolar() * std::exp(-double(i) / (tau * kRate)));
     return b;
 }
 

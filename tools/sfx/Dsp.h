@@ -14,10 +14,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Buffer = std::vector<float>;
 
-inline int Samples(double seconds) { return int(std::lround(seconds * kRate)); }
+inline int Samples(double seconds) {
+    return int(std::lround(seconds * kRate));
+}
 // Frequency of a MIDI note number (A4 = 69 = 440 Hz).
-inline double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
-inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+inline double NoteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+inline double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 // Splitmix64: the same seed gives the same sound on every machine and compiler (the standard library's
 // distributions are not portable, so none is used).
@@ -26,7 +32,7 @@ public:
     explicit Random(uint64_t seed) : mState(seed) {}
     uint64_t Next();
     double Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
-    double Bipolar() { return Uniform() * 2.0 - 1.0; }                             // [-1, 1)
+    double Bipolar() { return Uniform() * 2.0 - 1.0; }                              // [-1, 1)
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
 
 private:

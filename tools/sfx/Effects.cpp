@@ -20,8 +20,8 @@ Buffer Wood(uint64_t seed, double pitch) {
     Random random(seed);
     Buffer out(Samples(0.32), 0.f);
     std::vector<Mode> modes = {
-        {182 * pitch, 0.05, 0.5},   {391 * pitch, 0.04, 1.0},   {618 * pitch, 0.03, 0.9},
-        {947 * pitch, 0.02, 0.7},   {1406 * pitch, 0.013, 0.45}, {2093 * pitch, 0.008, 0.25},
+        {182 * pitch, 0.05, 0.5},    {391 * pitch, 0.04, 1.0},    {618 * pitch, 0.03, 0.9},
+        {947 * pitch, 0.02, 0.7},    {1406 * pitch, 0.013, 0.45}, {2093 * pitch, 0.008, 0.25},
         {3010 * pitch, 0.005, 0.12},
     };
     for (Mode& m : modes) m.hz *= random.Range(0.97, 1.03);
@@ -69,8 +69,8 @@ Buffer Ceramic(uint64_t seed, double pitch) {
     Random random(seed);
     Buffer out(Samples(0.45), 0.f);
     std::vector<Mode> modes = {
-        {1390 * pitch, 0.11, 1.0}, {2210 * pitch, 0.085, 0.8}, {3120 * pitch, 0.06, 0.6},
-        {4460 * pitch, 0.045, 0.45}, {5830 * pitch, 0.03, 0.3}, {7350 * pitch, 0.02, 0.2},
+        {1390 * pitch, 0.11, 1.0},   {2210 * pitch, 0.085, 0.8}, {3120 * pitch, 0.06, 0.6},
+        {4460 * pitch, 0.045, 0.45}, {5830 * pitch, 0.03, 0.3},  {7350 * pitch, 0.02, 0.2},
     };
     for (Mode& m : modes) m.hz *= random.Range(0.97, 1.03);
     StrikeModes(out, 0, modes, Pulse(0.0003, 0.001));
@@ -195,7 +195,8 @@ void Horn(Buffer& out, double at, double hold, double midi, double gain, double 
     for (int i = 0; i < n && start + i < int(out.size()); ++i) {
         double t = double(i) / kRate;
         double env = Adsr(t, hold, 0.025, 0.15, 0.75, release);
-        double vibrato = 1.0 + 0.004 * std::min(1.0, std::max(0.0, t - 0.15) / 0.2) * std::sin(2 * kPi * 5.5 * t);
+        double vibrato =
+            1.0 + 0.004 * std::min(1.0, std::max(0.0, t - 0.15) / 0.2) * std::sin(2 * kPi * 5.5 * t);
         double step = hz * vibrato / kRate;
         phase += step;
         if (i % 16 == 0) lp.LowPass(hz * 1.5 + brightness * env, 0.9);
@@ -231,7 +232,9 @@ Buffer Win() {
 // "Wah, wah, waah": three falling notes of a muted horn, the last bending down.
 Buffer Fail() {
     Buffer out(Samples(0.85), 0.f);
-    struct Note { double at, hold, midi; } notes[] = {{0.0, 0.16, 64}, {0.2, 0.16, 63}, {0.4, 0.3, 62}};
+    struct Note {
+        double at, hold, midi;
+    } notes[] = {{0.0, 0.16, 64}, {0.2, 0.16, 63}, {0.4, 0.3, 62}};
     for (const Note& note : notes) {
         int start = Samples(note.at), n = Samples(note.hold + 0.12);
         Biquad lp;
@@ -358,15 +361,23 @@ Buffer Explosion() {
 
 const std::vector<EffectRecipe>& Effects() {
     static const std::vector<EffectRecipe> effects = {
-        {"explosion", kEffectDb, Explosion}, {"success", kEffectDb, Success},
-        {"win", kEffectDb, Win},             {"fail", kEffectDb, Fail},
-        {"coins", kEffectDb, Coins},         {"button_tap", kClickDb, ButtonTap},
+        {"explosion", kEffectDb, Explosion},
+        {"success", kEffectDb, Success},
+        {"win", kEffectDb, Win},
+        {"fail", kEffectDb, Fail},
+        {"coins", kEffectDb, Coins},
+        {"button_tap", kClickDb, ButtonTap},
         {"miss", kSoftDb, Miss},
-        {"hit_wood_1", kHitDb, Wood1},       {"hit_wood_2", kHitDb, Wood2},
-        {"hit_glass_1", kHitDb, Glass1},     {"hit_glass_2", kHitDb, Glass2},
-        {"hit_ceramic_1", kHitDb, Ceramic1}, {"hit_ceramic_2", kHitDb, Ceramic2},
-        {"hit_metal_1", kHitDb, Metal1},     {"hit_metal_2", kHitDb, Metal2},
-        {"hit_stone_1", kHitDb, Stone1},     {"hit_stone_2", kHitDb, Stone2},
+        {"hit_wood_1", kHitDb, Wood1},
+        {"hit_wood_2", kHitDb, Wood2},
+        {"hit_glass_1", kHitDb, Glass1},
+        {"hit_glass_2", kHitDb, Glass2},
+        {"hit_ceramic_1", kHitDb, Ceramic1},
+        {"hit_ceramic_2", kHitDb, Ceramic2},
+        {"hit_metal_1", kHitDb, Metal1},
+        {"hit_metal_2", kHitDb, Metal2},
+        {"hit_stone_1", kHitDb, Stone1},
+        {"hit_stone_2", kHitDb, Stone2},
     };
     return effects;
 }

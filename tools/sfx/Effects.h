@@ -10,8 +10,8 @@
 namespace sfx {
 
 struct EffectRecipe {
-    std::string name;      // file name without ".wav", as the game asks for it under "Sounds/"
-    double targetRmsDb;    // loudness of the active part
+    std::string name;    // file name without ".wav", as the game asks for it under "Sounds/"
+    double targetRmsDb;  // loudness of the active part
     Buffer (*render)();
 };
 

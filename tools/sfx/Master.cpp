@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kWindow = kRate / 100;  // 10 ms
 
-double ToDb(double v) { return 20.0 * std::log10(std::max(v, 1e-12)); }
+double ToDb(double v) {
+    return 20.0 * std::log10(std::max(v, 1e-12));
+}
 
 // Gain curve that keeps |x * gain| <= ceiling: the needed gain is taken as the minimum over a look-ahead
 // window (so it is already down when the peak arrives), then smoothed with a fast attack and slow release.

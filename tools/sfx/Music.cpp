@@ -46,7 +46,7 @@ struct Song {
     double bpm;
     int bars;
     std::vector<std::vector<int>> chords;  // per bar, the pad voicing; bass root = first note - 12 (or -24)
-    std::vector<Pattern> bass;            // one bar's bass rhythm
+    std::vector<Pattern> bass;             // one bar's bass rhythm
     std::string melody;
     double leadGain;
     bool arpeggio;

@@ -1,8 +1,8 @@
 #pragma once
 // The one WAV layout the game's sounds come in: 16-bit mono integer PCM, a RIFF/WAVE file with a 16-byte
-// "fmt " chunk and one "data" chunk, little-endian on every machine. The synthesizer writes the game's effects
-// and music in it; the tests write their short clips (and deliberately damaged ones) with the same code.
-// Header only: the synthesizer is built apart from the game's libraries.
+// "fmt " chunk and one "data" chunk, little-endian on every machine. The synthesizer writes the game's
+// effects and music in it; the tests write their short clips (and deliberately damaged ones) with the same
+// code. Header only: the synthesizer is built apart from the game's libraries.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // brittle_sfx OUTPUT_DIR: writes every sound effect to OUTPUT_DIR/sounds/<name>.wav and every music loop to
-// OUTPUT_DIR/music/<name>.wav (16-bit mono; effects at 44.1 kHz, music at 22.05 kHz). The output depends on nothing but this program:
-// every random choice comes from a fixed seed.
+// OUTPUT_DIR/music/<name>.wav (16-bit mono; effects at 44.1 kHz, music at 22.05 kHz). The output depends on
+// nothing but this program: every random choice comes from a fixed seed.
 
 #include <cstdio>
 #include <string>

@@ -5,21 +5,23 @@
 // shaping, so a frame lays it out at the new size and shapes nothing (the "shaped" counter stays 0).
 // Target: a warm layout well under 0.1 ms, so relabelling a whole window in a frame costs nothing noticeable.
 
-#include "game/localization/HindiCorrector.h"
-#include "platform/ui/text/TextLayout.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "game/localization/HindiCorrector.h"
+#include "platform/ui/text/TextLayout.h"
+
 namespace {
 
 constexpr const char* kParagraph =
-    "Break every piece of the piggy bank before the time runs out. Tap quickly, and watch for the gem inside!";
+    "Break every piece of the piggy bank before the time runs out. Tap quickly, and watch for the gem "
+    "inside!";
 
 engine::FontSet& Fonts() {
     static engine::FontSet fonts = [] {
-        engine::FontSet set = *engine::FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", engine::FontStyle::Regular);
+        engine::FontSet set =
+            *engine::FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", engine::FontStyle::Regular);
         set.SetDecoder([](std::u32string text) { return brittle::HindiCorrector::Restore(std::move(text)); });
         return set;
     }();
@@ -42,7 +44,8 @@ void BM_TextLayoutWarm(benchmark::State& state) {
     engine::GlyphAtlas atlas;
     const engine::TextStyle style = Style(state.range(0) != 0);
     engine::TextLayout::Layout(Fonts(), atlas, kParagraph, style);
-    for (auto _ : state) benchmark::DoNotOptimize(engine::TextLayout::Layout(Fonts(), atlas, kParagraph, style));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::TextLayout::Layout(Fonts(), atlas, kParagraph, style));
 }
 BENCHMARK(BM_TextLayoutWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

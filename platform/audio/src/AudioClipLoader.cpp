@@ -17,7 +17,9 @@ constexpr bool kDecodeOnWorker = true;
 
 AudioClipLoader::AudioClipLoader(Decoder decoder) : mDecoder(std::move(decoder)) {}
 
-AudioClipLoader::~AudioClipLoader() { Shutdown(); }
+AudioClipLoader::~AudioClipLoader() {
+    Shutdown();
+}
 
 void AudioClipLoader::Shutdown() {
     {

@@ -59,8 +59,8 @@ bool AudioClips::CheckFile(std::string_view resourcePath, std::string* error) {
         return false;
     }
     const bool wav = header->container == SoundFileHeader::Container::Wav;
-    if (header->channels < 1 || header->channels > 2 || header->sampleRate < 8000 || header->sampleRate > 192000 ||
-        (wav && header->soundBytes == 0)) {
+    if (header->channels < 1 || header->channels > 2 || header->sampleRate < 8000 ||
+        header->sampleRate > 192000 || (wav && header->soundBytes == 0)) {
         if (error)
             *error = file + ": " + std::to_string(header->channels) + " channel(s) at " +
                      std::to_string(header->sampleRate) + " Hz" +

@@ -11,7 +11,9 @@ namespace engine {
 
 NullAudioBackend::NullAudioBackend() = default;
 
-NullAudioBackend::~NullAudioBackend() { ShutdownLoads(); }
+NullAudioBackend::~NullAudioBackend() {
+    ShutdownLoads();
+}
 
 NullAudioBackend::Channel* NullAudioBackend::Find(int channel) {
     return IsOpen(channel) ? &mChannels[channel] : nullptr;
@@ -21,7 +23,9 @@ const NullAudioBackend::Channel* NullAudioBackend::Find(int channel) const {
     return IsOpen(channel) ? &mChannels[channel] : nullptr;
 }
 
-void NullAudioBackend::GrowChannels(int count) { mChannels.resize(count); }
+void NullAudioBackend::GrowChannels(int count) {
+    mChannels.resize(count);
+}
 
 void NullAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop) {
     Channel* c = Find(channel);
@@ -103,7 +107,8 @@ std::shared_ptr<const AudioClip> NullAudioBackend::Decode(const std::string& pat
         return nullptr;
     }
     const int frameBytes = int(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
-    const double length = frameBytes > 0 && wavFormat.freq > 0 ? double(bytes / frameBytes) / wavFormat.freq : 0.0;
+    const double length =
+        frameBytes > 0 && wavFormat.freq > 0 ? double(bytes / frameBytes) / wavFormat.freq : 0.0;
     // Nothing is ever mixed here: the samples go once the file has proved sound and told its length, and the
     // clip keeps a mark in their place (a headless run need not hold every sound it played).
     SDL_FreeWAV(data);

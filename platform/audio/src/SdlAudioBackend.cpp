@@ -240,7 +240,9 @@ void SdlAudioBackend::SetVolume(int channel, float volume) {
     if (Streams(channel)) mMix->VolumeMusic(mixerVolume);
 }
 
-float SdlAudioBackend::Volume(int channel) const { return IsOpen(channel) ? mChannels[channel].volume : 0.f; }
+float SdlAudioBackend::Volume(int channel) const {
+    return IsOpen(channel) ? mChannels[channel].volume : 0.f;
+}
 
 // The mixer counts a paused channel as playing; the engine does not.
 bool SdlAudioBackend::IsPlaying(int channel) const {
@@ -270,8 +272,8 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::Decode(const std::string& path
         if (Mix_Music* music = mMix->LoadMUS(path.c_str())) {
             const double length = mMix->MusicDuration(music);
             if (length > kStreamLongerThan)
-                return std::make_shared<const AudioClip>(name, length,
-                                                         std::shared_ptr<void>(new Sound{nullptr, music}, release));
+                return std::make_shared<const AudioClip>(
+                    name, length, std::shared_ptr<void>(new Sound{nullptr, music}, release));
             mMix->FreeMusic(music);
         }
     }
@@ -282,7 +284,8 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::Decode(const std::string& path
     }
     const int frameBytes = mSampleBytes * mDeviceChannels;
     const double length = frameBytes > 0 ? double(chunk->alen / frameBytes) / mFrequency : 0.0;
-    return std::make_shared<const AudioClip>(name, length, std::shared_ptr<void>(new Sound{chunk, nullptr}, release));
+    return std::make_shared<const AudioClip>(name, length,
+                                             std::shared_ptr<void>(new Sound{chunk, nullptr}, release));
 }
 
 }  // namespace engine

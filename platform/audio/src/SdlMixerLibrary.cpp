@@ -11,12 +11,12 @@ namespace engine::mixer {
 #if defined(BRITTLE_MIXER_LINKED)
 
 const Library* Load(std::string*) {
-    static const Library library{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_QuerySpec,   &Mix_AllocateChannels,
-                                 &Mix_Volume,    &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Pause,
-                                 &Mix_Resume,    &Mix_Playing,     &Mix_Paused,      &Mix_LoadWAV,
-                                 &Mix_FreeChunk, &Mix_SetPostMix,  &Mix_RegisterEffect, &Mix_LoadMUS,
-                                 &Mix_FreeMusic, &Mix_MusicDuration, &Mix_PlayMusic, &Mix_HaltMusic,
-                                 &Mix_VolumeMusic, &Mix_PauseMusic, &Mix_ResumeMusic, &Mix_PlayingMusic};
+    static const Library library{
+        &Mix_OpenAudio,   &Mix_CloseAudio,  &Mix_QuerySpec,     &Mix_AllocateChannels, &Mix_Volume,
+        &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Pause,         &Mix_Resume,           &Mix_Playing,
+        &Mix_Paused,      &Mix_LoadWAV,     &Mix_FreeChunk,     &Mix_SetPostMix,       &Mix_RegisterEffect,
+        &Mix_LoadMUS,     &Mix_FreeMusic,   &Mix_MusicDuration, &Mix_PlayMusic,        &Mix_HaltMusic,
+        &Mix_VolumeMusic, &Mix_PauseMusic,  &Mix_ResumeMusic,   &Mix_PlayingMusic};
     return &library;
 }
 

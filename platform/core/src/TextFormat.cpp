@@ -4,7 +4,8 @@
 
 namespace engine::detail {
 
-std::string FormatStored(std::string_view pattern, const fmt::dynamic_format_arg_store<fmt::format_context>& args) {
+std::string FormatStored(std::string_view pattern,
+                         const fmt::dynamic_format_arg_store<fmt::format_context>& args) {
     try {
         return fmt::vformat(pattern, args);
     } catch (const fmt::format_error& e) {

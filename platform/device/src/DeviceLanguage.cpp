@@ -1,9 +1,8 @@
 #include "platform/device/DeviceLanguage.h"
 
-#include <cstdlib>
-
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/Log.h"

@@ -4,9 +4,9 @@
 // the faces the point sees, and it never leaves a dent: any face a new corner is above goes, however
 // slightly.
 
-#include "platform/core/Math.h"
-
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine::hull {
 

@@ -93,7 +93,8 @@ public:
             std::size_t end = r + 1;
             while (end < count && name(order[end]) == name(order[r])) ++end;
             valueOf[order[r]] = pending[order[end - 1]].node;
-            if (end - r > 1) d.duplicates.push_back({f.node, pending[order[r]].name, pending[order[r]].nameBytes});
+            if (end - r > 1)
+                d.duplicates.push_back({f.node, pending[order[r]].name, pending[order[r]].nameBytes});
             r = end;
         }
         std::vector<uint32_t> memberOf(count, UINT32_MAX);

@@ -140,14 +140,15 @@ bool GlBatches::Build(MergedRun& run, std::span<const GlMesh* const> meshes) {
     glGenTextures(1, &run.transforms);
     glBindTexture(GL_TEXTURE_2D, run.transforms);
     ApplySampling(TextureFilter::Point, TextureWrap::Clamp);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTexelsPerSlot, static_cast<GLsizei>(meshes.size()), 0, GL_RGBA,
-                 GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTexelsPerSlot, static_cast<GLsizei>(meshes.size()), 0,
+                 GL_RGBA, GL_FLOAT, nullptr);
     run.built = true;
     run.transformsFrame = -1;
     return true;
 }
 
-void GlBatches::Upload(MergedRun& run, std::span<const Matrix4* const> models, std::span<const Color> colors) {
+void GlBatches::Upload(MergedRun& run, std::span<const Matrix4* const> models,
+                       std::span<const Color> colors) {
     mScratch.resize(models.size() * kTexelsPerSlot * 4);
     float* out = mScratch.data();
     for (size_t slot = 0; slot < models.size(); ++slot) {

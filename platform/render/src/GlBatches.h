@@ -77,8 +77,8 @@ struct RunLists {
 // The merged run of these items (each with a `mesh` and the `item` it draws), drawn with colorOf(material)
 // each; null when it is not merged (yet): see GlBatches::Find.
 template <class Item, class ColorOf>
-const MergedRun* FindMergedRun(GlBatches& batches, RunLists& lists, std::span<const Item> items, ColorOf colorOf,
-                               long long frame) {
+const MergedRun* FindMergedRun(GlBatches& batches, RunLists& lists, std::span<const Item> items,
+                               ColorOf colorOf, long long frame) {
     lists.meshes.clear();
     lists.models.clear();
     lists.colors.clear();

@@ -25,7 +25,6 @@ public:
     void DrawSpriteBatch(const ParticleBatch& batch, const CameraDesc& camera, const Matrix4& viewProj);
 
 private:
-
     GlDevice& mDevice;
     RenderStats& mStats;
     GLuint mVao = 0, mVbo = 0, mIbo = 0;

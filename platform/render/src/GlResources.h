@@ -1,14 +1,15 @@
 #pragma once
-// Internal to the GL renderer: the GL objects behind Mesh, Texture and RenderTexture. Each keeps a weak token of
-// the renderer's context, so a resource released after its renderer frees nothing on a context that is gone.
-
-#include "platform/render/MeshData.h"
-#include "platform/render/RenderResources.h"
+// Internal to the GL renderer: the GL objects behind Mesh, Texture and RenderTexture. Each keeps a weak token
+// of the renderer's context, so a resource released after its renderer frees nothing on a context that is
+// gone.
 
 #include <epoxy/gl.h>
 
 #include <cstddef>
 #include <memory>
+
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderResources.h"
 
 namespace engine::gl {
 

@@ -1,8 +1,7 @@
 #pragma once
 // Internal to the GL renderer: GLSL sources of the built-in shaders and the compiled programs with their
-// uniform tables. Sources are written once for GLSL 330 core and GLSL ES 3.00; the version line is added here.
-
-#include "platform/render/Material.h"
+// uniform tables. Sources are written once for GLSL 330 core and GLSL ES 3.00; the version line is added
+// here.
 
 #include <epoxy/gl.h>
 
@@ -13,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/render/Material.h"
 
 namespace engine::gl {
 

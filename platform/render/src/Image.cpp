@@ -1,9 +1,10 @@
 #include "platform/render/Image.h"
 
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -43,7 +44,8 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string* error) 
         return false;
     }
     // The size from the header first: a picture too large is refused before any pixel is decoded.
-    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &channels)) {
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h,
+                               &channels)) {
         if (error) *error = std::string("cannot decode image: ") + stbi_failure_reason();
         return false;
     }

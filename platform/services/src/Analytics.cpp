@@ -1,8 +1,7 @@
 #include "platform/services/Analytics.h"
 
-#include <fmt/format.h>
-
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <random>
 #include <unordered_map>
 
@@ -156,7 +154,8 @@ void QueueFileAnalytics::Remove(const std::vector<std::string>& lines) {
         if (spans[i].second < text.size()) kept += '\n';
     }
     if (kept.size() != text.size() && !Replace(kept))
-        Log::Warning("Analytics: the sent events could not be taken out of {}; they are sent again later", mPath);
+        Log::Warning("Analytics: the sent events could not be taken out of {}; they are sent again later",
+                     mPath);
 }
 
 int64_t QueueFileAnalytics::Dropped() {
@@ -225,8 +224,10 @@ bool QueueFileAnalytics::WriteWaitingLocked() {
     while (ok && written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += std::size_t(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += std::size_t(n);
     }
     // A write cut short is taken back: the file keeps only whole lines, and the lines wait in memory.
     if (!ok && fd >= 0 && written > 0 && ::ftruncate(fd, before) != 0) {

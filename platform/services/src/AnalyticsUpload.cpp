@@ -16,10 +16,11 @@ std::string UrlHost(std::string_view rest) {
     const std::size_t end = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, end);
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) return {};  // no user part
-    if (!authority.empty() && authority.front() == '[') return {};                              // no IPv6 literal
+    if (!authority.empty() && authority.front() == '[') return {};  // no IPv6 literal
     authority = authority.substr(0, authority.find(':'));
     std::string host(authority);
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return host;
 }
 }  // namespace
@@ -51,8 +52,8 @@ std::string ParseCollectorSettings(std::string_view text, CollectorSettings& set
                    "\" is not https (plain http only to 127.0.0.1 or localhost)";
     }
     if (root.Has("batchSize")) {
-        const std::optional<int64_t> n = root["batchSize"].IsNumber() ? root["batchSize"].AsWholeNumber()
-                                                                      : std::nullopt;
+        const std::optional<int64_t> n =
+            root["batchSize"].IsNumber() ? root["batchSize"].AsWholeNumber() : std::nullopt;
         if (!n || *n < 1 || *n > 500) return "analytics.json: batchSize must be a whole number in 1..500";
         read.batchSize = int(*n);
     }

@@ -5,7 +5,8 @@
 namespace engine {
 
 void RecordingHaptics::CutRunningPulse(double timeMs) {
-    if (!mEvents.empty() && !mEvents.back().on && mEvents.back().timeMs > timeMs) mEvents.back().timeMs = timeMs;
+    if (!mEvents.empty() && !mEvents.back().on && mEvents.back().timeMs > timeMs)
+        mEvents.back().timeMs = timeMs;
 }
 
 void RecordingHaptics::StartPulse(double timeMs, int64_t ms) {
@@ -14,7 +15,9 @@ void RecordingHaptics::StartPulse(double timeMs, int64_t ms) {
     mEvents.push_back({timeMs + double(ms), false});
 }
 
-void RecordingHaptics::StopMotor(double timeMs) { CutRunningPulse(timeMs); }
+void RecordingHaptics::StopMotor(double timeMs) {
+    CutRunningPulse(timeMs);
+}
 
 std::string RecordingHaptics::Describe() const {
     std::string out;

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 // SDL's names may be null.
-const char* Text(const char* name) { return name ? name : "?"; }
+const char* Text(const char* name) {
+    return name ? name : "?";
+}
 }  // namespace
 
 SdlHaptics::SdlHaptics() {

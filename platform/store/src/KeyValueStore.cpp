@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool MemoryStore::HasKey(std::string_view key) { return mValues.find(key) != mValues.end(); }
+bool MemoryStore::HasKey(std::string_view key) {
+    return mValues.find(key) != mValues.end();
+}
 
 std::optional<std::string> MemoryStore::GetText(std::string_view key) {
     auto it = mValues.find(key);
@@ -13,8 +15,10 @@ std::optional<std::string> MemoryStore::GetText(std::string_view key) {
 void MemoryStore::SetText(std::string_view key, std::string_view value) {
     ++setCount;
     auto it = mValues.find(key);
-    if (it == mValues.end()) mValues.emplace(std::string(key), std::string(value));
-    else it->second.assign(value);
+    if (it == mValues.end())
+        mValues.emplace(std::string(key), std::string(value));
+    else
+        it->second.assign(value);
 }
 
 void MemoryStore::DeleteKey(std::string_view key) {
@@ -22,8 +26,12 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (it != mValues.end()) mValues.erase(it);
 }
 
-StoreBatch::StoreBatch() : mStore(Store()) { mStore.BeginBatch(); }
-StoreBatch::~StoreBatch() { mStore.EndBatch(); }
+StoreBatch::StoreBatch() : mStore(Store()) {
+    mStore.BeginBatch();
+}
+StoreBatch::~StoreBatch() {
+    mStore.EndBatch();
+}
 
 namespace {
 std::unique_ptr<KeyValueStore>& Installed() {
@@ -32,7 +40,9 @@ std::unique_ptr<KeyValueStore>& Installed() {
 }
 }  // namespace
 
-KeyValueStore& Store() { return *Installed(); }
+KeyValueStore& Store() {
+    return *Installed();
+}
 
 void SetStore(std::unique_ptr<KeyValueStore> store) {
     Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();

@@ -1,10 +1,10 @@
 #include "platform/ui/Sprite.h"
 
-#include "platform/json/Json.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "platform/json/Json.h"
 
 namespace engine {
 
@@ -57,7 +57,8 @@ std::optional<SpriteManifest> SpriteManifest::Parse(std::string_view json, std::
         info.border = {entry["left"].AsInt(), entry["right"].AsInt(), entry["top"].AsInt(),
                        entry["bottom"].AsInt()};
         const SpriteBorder& b = info.border;
-        if (info.width <= 0 || info.height <= 0) return fail("sprite " + name + ": width and height must be positive");
+        if (info.width <= 0 || info.height <= 0)
+            return fail("sprite " + name + ": width and height must be positive");
         if (b.left < 0 || b.right < 0 || b.top < 0 || b.bottom < 0 || b.left + b.right > info.width ||
             b.top + b.bottom > info.height)
             return fail("sprite " + name + ": the nine-slice borders do not fit the sprite");
@@ -80,8 +81,8 @@ std::optional<SpriteManifest> SpriteManifest::Load(const std::string& path, std:
     return manifest;
 }
 
-std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::string& artDir, std::string_view name,
-                                 std::string* error) {
+std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::string& artDir,
+                                 std::string_view name, std::string* error) {
     const SpriteInfo* info = manifest.Find(name);
     if (!info) {
         if (error) *error = "sprite " + std::string(name) + ": not in the sprite manifest";
@@ -92,9 +93,9 @@ std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::stri
     if (!LoadImageFile(path, sprite.image, error)) return std::nullopt;
     if (sprite.image.width != info->width || sprite.image.height != info->height) {
         if (error)
-            *error = path + ": " + std::to_string(sprite.image.width) + " x " + std::to_string(sprite.image.height) +
-                     " pixels, the sprite manifest says " + std::to_string(info->width) + " x " +
-                     std::to_string(info->height);
+            *error = path + ": " + std::to_string(sprite.image.width) + " x " +
+                     std::to_string(sprite.image.height) + " pixels, the sprite manifest says " +
+                     std::to_string(info->width) + " x " + std::to_string(info->height);
         return std::nullopt;
     }
     return sprite;

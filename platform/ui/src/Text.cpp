@@ -1,14 +1,13 @@
 #include "platform/ui/Text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include <fmt/format.h>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-
 #include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFonts.h"
@@ -59,14 +58,17 @@ bool Text::SizeIsDrawable(float pixelsPerUnit) {
     const int smallest = resizeTextForBestFit ? std::min(resizeTextMinSize, resizeTextMaxSize) : fontSize;
     const float pixels = float(largest) * pixelsPerUnit;
     const char* problem = nullptr;
-    if (!std::isfinite(pixelsPerUnit) || !std::isfinite(pixels)) problem = "is not a number";
-    else if (pixelsPerUnit < 0 || smallest <= 0) problem = "is not positive";
+    if (!std::isfinite(pixelsPerUnit) || !std::isfinite(pixels))
+        problem = "is not a number";
+    else if (pixelsPerUnit < 0 || smallest <= 0)
+        problem = "is not positive";
     if (problem || pixels > float(Font::kMaxPixelSize)) {
         if (!mWarnedSize) {
             Log::Warning("Text \"{}\" on {}: its size ({} x {} px per unit) {}", mText.substr(0, 40),
                          gameObject().name, largest, pixelsPerUnit,
-                         problem ? fmt::format("{}; not drawn", problem)
-                                 : fmt::format("is larger than {} px; drawn at that size", Font::kMaxPixelSize));
+                         problem
+                             ? fmt::format("{}; not drawn", problem)
+                             : fmt::format("is larger than {} px; drawn at that size", Font::kMaxPixelSize));
             mWarnedSize = true;
         }
     }

@@ -32,8 +32,10 @@ const FontSet* UiFonts::Get(FontStyle style) {
         std::string error;
         const std::string dir = (Resources::contentRoot() / "fonts").string();
         s.sets[i] = FontSet::LoadGame(dir, style, &error);
-        if (!s.sets[i]) Log::Error("Interface fonts: {}; texts in this style draw nothing", error);
-        else s.sets[i]->SetDecoder(s.decoder);
+        if (!s.sets[i])
+            Log::Error("Interface fonts: {}; texts in this style draw nothing", error);
+        else
+            s.sets[i]->SetDecoder(s.decoder);
     }
     return s.sets[i] ? &*s.sets[i] : nullptr;
 }

@@ -131,7 +131,8 @@ void Window::UpdateSizes() {
 float Window::PixelsPerInch() const {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
     float diagonal = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &diagonal, nullptr, nullptr) == 0 && diagonal > 0)
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(mWindow), &diagonal, nullptr, nullptr) == 0 &&
+        diagonal > 0)
         return diagonal;
 #endif
     const float density = mWidth > 0 ? float(mDrawableWidth) / float(mWidth) : 1.0f;

@@ -1,9 +1,9 @@
-#include "platform/ui/Sprite.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+
+#include "platform/ui/Sprite.h"
 
 using namespace engine;
 
@@ -35,8 +35,9 @@ TEST(Art, EverySvgIsRasterizedAtItsManifestSize) {
     }
 
     // The names the game's windows look up.
-    for (const char* name : {"window_error_icon", "window_gdpr_icon", "window_info_icon", "window_question_icon",
-                             "window_warning_icon", "window_store_icon", "panel_window", "switch_knob"})
+    for (const char* name :
+         {"window_error_icon", "window_gdpr_icon", "window_info_icon", "window_question_icon",
+          "window_warning_icon", "window_store_icon", "panel_window", "switch_knob"})
         EXPECT_TRUE(manifest->Find(name)) << name;
     EXPECT_FALSE(manifest->Find("panel_window")->border.empty());
 }

@@ -8,13 +8,13 @@
 // its neighbours, the object's pixels (inside another piece's outline) within a few pixels of it.
 // BRITTLE_TEST_SHOTS=DIR writes each measured picture there.
 
-#include "GlTestWindow.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "GlTestWindow.h"
 #include "content/models/ObjectModel.h"
 #include "game/level/BreakableObject.h"
 #include "game/level/BreakablePart.h"
@@ -110,7 +110,8 @@ TEST_F(GlBlinkTest, TheBlinkingPieceStandsOutThreeToOneOnEveryObject) {
                 root.SetLocalEulerAngles(Vector3(0, float(turn), 0));
                 const Vector3 c = renderer->bounds().Center() - root.position();
                 const Vector3 e = eye - root.position();
-                const float facing = glm::dot(glm::normalize(Vector3(c.x, 0, c.z)), glm::normalize(Vector3(e.x, 0, e.z)));
+                const float facing =
+                    glm::dot(glm::normalize(Vector3(c.x, 0, c.z)), glm::normalize(Vector3(e.x, 0, e.z)));
                 if (facing > bestFacing) bestFacing = facing, bestTurn = float(turn);
             }
             root.SetLocalEulerAngles(Vector3(0, bestTurn, 0));
@@ -152,7 +153,8 @@ TEST_F(GlBlinkTest, TheBlinkingPieceStandsOutThreeToOneOnEveryObject) {
                 for (int x = 0; x < kWidth; ++x) {
                     const Vector2 p(float(x) + 0.5f, float(kHeight - 1 - y) + 0.5f);
                     if (!Inside(own, p)) continue;
-                    if (differs(ends[0].At(x, y), without.At(x, y)) || differs(ends[1].At(x, y), without.At(x, y)))
+                    if (differs(ends[0].At(x, y), without.At(x, y)) ||
+                        differs(ends[1].At(x, y), without.At(x, y)))
                         mask[size_t(y) * kWidth + x] = 1, ++pieceCount;
                 }
             ASSERT_GT(pieceCount, 20) << "the piece shows";
@@ -162,7 +164,8 @@ TEST_F(GlBlinkTest, TheBlinkingPieceStandsOutThreeToOneOnEveryObject) {
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                     if (mask[size_t(y) * kWidth + x])
-                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                        y1 = std::max(y1, y);
             std::vector<std::pair<int, int>> ring;
             for (int y = std::max(0, y0 - kRing); y <= std::min(kHeight - 1, y1 + kRing); ++y)
                 for (int x = std::max(0, x0 - kRing); x <= std::min(kWidth - 1, x1 + kRing); ++x) {
@@ -171,7 +174,8 @@ TEST_F(GlBlinkTest, TheBlinkingPieceStandsOutThreeToOneOnEveryObject) {
                     for (int dy = -kRing; dy <= kRing && !near; ++dy)
                         for (int dx = -kRing; dx <= kRing && !near; ++dx) {
                             const int u = x + dx, v = y + dy;
-                            near = u >= 0 && v >= 0 && u < kWidth && v < kHeight && mask[size_t(v) * kWidth + u];
+                            near =
+                                u >= 0 && v >= 0 && u < kWidth && v < kHeight && mask[size_t(v) * kWidth + u];
                         }
                     if (near && onObject(Vector2(float(x) + 0.5f, float(kHeight - 1 - y) + 0.5f)))
                         ring.emplace_back(x, y);

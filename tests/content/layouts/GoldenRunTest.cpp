@@ -113,7 +113,8 @@ RunResult RunOnce() {
     run.hash = hash.value();
     run.breaks = breaks.size();
     for (const Break& b : breaks)
-        run.list += (run.list.empty() ? "" : " ") + std::to_string(b.frame - start) + ":" + std::to_string(b.part);
+        run.list +=
+            (run.list.empty() ? "" : " ") + std::to_string(b.frame - start) + ":" + std::to_string(b.part);
     run.pieces = int(object->parts.size());
     for (const auto& part : object->parts) run.unbroken += !part->broken();
     return run;
@@ -133,8 +134,8 @@ TEST(PlayRunTest, AScriptedViewerRunEndsInTheGoldenStateEveryTime) {
     // Nothing of the first run carries into the second: not the physics, not the random numbers, not the
     // ground's quarter turns (which go on counting).
     const RunResult again = RunOnce();
-    EXPECT_EQ(again.hash, first.hash) << "a second run in the same process ends elsewhere; its breaks: "
-                                      << again.list;
+    EXPECT_EQ(again.hash, first.hash)
+        << "a second run in the same process ends elsewhere; its breaks: " << again.list;
     EXPECT_EQ(again.breaks, first.breaks);
 }
 

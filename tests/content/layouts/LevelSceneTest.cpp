@@ -217,8 +217,8 @@ TEST_F(LevelSceneTest, TheHammerRestsBesideTheObjectNeverBetweenItAndTheCamera) 
     Frame(120);
     ASSERT_TRUE(level->completed);
     const Vector3 screen = camera->WorldToScreenPoint(hammer->pivot->position());
-    EXPECT_TRUE(screen.x > 1.1f * float(camera->pixelWidth()) || screen.y > 1.1f * float(camera->pixelHeight()) ||
-                screen.z < 0)
+    EXPECT_TRUE(screen.x > 1.1f * float(camera->pixelWidth()) ||
+                screen.y > 1.1f * float(camera->pixelHeight()) || screen.z < 0)
         << "out of the picture after the win: " << screen.x << ", " << screen.y;
 }
 

@@ -112,7 +112,8 @@ TEST_P(EveryObjectTemplate, HasLoosePiecesTheLevelCanStrikeAndBreak) {
     EXPECT_TRUE(live->chainParts.front()->transform().IsChildOf(live->transform()));
     EXPECT_TRUE(live->treasurePoint->IsChildOf(live->transform()));
     for (const auto& part : live->parts)
-        for (const auto& neighbour : part->neighbours) EXPECT_TRUE(neighbour->transform().IsChildOf(live->transform()));
+        for (const auto& neighbour : part->neighbours)
+            EXPECT_TRUE(neighbour->transform().IsChildOf(live->transform()));
 }
 
 // The highest piece (a lid, a knob, a column's top, a loop) left alone when every piece it touches breaks:
@@ -121,7 +122,8 @@ TEST_P(EveryObjectTemplate, APieceLeftAloneFallsAndCountsAsBroken) {
     Ref<GameObject> ground = engine::Resources::Instantiate(kGroundPath);
     auto object = Place(GetParam());
     std::vector<std::string> reported;
-    object->OnPartBreak.Add([&reported](Ref<BreakablePart> part) { reported.push_back(part->gameObject().name); });
+    object->OnPartBreak.Add(
+        [&reported](Ref<BreakablePart> part) { reported.push_back(part->gameObject().name); });
     engine.RunFrames(2);
     Ref<BreakablePart> high = object->parts.front();
     for (const auto& part : object->parts)
@@ -254,7 +256,8 @@ TEST_F(LevelTemplatesTest, PiecesOfTheLargestObjectLandOnTheGroundAndTheRimIsThe
     ASSERT_TRUE(ground);
     auto groundRenderer = ground->GetComponentInChildren<engine::MeshRenderer>();
     ASSERT_TRUE(groundRenderer);
-    EXPECT_EQ(groundRenderer->sharedMaterial(), engine::Resources::Load<engine::Material>(kGroundMaterialPath))
+    EXPECT_EQ(groundRenderer->sharedMaterial(),
+              engine::Resources::Load<engine::Material>(kGroundMaterialPath))
         << "the ground paints the shared material itself";
     std::string largest;
     size_t most = 0;

@@ -40,8 +40,10 @@ public:
         input_ = input.get();
         engine.SetInput(std::move(input));
         RegisterContent();
-        if (std::string error = PrepareViewer(objectId); !error.empty()) return testing::AssertionFailure() << error;
-        if (!engine::SceneManager::LoadFirstScene(kViewerScene)) return testing::AssertionFailure() << "no scene";
+        if (std::string error = PrepareViewer(objectId); !error.empty())
+            return testing::AssertionFailure() << error;
+        if (!engine::SceneManager::LoadFirstScene(kViewerScene))
+            return testing::AssertionFailure() << "no scene";
         viewer = engine::FindObjectOfType<ObjectViewer>();
         if (!viewer) return testing::AssertionFailure() << "no viewer in the scene";
         return testing::AssertionSuccess();

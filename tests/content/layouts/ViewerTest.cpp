@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/content/layouts/ViewerFixture.h"
 #include "game/core/MyUtils.h"
 #include "game/level/Bomb.h"
 #include "game/level/BreakableObject.h"
@@ -13,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/screen/Screen.h"
+#include "tests/content/layouts/ViewerFixture.h"
 
 namespace brittle {
 namespace {
@@ -50,11 +50,13 @@ TEST_F(ViewerTest, ShowsTheObjectInTheColoursOfItsFirstLevel) {
     EXPECT_EQ(Profile::currentLevel, Profile::levels.front().get()) << "the first level is the piggy bank's";
     EXPECT_EQ(scene.viewer->camera->backgroundColor, MyUtils::HexToColor("E3ABBC"));
     const auto rim = MyUtils::HexToColor("FFA8BD");
-    EXPECT_EQ(object->parts[0]->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetColor("_RimColor"), rim);
+    EXPECT_EQ(object->parts[0]->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetColor("_RimColor"),
+              rim);
     EXPECT_EQ(object->gameObject().name, "PiggyBank");
     EXPECT_EQ(scene.viewer->partsCount(), int(object->parts.size()));
     ASSERT_TRUE(scene.viewer->bomb());
-    EXPECT_NEAR(glm::length(scene.viewer->bomb()->transform().position() - object->bombPoint->position()), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(scene.viewer->bomb()->transform().position() - object->bombPoint->position()), 0,
+                1e-5f);
 }
 
 TEST_F(ViewerTest, ATapBreaksAFewPiecesWhereItStrikesAndTheSkyIsNoTarget) {
@@ -83,8 +85,9 @@ TEST_F(ViewerTest, KeysSwitchTheChainAndExplodeAndTheLastLineCountsWhatBroke) {
     engine.RunFrames(3);
     EXPECT_EQ(Broken(), int(object->parts.size()));
     EXPECT_FALSE(scene.viewer->bomb()) << "the bomb went off with it";
-    EXPECT_EQ(scene.viewer->Report(), "{\"object\":\"PiggyBank\",\"parts\":" + std::to_string(object->parts.size()) +
-                                          ",\"broken\":" + std::to_string(object->parts.size()) + "}");
+    EXPECT_EQ(scene.viewer->Report(),
+              "{\"object\":\"PiggyBank\",\"parts\":" + std::to_string(object->parts.size()) +
+                  ",\"broken\":" + std::to_string(object->parts.size()) + "}");
 }
 
 TEST_F(ViewerTest, KeysSwitchTheShadowsOffHardAndSoft) {

@@ -1,14 +1,14 @@
 #pragma once
 // Checks shared by the model tests: mesh sanity, convexity of breakable pieces, overlap of pieces.
 
-#include "content/models/ObjectModel.h"
-#include "platform/geometry/ConvexHull.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "content/models/ObjectModel.h"
+#include "platform/geometry/ConvexHull.h"
 
 namespace brittle::testing {
 
@@ -35,14 +35,17 @@ inline void ExpectConvexPiece(const PieceModel& p, const std::string& what) {
     for (const auto& v : pos) c += v;
     c /= float(pos.size());
     for (size_t t = 0; t < p.mesh.indices.size(); t += 3) {
-        const auto &a = pos[p.mesh.indices[t]], &b = pos[p.mesh.indices[t + 1]], &d = pos[p.mesh.indices[t + 2]];
+        const auto &a = pos[p.mesh.indices[t]], &b = pos[p.mesh.indices[t + 1]],
+                   &d = pos[p.mesh.indices[t + 2]];
         engine::Vector3 n = glm::cross(b - a, d - a);
         float longest = std::max({glm::length(b - a), glm::length(d - b), glm::length(a - d)});
         if (glm::length(n) < 1e-3f * longest * longest) continue;  // a sliver's winding says nothing
         n = glm::normalize(n);
-        ASSERT_GT(glm::dot(n, (a + b + d) / 3.0f - c), -1e-5f) << what << ": triangle " << t / 3 << " faces inwards";
+        ASSERT_GT(glm::dot(n, (a + b + d) / 3.0f - c), -1e-5f)
+            << what << ": triangle " << t / 3 << " faces inwards";
         for (int k = 0; k < 3; ++k)
-            ASSERT_GT(glm::dot(p.mesh.normals[p.mesh.indices[t + size_t(k)]], n), 0.0f) << what << ": normal points inwards";
+            ASSERT_GT(glm::dot(p.mesh.normals[p.mesh.indices[t + size_t(k)]], n), 0.0f)
+                << what << ": normal points inwards";
     }
 }
 

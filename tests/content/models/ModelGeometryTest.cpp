@@ -1,8 +1,7 @@
-#include "content/models/ModelGeometry.h"
-
-#include "platform/geometry/ConvexHull.h"
-
 #include <gtest/gtest.h>
+
+#include "content/models/ModelGeometry.h"
+#include "platform/geometry/ConvexHull.h"
 
 namespace brittle {
 namespace {

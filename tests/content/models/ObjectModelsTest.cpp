@@ -1,15 +1,14 @@
-#include "content/models/ObjectModel.h"
-
-#include "content/models/ModelChecks.h"
-#include "content/models/PieceContacts.h"
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+
+#include "content/models/ModelChecks.h"
+#include "content/models/ObjectModel.h"
+#include "content/models/PieceContacts.h"
+#include "platform/core/Log.h"
 
 namespace brittle {
 namespace {
@@ -20,10 +19,12 @@ using testing::OverlapFraction;
 
 // The catalogue's objects with the sound of their material.
 const std::map<std::string, std::string> kHitSounds = {
-    {"PiggyBank", "hit_ceramic_1"}, {"BoxWooden", "hit_wood_1"},       {"ColumnAntique", "hit_stone_1"},
-    {"ChristmasTreeToy", "hit_glass_1"}, {"Flacon", "hit_glass_1"},    {"Vase", "hit_ceramic_1"},
-    {"Barrel", "hit_wood_1"},       {"Amphora", "hit_ceramic_1"},      {"Chest", "hit_wood_1"},
-    {"Lantern", "hit_glass_1"},     {"Bell", "hit_metal_1"},           {"Teapot", "hit_ceramic_1"},
+    {"PiggyBank", "hit_ceramic_1"},   {"BoxWooden", "hit_wood_1"},
+    {"ColumnAntique", "hit_stone_1"}, {"ChristmasTreeToy", "hit_glass_1"},
+    {"Flacon", "hit_glass_1"},        {"Vase", "hit_ceramic_1"},
+    {"Barrel", "hit_wood_1"},         {"Amphora", "hit_ceramic_1"},
+    {"Chest", "hit_wood_1"},          {"Lantern", "hit_glass_1"},
+    {"Bell", "hit_metal_1"},          {"Teapot", "hit_ceramic_1"},
 };
 
 bool Inside(Vector3 p, Vector3 lo, Vector3 hi) {
@@ -101,11 +102,13 @@ TEST_P(EveryObject, StandsOnTheGroundThroughItsContacts) {
     std::vector<size_t> todo;
     size_t edges = 0, grounded = 0;
     for (size_t i = 0; i < m.pieces.size(); ++i) {
-        EXPECT_TRUE(c.onGround[i] || !c.neighbours[i].empty()) << m.id << " piece " << i << " touches nothing";
+        EXPECT_TRUE(c.onGround[i] || !c.neighbours[i].empty())
+            << m.id << " piece " << i << " touches nothing";
         for (int j : c.neighbours[i]) {
             ASSERT_NE(size_t(j), i);
             const auto& back = c.neighbours[size_t(j)];
-            EXPECT_TRUE(std::find(back.begin(), back.end(), int(i)) != back.end()) << m.id << " " << i << "-" << j;
+            EXPECT_TRUE(std::find(back.begin(), back.end(), int(i)) != back.end())
+                << m.id << " " << i << "-" << j;
             // Touching pieces are near each other: no contact across the hollow centre.
             EXPECT_LT(glm::length(m.pieces[i].position - m.pieces[size_t(j)].position), 0.45f) << m.id;
         }

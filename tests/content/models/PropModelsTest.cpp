@@ -1,13 +1,12 @@
-#include "content/models/ObjectModel.h"
-
-#include "content/models/ModelChecks.h"
-#include "platform/core/Log.h"
-#include "platform/geometry/ConvexHull.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+
+#include "content/models/ModelChecks.h"
+#include "content/models/ObjectModel.h"
+#include "platform/core/Log.h"
+#include "platform/geometry/ConvexHull.h"
 
 namespace brittle {
 namespace {
@@ -17,12 +16,17 @@ using testing::ExpectConvexPiece;
 using testing::ExpectSaneMesh;
 using testing::OverlapFraction;
 
-Vector3 Size(const PropModel& m) { return m.boundsMax - m.boundsMin; }
-float Largest(Vector3 v) { return std::max({v.x, v.y, v.z}); }
+Vector3 Size(const PropModel& m) {
+    return m.boundsMax - m.boundsMin;
+}
+float Largest(Vector3 v) {
+    return std::max({v.x, v.y, v.z});
+}
 
 void ExpectSaneProp(const PropModel& m) {
     ASSERT_FALSE(m.parts.empty()) << m.id;
-    for (size_t i = 0; i < m.parts.size(); ++i) ExpectSaneMesh(m.parts[i].mesh, m.id + " part " + std::to_string(i));
+    for (size_t i = 0; i < m.parts.size(); ++i)
+        ExpectSaneMesh(m.parts[i].mesh, m.id + " part " + std::to_string(i));
 }
 
 TEST(PropModels, HammersStrikeWithTheirFaceAtTheOrigin) {
@@ -68,7 +72,8 @@ TEST(PropModels, GemsAreFacetedInTheirFamilysColour) {
         // A faceted gem has flat faces: at least 8 distinct face normals.
         std::set<std::tuple<int, int, int>> normals;
         for (const auto& n : m.parts[0].mesh.normals)
-            normals.insert({int(std::lround(n.x * 50)), int(std::lround(n.y * 50)), int(std::lround(n.z * 50))});
+            normals.insert(
+                {int(std::lround(n.x * 50)), int(std::lround(n.y * 50)), int(std::lround(n.z * 50))});
         EXPECT_GE(normals.size(), 8u) << id;
         seen.insert(id);
     }
@@ -96,7 +101,8 @@ TEST(PropModels, ShatteringGemsAreConvexPiecesFillingTheWholeGem) {
             ExpectConvexPiece(p, id + " part " + std::to_string(i));
             std::vector<Vector3> world;
             for (const auto& v : p.mesh.positions) world.push_back(p.position + v - whole.parts[0].position);
-            EXPECT_LE(engine::MaxDistanceOutside(gem, world), 1e-4f) << id << " part " << i << " sticks out of the gem";
+            EXPECT_LE(engine::MaxDistanceOutside(gem, world), 1e-4f)
+                << id << " part " << i << " sticks out of the gem";
         }
         EXPECT_LT(OverlapFraction(parts.pieces, 0.001f), 0.01f) << id;
         // Together the pieces reach the gem's extent.
@@ -141,7 +147,8 @@ TEST(PropModels, PropTrianglesFaceOutwards) {
             const auto& mesh = part.mesh;
             for (size_t t = 0; t < mesh.indices.size(); t += 3) {
                 uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-                Vector3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+                Vector3 n =
+                    glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
                 if (glm::length(n) < 1e-12f) continue;
                 ASSERT_GT(glm::dot(n, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]), 0) << m->id;
             }

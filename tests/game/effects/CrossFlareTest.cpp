@@ -123,7 +123,8 @@ protected:
         engine::Image image;
         std::string error;
         EXPECT_TRUE(render->renderer().ReadPixels(image, &error)) << error;
-        const auto path = std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() / ("gl-glow-" + name + ".png");
+        const auto path =
+            std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() / ("gl-glow-" + name + ".png");
         EXPECT_TRUE(engine::WritePng(path.string(), image, &error)) << error;
         return image;
     }

@@ -25,7 +25,8 @@ protected:
         engine::Screen::Reset();
         engine::Screen::PretendSize(1080, 1920);
         mMultiTouch = engine::Application::multiTouchEnabled;
-        engine::Application::multiTouchEnabled = true;  // the bootstrap of another test may have turned it off
+        engine::Application::multiTouchEnabled =
+            true;  // the bootstrap of another test may have turned it off
         auto input = std::make_unique<engine::InputManager>();
         mInput = input.get();
         engine.SetInput(std::move(input));
@@ -50,7 +51,8 @@ protected:
     }
     // A panel over the left 200 pixels of the screen, and a button on it below y = 100.
     void InstallInterface() {
-        TouchManager::SetUIEventSystem({[] { return true; }, [](Vector2 p, std::vector<UIRaycastHit>& hits) {
+        TouchManager::SetUIEventSystem({[] { return true; },
+                                        [](Vector2 p, std::vector<UIRaycastHit>& hits) {
                                             if (p.x < 200 && p.y < 100) hits.push_back({});
                                             if (p.x < 200) hits.push_back({});
                                         }});
@@ -82,10 +84,8 @@ TEST_F(TouchManagerTest, AFingerTapsOnlyWhileItStaysWithinTwoPercentOfTheScreenH
         bool taps;
     };
     const std::vector<Case> cases = {
-        {{500, 500}, true},
-        {{500, 538}, true},
-        {{500, 520, 538}, true},
-        {{500, 538.4f, 500}, false},  // out of tolerance once, back again
+        {{500, 500}, true},      {{500, 538}, true},
+        {{500, 520, 538}, true}, {{500, 538.4f, 500}, false},  // out of tolerance once, back again
         {{500, 540}, false},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -183,7 +183,8 @@ TEST_F(TouchManagerTest, OnAComputerTheMouseIsAFingerAndLeftAltAddsItsMirrorImag
     Frame();
     ASSERT_EQ(TouchManager::touches().size(), 2u);
     EXPECT_EQ(TouchManager::touches()[0].position, Vector2(600, 1000));
-    EXPECT_EQ(TouchManager::touches()[1].position, Vector2(400, 1000)) << "mirrored about where Alt went down";
+    EXPECT_EQ(TouchManager::touches()[1].position, Vector2(400, 1000))
+        << "mirrored about where Alt went down";
     EXPECT_EQ(TouchManager::touches()[1].fingerId, 1);
     EXPECT_EQ(TouchManager::touches()[1].phase, TouchPhase::Began);
 
@@ -228,9 +229,8 @@ TEST_F(TouchManagerTest, ThePointerTestAsksTheEventSystemAndAnswersNoWithoutOne)
     EXPECT_FALSE(TouchManager::IsPointerOverUIObject(Vector3(300, 50, 0)));
     EXPECT_EQ(TouchManager::GetUIObjectUnderPointer(Vector3(100, 50, 0)).size(), 2u) << "one hit per element";
     bool active = false;
-    TouchManager::SetUIEventSystem({[&active] { return active; }, [](Vector2, std::vector<UIRaycastHit>& hits) {
-                                        hits.push_back({});
-                                    }});
+    TouchManager::SetUIEventSystem(
+        {[&active] { return active; }, [](Vector2, std::vector<UIRaycastHit>& hits) { hits.push_back({}); }});
     EXPECT_FALSE(TouchManager::IsPointerOverUIObject(Vector3(0, 0, 0))) << "an inactive event system";
     active = true;
     EXPECT_TRUE(TouchManager::IsPointerOverUIObject(Vector3(0, 0, 0)));

@@ -213,7 +213,8 @@ TEST_F(BreakableObjectTest, BlinkingSwingsTheColourAndResumesFromWhereItStopped)
     EXPECT_GT(half, 0.3f);
     EXPECT_LT(half, 0.7f);
     const engine::Color violet = MyUtils::HexToColor(BreakablePart::kBlinkColor);
-    EXPECT_EQ(renderer->sharedMaterial()->GetColor("_Color"), engine::Color::Lerp({1, 1, 1, 1}, violet, half));
+    EXPECT_EQ(renderer->sharedMaterial()->GetColor("_Color"),
+              engine::Color::Lerp({1, 1, 1, 1}, violet, half));
 
     pieces[0]->StopBlink();
     EXPECT_EQ(renderer->sharedMaterial(), own) << "its own material is back";

@@ -24,7 +24,8 @@ protected:
     }
     Ref<BreakablePart> SomePartOutsideTheChain() const {
         for (const auto& part : Unbroken())
-            if (std::find(object->chainParts.begin(), object->chainParts.end(), part) == object->chainParts.end())
+            if (std::find(object->chainParts.begin(), object->chainParts.end(), part) ==
+                object->chainParts.end())
                 return part;
         return {};
     }

@@ -45,7 +45,8 @@ protected:
     }
     engine::Ref<engine::GameObject> ReplayButton() {
         for (auto& t : hud.winPanel->GetComponentsInChildren<engine::Transform>(true))
-            if (t->gameObject().name == "ReplayButton") return engine::Ref<engine::GameObject>(t->gameObject());
+            if (t->gameObject().name == "ReplayButton")
+                return engine::Ref<engine::GameObject>(t->gameObject());
         return {};
     }
 

@@ -25,7 +25,8 @@ protected:
     // A rim at the hint's brightest (within the pulse's last few hundredths).
     static bool Bright(const engine::Color& rim) {
         const engine::Color& k = StuckHint::kRimColor;
-        return std::fabs(rim.r - k.r) < 0.05f && std::fabs(rim.g - k.g) < 0.05f && std::fabs(rim.b - k.b) < 0.05f;
+        return std::fabs(rim.r - k.r) < 0.05f && std::fabs(rim.g - k.g) < 0.05f &&
+               std::fabs(rim.b - k.b) < 0.05f;
     }
     // The frames until the hint shows, from now.
     int FramesToHint() {
@@ -57,7 +58,8 @@ TEST_F(StuckHintTest, AfterFourSecondsWithoutABreakThePiecesLeftPulseUntilTheNex
     BreakNow(first);
     Frame();
     EXPECT_FALSE(Hint()->showing());
-    for (const auto& part : object->parts) EXPECT_EQ(MaterialOf(part), own[part.Get()]) << part->gameObject().name;
+    for (const auto& part : object->parts)
+        EXPECT_EQ(MaterialOf(part), own[part.Get()]) << part->gameObject().name;
     const double brokeAt = engine::Time::timeAsDouble() - kFrame;
     ASSERT_GT(FramesToHint(), 0);
     EXPECT_NEAR(engine::Time::timeAsDouble() - brokeAt, StuckHint::kIdleSeconds, 1.5 / 64);

@@ -26,7 +26,9 @@ using engine::Vector3;
 class TapAssistTest : public test::LevelPlayTest {
 protected:
     engine::CameraView View() const { return level->levelCamera->drawnView(); }
-    std::vector<Vector2> Outline(const engine::GameObject& object) const { return ScreenOutline(View(), object); }
+    std::vector<Vector2> Outline(const engine::GameObject& object) const {
+        return ScreenOutline(View(), object);
+    }
     static Vector2 Middle(const std::vector<Vector2>& outline) {
         Vector2 sum(0);
         for (Vector2 p : outline) sum += p;
@@ -55,7 +57,8 @@ protected:
         return corners;
     }
     static Vector2 Leftmost(const std::vector<Vector2>& points) {
-        return *std::min_element(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
+        return *std::min_element(points.begin(), points.end(),
+                                 [](Vector2 a, Vector2 b) { return a.x < b.x; });
     }
 };
 
@@ -117,15 +120,17 @@ TEST_F(TapAssistTest, TheAssistPicksByTheKindsRulesWithinItsReach) {
     };
     const Case cases[] = {
         {"a miss beside a piece", LevelKind::Regular, false, besideOf(kPlain, reach - 3), plain, true},
-        {"a miss beside a piece, out of reach", LevelKind::Regular, false, besideOf(kPlain, reach + 3), nullptr,
-         false},
-        {"a miss beside a piece in a Time level", LevelKind::Time, false, besideOf(kPlain, reach - 3), plain, true},
+        {"a miss beside a piece, out of reach", LevelKind::Regular, false, besideOf(kPlain, reach + 3),
+         nullptr, false},
+        {"a miss beside a piece in a Time level", LevelKind::Time, false, besideOf(kPlain, reach - 3), plain,
+         true},
         {"a miss beside the gem", LevelKind::Fragile, false, besideOf(kGem, 4), nullptr, false},
-        {"on the gem: the exact ray strikes it", LevelKind::Fragile, false, Middle(Outline(*gem)), gem, false},
+        {"on the gem: the exact ray strikes it", LevelKind::Fragile, false, Middle(Outline(*gem)), gem,
+         false},
         {"a miss beside a piece that does not blink", LevelKind::Chain, false, besideOf(kPlain, reach - 3),
          nullptr, false},
-        {"a miss beside the blinking piece", LevelKind::Chain, false, besideOf(kBlinking, reach - 3), &blinking,
-         true},
+        {"a miss beside the blinking piece", LevelKind::Chain, false, besideOf(kBlinking, reach - 3),
+         &blinking, true},
         {"a miss beside a piece of a decided level", LevelKind::Regular, true, besideOf(kPlain, reach - 3),
          nullptr, false},
     };
@@ -201,7 +206,8 @@ TEST_F(TapAssistTest, AnAssistedStrikeCountsAsAHitAndAMissAnswersWithAMarkAndASo
     EXPECT_TRUE(haptics().Events().empty()) << haptics().Describe();
     // The mark stands where the tap landed, then fades and goes.
     const engine::Transform& layer = *level->missMark->source->transform().parent();
-    const Ref<engine::ui::RectTransform> mark = layer.GetChild(layer.childCount() - 1)->GetComponent<engine::ui::RectTransform>();
+    const Ref<engine::ui::RectTransform> mark =
+        layer.GetChild(layer.childCount() - 1)->GetComponent<engine::ui::RectTransform>();
     ASSERT_TRUE(mark);
     const engine::Rect onScreen = engine::ui::ScreenRect(*mark);
     EXPECT_NEAR(onScreen.center().x, far.x, 2.0f);

@@ -163,7 +163,8 @@ TEST(HindiCorrector, RestoreGivesBackTheSourceOfEveryWordAndString) {
     auto decomposed = [](std::u32string text) {
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] >= 0x0958 && text[i] <= 0x095F) {
-                static constexpr char32_t kBase[] = {0x0915, 0x0916, 0x0917, 0x091C, 0x0921, 0x0922, 0x092B, 0x092F};
+                static constexpr char32_t kBase[] = {0x0915, 0x0916, 0x0917, 0x091C,
+                                                     0x0921, 0x0922, 0x092B, 0x092F};
                 text[i] = kBase[text[i] - 0x0958];
                 text.insert(text.begin() + std::ptrdiff_t(i) + 1, U'\u093C');
             }
@@ -182,7 +183,8 @@ TEST(HindiCorrector, RestoreGivesBackTheSourceOfEveryWordAndString) {
     ASSERT_GT(texts.size(), 400u);
     for (const std::string& text : texts) {
         const std::u32string source = engine::DecodeUtf8(text);
-        EXPECT_EQ(decomposed(HindiCorrector::Restore(HindiCorrector::Correct(source))), decomposed(source)) << text;
+        EXPECT_EQ(decomposed(HindiCorrector::Restore(HindiCorrector::Correct(source))), decomposed(source))
+            << text;
     }
     // Text without Devanagari is left alone, sign I or not.
     EXPECT_EQ(HindiCorrector::Restore(U"Level 5"), U"Level 5");

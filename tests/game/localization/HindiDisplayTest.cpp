@@ -65,7 +65,8 @@ public:
         EXPECT_TRUE(set) << error;
         if (set) {
             mFonts.emplace(std::move(*set));
-            mFonts->SetDecoder([](std::u32string text) { return brittle::HindiCorrector::Restore(std::move(text)); });
+            mFonts->SetDecoder(
+                [](std::u32string text) { return brittle::HindiCorrector::Restore(std::move(text)); });
         }
         FT_Init_FreeType(&mLibrary);
         const char* suffix = style == FontStyle::Bold ? "-Bold.ttf" : "-Regular.ttf";
@@ -105,9 +106,10 @@ public:
             for (int y = int(std::floor(q.y)); y < int(std::ceil(q.y + q.height)); ++y)
                 for (int x = int(std::floor(q.x)); x < int(std::ceil(q.x + q.width)); ++x)
                     out.Blend(x + kMargin, y + kMargin,
-                              DistanceFieldCoverage(page, q.u0 * float(page.width) + (float(x) + 0.5f - q.x) * texelsPerPixel,
-                                                    q.v0 * float(page.height) + (float(y) + 0.5f - q.y) * texelsPerPixel,
-                                                    texelsPerPixel));
+                              DistanceFieldCoverage(
+                                  page, q.u0 * float(page.width) + (float(x) + 0.5f - q.x) * texelsPerPixel,
+                                  q.v0 * float(page.height) + (float(y) + 0.5f - q.y) * texelsPerPixel,
+                                  texelsPerPixel));
         }
         return out;
     }

@@ -164,7 +164,9 @@ TEST_F(ShippedStringsTest, TheKeysTheGameAsksForAreEveryKeyItsSourcesName) {
     for (auto kind : {brittle::MessageDialog::Kind::Error, brittle::MessageDialog::Kind::GDPR,
                       brittle::MessageDialog::Kind::Info, brittle::MessageDialog::Kind::Question,
                       brittle::MessageDialog::Kind::Warning, brittle::MessageDialog::Kind::Store})
-        EXPECT_TRUE(listed.count(brittle::MessageDialog::TitleKey(kind))) << brittle::MessageDialog::TitleKey(kind);
-    EXPECT_EQ(brittle::CheckAskedStringKeys(table, engine::Resources::LoadText(brittle::kStringsGdprResource)),
-              std::vector<std::string>{});
+        EXPECT_TRUE(listed.count(brittle::MessageDialog::TitleKey(kind)))
+            << brittle::MessageDialog::TitleKey(kind);
+    EXPECT_EQ(
+        brittle::CheckAskedStringKeys(table, engine::Resources::LoadText(brittle::kStringsGdprResource)),
+        std::vector<std::string>{});
 }

@@ -79,8 +79,11 @@ TEST(StringResourceCheck, NamesFileEntryAndFault) {
          {"strings.json: \"languages\" is not an array of language codes",
           "strings-gdpr.json: not a JSON object"}},
         // A table with no texts at all, and text cut short by a NUL byte.
-        {R"({"languages":["en"],"strings":[]})", gdpr, {"strings.json: \"strings\" is empty: the game would have no texts"}},
-        {good, std::string("{\"strings\":[]}\0{\"strings\":[{\"key\":\"Q\",\"en\":\"q\"}]}", 45),
+        {R"({"languages":["en"],"strings":[]})",
+         gdpr,
+         {"strings.json: \"strings\" is empty: the game would have no texts"}},
+        {good,
+         std::string("{\"strings\":[]}\0{\"strings\":[{\"key\":\"Q\",\"en\":\"q\"}]}", 45),
          {"strings-gdpr.json: not JSON: a NUL byte at byte 14"}},
     };
     for (const auto& c : cases) {

@@ -164,9 +164,14 @@ TEST_F(ProfileTest, CoinsSaturateInsteadOfWrapping) {
     EXPECT_EQ(Stored("Profile.Info"), R"({"fr":1,"c":2147483647,"li":0})");
     struct Case {
         int64_t coins, amount, expected;
-    } cases[] = {{0, 25, 25},          {INT32_MAX, 1, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MAX},
-                 {5, -20, 0},          {0, INT64_MAX, INT32_MAX}, {INT32_MAX, INT64_MIN, 0},
-                 {100, -100, 0},       {-5, 3, 0}};
+    } cases[] = {{0, 25, 25},
+                 {INT32_MAX, 1, INT32_MAX},
+                 {INT32_MAX, INT32_MAX, INT32_MAX},
+                 {5, -20, 0},
+                 {0, INT64_MAX, INT32_MAX},
+                 {INT32_MAX, INT64_MIN, 0},
+                 {100, -100, 0},
+                 {-5, 3, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Profile::SaturatingCoins(c.coins, c.amount), c.expected) << c.coins << " + " << c.amount;
 }

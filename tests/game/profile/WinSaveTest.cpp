@@ -66,12 +66,13 @@ protected:
             const LevelProfile& level = *Profile::levels[std::size_t(LevelsRandomizer::indexes[i])];
             const bool done = level.state() == LevelState::Completed;
             if (!all && done != (int(i) < won))
-                return testing::AssertionFailure() << "order entry " << i << (done ? " won" : " not won")
-                                                   << " with the order at " << won;
+                return testing::AssertionFailure()
+                       << "order entry " << i << (done ? " won" : " not won") << " with the order at " << won;
             if (!done) continue;
             ++completed;
             coins += level.info.coins;
-            (level.info.kind == LevelKind::Bomb || level.info.kind == LevelKind::Fragile ? gems : treasures) += 1;
+            (level.info.kind == LevelKind::Bomb || level.info.kind == LevelKind::Fragile ? gems
+                                                                                         : treasures) += 1;
         }
         if (Profile::coins() != coins)
             return testing::AssertionFailure() << Profile::coins() << " coins after " << completed << " wins";

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "content/layouts/PreviewPictures.h"
-
 #include "game/profile/Profile.h"
 #include "game/ui/CollectionWindows.h"
 #include "game/ui/ItemButton.h"
@@ -237,8 +236,10 @@ TEST_F(CollectionWindowsTest, EveryOpeningIsANewListAtTheFirstPage) {
 
 TEST_F(CollectionWindowsTest, HeadlessPreviewsAreEmptyPicturesOfTheirSize) {
     std::vector<std::string> paths;
-    for (const auto& h : Profile::hammers) paths.push_back("Hammers/Previews/" + ItemButton::Lower(h->info.id));
-    for (const auto& t : Profile::treasures) paths.push_back("Treasures/Previews/" + ItemButton::Lower(t->info.id));
+    for (const auto& h : Profile::hammers)
+        paths.push_back("Hammers/Previews/" + ItemButton::Lower(h->info.id));
+    for (const auto& t : Profile::treasures)
+        paths.push_back("Treasures/Previews/" + ItemButton::Lower(t->info.id));
     for (const auto& g : Profile::gems) {
         paths.push_back("Treasures/Gems/Previews/" + ItemButton::Lower(g->info.id));
         paths.push_back(GemItem::FillPath(g->info.id));
@@ -250,7 +251,8 @@ TEST_F(CollectionWindowsTest, HeadlessPreviewsAreEmptyPicturesOfTheirSize) {
         EXPECT_EQ(sprite->image.width, kPreviewSize);
         EXPECT_EQ(sprite->image.height, kPreviewSize);
         bool transparent = true;
-        for (size_t i = 3; i < sprite->image.pixels.size(); i += 4) transparent &= sprite->image.pixels[i] == 0;
+        for (size_t i = 3; i < sprite->image.pixels.size(); i += 4)
+            transparent &= sprite->image.pixels[i] == 0;
         EXPECT_TRUE(transparent);
     }
 }

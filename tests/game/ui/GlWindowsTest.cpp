@@ -2,12 +2,11 @@
 // game's reference size, 1080 x 1920: their texts are where the layout puts them and sharp. The pictures
 // are written beside the test build (gl-windows-*.png) to be looked at.
 
-#include "GlTestWindow.h"
 #include <algorithm>
 #include <filesystem>
-
 #include <set>
 
+#include "GlTestWindow.h"
 #include "content/layouts/PreviewPictures.h"
 #include "game/ui/MessageDialog.h"
 #include "game/ui/SettingsWindow.h"
@@ -33,9 +32,7 @@ struct PixelBox {
 
 class GlWindowsTest : public GameUiTest {
 protected:
-    static void SetUpTestSuite() {
-        sWindow = CreateTestWindow(kWidth, kHeight, &sError);
-    }
+    static void SetUpTestSuite() { sWindow = CreateTestWindow(kWidth, kHeight, &sError); }
     static void TearDownTestSuite() { sWindow.reset(); }
 
     void SetUp() override {
@@ -186,8 +183,9 @@ TEST_F(GlWindowsTest, CollectionPreviewsShowTheFindOnATransparentGround) {
             EXPECT_GT(colours.size(), 50u) << "lit and shaded";
         }
         std::string error;
-        const auto file = std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() /
-                          ("gl-preview-" + std::string(path).substr(std::string(path).rfind('/') + 1) + ".png");
+        const auto file =
+            std::filesystem::path(BRITTLE_CONTENT_DIR).parent_path() /
+            ("gl-preview-" + std::string(path).substr(std::string(path).rfind('/') + 1) + ".png");
         EXPECT_TRUE(engine::WritePng(file.string(), image, &error)) << error;
     }
 }

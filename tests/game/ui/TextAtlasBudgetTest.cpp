@@ -40,7 +40,8 @@ TEST_F(TextAtlasBudgetTest, EveryCountdownPanelAndWindowInEveryLanguage) {
     ASSERT_FALSE(Localizing::availableLanguages.empty());
     Profile::currentLevel = nullptr;
     for (const auto& level : Profile::levels)
-        if (level->info.kind == LevelKind::Time && !Profile::currentLevel) Profile::currentLevel = level.get();
+        if (level->info.kind == LevelKind::Time && !Profile::currentLevel)
+            Profile::currentLevel = level.get();
     ASSERT_TRUE(Profile::currentLevel);
     const engine::GlyphAtlas& atlas = engine::ui::UiFonts::Atlas();
     for (const std::string& language : Localizing::availableLanguages) {
@@ -52,7 +53,8 @@ TEST_F(TextAtlasBudgetTest, EveryCountdownPanelAndWindowInEveryLanguage) {
         // The countdown: 3.5 s to the start word, which then takes 1.8 s to grow and fade.
         FramesWithinBudget(6 * 60, "countdown");
         EXPECT_TRUE(Level::instance->started);
-        for (engine::Ref<engine::GameObject> panel : {Level::instance->winPanel, Level::instance->losePanel}) {
+        for (engine::Ref<engine::GameObject> panel :
+             {Level::instance->winPanel, Level::instance->losePanel}) {
             ASSERT_TRUE(panel);
             panel->SetActive(true);
             FramesWithinBudget(90, panel->name);

@@ -23,7 +23,9 @@ namespace {
 
 class TextFitTest : public GameUiTest, public testing::WithParamInterface<int> {
 protected:
-    TextFitTest() : GameUiTest(1080, GetParam()) { engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>()); }
+    TextFitTest() : GameUiTest(1080, GetParam()) {
+        engine.SetPhysics(std::make_unique<engine::PhysicsSimulation>());
+    }
 
     // Every shown label, at one pixel per canvas unit (the reference screen's): what does not fit.
     void CheckLabels(const std::string& where) {
@@ -34,16 +36,21 @@ protected:
             const engine::Rect r = rt->rect();
             const engine::TextLayoutResult& layout = text->LayoutAt(1.0f);
             std::string problem;
-            const bool boundedWidth = text->horizontalOverflow == engine::ui::HorizontalWrap::Wrap ||
-                                      text->resizeTextForBestFit;
+            const bool boundedWidth =
+                text->horizontalOverflow == engine::ui::HorizontalWrap::Wrap || text->resizeTextForBestFit;
             if (boundedWidth && layout.width > r.width + 0.5f) problem = "wider than its place";
             // The line box reserves room above and below for accents and descenders the text may not have: a
             // block a tenth of a line taller than its place still shows all its ink there.
-            else if (layout.height > r.height + 0.1f * layout.lineHeight + 0.5f) problem = "taller than its place";
-            else if (layout.brokenWords > 0) problem = "a word broken";
-            else if (layout.orphans > 0) problem = "one short word alone on its last line";
-            else if (layout.missingGlyphs > 0) problem = "missing glyphs";
-            else if (text->oneLineShare > 0 && layout.lines.size() > 1) problem = "a button label on two lines";
+            else if (layout.height > r.height + 0.1f * layout.lineHeight + 0.5f)
+                problem = "taller than its place";
+            else if (layout.brokenWords > 0)
+                problem = "a word broken";
+            else if (layout.orphans > 0)
+                problem = "one short word alone on its last line";
+            else if (layout.missingGlyphs > 0)
+                problem = "missing glyphs";
+            else if (text->oneLineShare > 0 && layout.lines.size() > 1)
+                problem = "a button label on two lines";
             if (problem.empty()) continue;
             const std::string key = where + " " + text->gameObject().name + ": " + text->text();
             if (!mReported.insert(key).second) continue;
@@ -72,8 +79,8 @@ TEST_P(TextFitTest, EveryLabelFitsItsPlaceInEveryLanguage) {
     for (const std::string& language : Localizing::availableLanguages) {
         SCOPED_TRACE(language);
         Localizing::SetCurrentLanguage(language);
-        for (LevelKind kind : {LevelKind::Regular, LevelKind::Bomb, LevelKind::Chain, LevelKind::Fragile,
-                               LevelKind::Time}) {
+        for (LevelKind kind :
+             {LevelKind::Regular, LevelKind::Bomb, LevelKind::Chain, LevelKind::Fragile, LevelKind::Time}) {
             LevelOfKind(kind);
             Frame(40);  // the fade has lifted: the task line shows
             CheckLabels("level " + std::to_string(int(kind)));
@@ -83,7 +90,8 @@ TEST_P(TextFitTest, EveryLabelFitsItsPlaceInEveryLanguage) {
             Frame(10);
             CheckLabels("countdown");
         }
-        for (engine::Ref<engine::GameObject> panel : {Level::instance->winPanel, Level::instance->losePanel}) {
+        for (engine::Ref<engine::GameObject> panel :
+             {Level::instance->winPanel, Level::instance->losePanel}) {
             panel->SetActive(true);
             Frame(90);
             CheckLabels(panel->name);

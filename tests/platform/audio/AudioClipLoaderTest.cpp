@@ -18,7 +18,9 @@
 namespace engine {
 namespace {
 
-std::string Sound(const char* name) { return std::string(BRITTLE_CONTENT_DIR) + "/sounds/" + name + ".wav"; }
+std::string Sound(const char* name) {
+    return std::string(BRITTLE_CONTENT_DIR) + "/sounds/" + name + ".wav";
+}
 
 // Polls once per "frame" until the request is done; returns the number of polls it took (or -1).
 int PollUntilDone(AudioBackend& audio, const AudioClipRequest& request) {

@@ -1,8 +1,8 @@
-#include "platform/audio/NullAudioBackend.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "platform/audio/NullAudioBackend.h"
 
 namespace engine {
 namespace {

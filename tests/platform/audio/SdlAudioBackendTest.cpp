@@ -48,7 +48,8 @@ TEST(SdlAudio, PlaysPausesAndStopsOnTheDummyDriver) {
     audio->PollLoads();
     ASSERT_TRUE(request->IsDone());
     ASSERT_FALSE(request->Clip()->IsEmpty());
-    EXPECT_NEAR(request->Clip()->Length(), 40.0, 0.01) << "converted from the file's 22.05 kHz to the device's rate";
+    EXPECT_NEAR(request->Clip()->Length(), 40.0, 0.01)
+        << "converted from the file's 22.05 kHz to the device's rate";
 
     int a = audio->OpenChannel(), b = audio->OpenChannel();
     EXPECT_NE(a, b);

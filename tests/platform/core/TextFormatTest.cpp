@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/TextFormat.h"
-
-#include <gtest/gtest.h>
 
 TEST(TextFormat, FormatsNumberedArgumentsWithoutLocale) {
     EXPECT_EQ(engine::FormatText("Level {0}", 12), "Level 12");
@@ -12,7 +12,8 @@ TEST(TextFormat, FormatsNumberedArgumentsWithoutLocale) {
 
 TEST(TextFormat, MalformedPatternShowsRawTextAndWarns) {
     int warnings = 0;
-    engine::Log::SetCapture([&](engine::LogLevel level, std::string_view) { warnings += level == engine::LogLevel::Warning; });
+    engine::Log::SetCapture(
+        [&](engine::LogLevel level, std::string_view) { warnings += level == engine::LogLevel::Warning; });
     for (const char* bad : {"Level {0", "Level {1}", "Level {x}", "}{"}) {
         EXPECT_EQ(engine::FormatText(bad, 5), bad);
     }

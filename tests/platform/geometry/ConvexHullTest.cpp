@@ -1,5 +1,3 @@
-#include "platform/geometry/ConvexHull.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,8 @@
 #include <limits>
 #include <set>
 #include <utility>
+
+#include "platform/geometry/ConvexHull.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
-#include "platform/physics/PhysicsWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
+
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -178,8 +178,8 @@ TEST_F(PhysicsWorldTest, KinematicPieceFallsOnceSwitchedToDynamic) {
 }
 
 TEST_F(PhysicsWorldTest, GravityOffFloatsAndGlobalGravityReachesSleepers) {
-    const BodyId floating = world.GetBody(Collider(Body(BodyType::Dynamic, Vector3(0, 1, 0), false),
-                                                   ColliderDesc::Sphere(0.1f)));
+    const BodyId floating =
+        world.GetBody(Collider(Body(BodyType::Dynamic, Vector3(0, 1, 0), false), ColliderDesc::Sphere(0.1f)));
     for (int i = 0; i < 150; ++i) world.Step(kStep);
     EXPECT_FLOAT_EQ(world.GetPose(floating).position.y, 1);
     EXPECT_TRUE(world.IsSleeping(floating));
@@ -193,8 +193,8 @@ TEST_F(PhysicsWorldTest, GravityOffFloatsAndGlobalGravityReachesSleepers) {
 
 TEST_F(PhysicsWorldTest, TorqueActsForOneStepThroughTheInertia) {
     // A 1 kg cube of side 1 has inertia 1/6 about each axis: 1 N·m for 0.02 s gives 0.12 rad/s.
-    const BodyId cube = world.GetBody(Collider(Body(BodyType::Dynamic, Vector3(0.f), false),
-                                               ColliderDesc::Box(Vector3(0.5f))));
+    const BodyId cube = world.GetBody(
+        Collider(Body(BodyType::Dynamic, Vector3(0.f), false), ColliderDesc::Box(Vector3(0.5f))));
     world.AddTorque(cube, Vector3(0, 1, 0));
     world.Step(kStep);
     EXPECT_NEAR(world.GetAngularVelocity(cube).y, 0.12f, 0.002f);
@@ -296,7 +296,8 @@ TEST_F(PhysicsWorldTest, RayCastReturnsEveryHitInDistanceOrder) {
         {~0u, true, 3.0f, {{2, 1.5f}, {3, 2.75f}}},
     };
     for (const Case& c : cases) {
-        const std::vector<RayHit> hits = world.RayCastAll(Vector3(0.f), Vector3(0, 0, 3), c.maxDistance, c.layerMask, c.triggers);
+        const std::vector<RayHit> hits =
+            world.RayCastAll(Vector3(0.f), Vector3(0, 0, 3), c.maxDistance, c.layerMask, c.triggers);
         ASSERT_EQ(hits.size(), c.hits.size()) << "mask " << c.layerMask << " triggers " << c.triggers;
         for (size_t i = 0; i < hits.size(); ++i) {
             EXPECT_EQ(hits[i].userId, c.hits[i].first);
@@ -476,7 +477,8 @@ TEST_F(PhysicsWorldTest, AHullOfTheSamePointsIsBuiltOncePerRun) {
         EXPECT_EQ(hits[0].distance, first[0].distance);
         EXPECT_EQ(PhysicsWorld::HullBuilds(), before + 2) << "run " << run;
     }
-    Collider(Body(BodyType::Static, Vector3(0.f)), ColliderDesc::Hull(CubePoints(Vector3(0.3f, 0.7f, z), 0.125f)));
+    Collider(Body(BodyType::Static, Vector3(0.f)),
+             ColliderDesc::Hull(CubePoints(Vector3(0.3f, 0.7f, z), 0.125f)));
     EXPECT_EQ(PhysicsWorld::HullBuilds(), before + 3) << "other points are a hull of their own";
 }
 

@@ -1,7 +1,7 @@
-#include "platform/render/CameraMath.h"
-#include "RenderTestScene.h"
-
 #include <gtest/gtest.h>
+
+#include "RenderTestScene.h"
+#include "platform/render/CameraMath.h"
 
 namespace engine {
 namespace {
@@ -43,7 +43,8 @@ TEST(CameraMath, RayThroughTheScreenCentreHitsWhatTheCameraLooksAt) {
 }
 
 TEST(CameraMath, CameraAxesMatchTheScreen) {
-    // Identity rotation: the camera looks along +z, +x is right on screen, +y is up (pixels from the bottom-left).
+    // Identity rotation: the camera looks along +z, +x is right on screen, +y is up (pixels from the
+    // bottom-left).
     CameraDesc camera;
     const int width = 200, height = 100;
     struct Case {

@@ -1,17 +1,17 @@
-// Real rendering on SDL's offscreen driver (Mesa's software GL). A machine without it fails these tests: CI has
-// Mesa installed, so a missing context is a fault, not a reason to skip.
-
-#include "GlTestWindow.h"
-#include "platform/render/Renderer.h"
-#include "platform/window/Window.h"
-#include "RenderTestScene.h"
-#include "tests/TempFolder.h"
+// Real rendering on SDL's offscreen driver (Mesa's software GL). A machine without it fails these tests: CI
+// has Mesa installed, so a missing context is a fault, not a reason to skip.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "GlTestWindow.h"
+#include "RenderTestScene.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
+#include "tests/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -266,8 +266,8 @@ TEST_F(GlRenderTest, CameraRendersIntoATextureThatOthersCanShow) {
 }
 
 TEST_F(GlRenderTest, OverlayCountsPixelsFromTheBottomLeftAndClipsToItsScissor) {
-    // Texture 2 x 2, top row first: red, green / blue, white. Shown over the whole screen with uv (0, 0) at the
-    // bottom-left, its top-left pixel lands at the top-left of the screen.
+    // Texture 2 x 2, top row first: red, green / blue, white. Shown over the whole screen with uv (0, 0) at
+    // the bottom-left, its top-left pixel lands at the top-left of the screen.
     const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     TextureDesc desc{2, 2, TextureFormat::Rgba8, TextureFilter::Point, TextureWrap::Clamp};
     auto texture = sRenderer->CreateTexture(desc, pixels);
@@ -376,12 +376,14 @@ TEST_F(GlRenderTest, RegisteredShadersComeBackFromTheProgramCacheByTheirSource) 
         return image;
     };
     std::string error;
-    const Image compiled = drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("1.0, 0.0, 0.0"));
+    const Image compiled =
+        drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("1.0, 0.0, 0.0"));
     const auto written = fs::last_write_time(file);
     EXPECT_EQ(drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("1.0, 0.0, 0.0")).pixels,
               compiled.pixels);
     EXPECT_EQ(fs::last_write_time(file), written) << "the same source: nothing compiled, nothing written";
-    const Image changed = drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("0.0, 1.0, 0.0"));
+    const Image changed =
+        drawWith(*CreateGlRenderer(&error, {folder.path().string()}), tint("0.0, 1.0, 0.0"));
     EXPECT_NE(changed.pixels, compiled.pixels);
     EXPECT_NE(fs::last_write_time(file), written) << "a changed source is compiled and kept";
 }
@@ -400,7 +402,8 @@ TEST_F(GlRenderTest, AWarmUpShowsNothingAndCountsNothing) {
     glass.SetColor("_Color", Color(0.2f, 0.4f, 0.9f, 0.5f));
     FrameDesc frame = Scene();
     frame.light.shadows = ShadowMode::Soft;
-    frame.items.push_back({cube.get(), &glass, glm::translate(Matrix4(1.0f), Vector3(1.2f, 0.5f, 0)), 0, true});
+    frame.items.push_back(
+        {cube.get(), &glass, glm::translate(Matrix4(1.0f), Vector3(1.2f, 0.5f, 0)), 0, true});
     ParticleBatch sparks;
     sparks.additive = true;
     sparks.particles.push_back({Vector3(-1, 0.5f, 0), 0.8f, Color(1, 1, 0, 1), {}});
@@ -448,10 +451,12 @@ TEST_F(GlRenderTest, PiecesOfOneMaterialDrawInOneCallAndLookTheSame) {
     const Image moved = Draw(frame);
     EXPECT_LT(sRenderer->Stats().drawCalls, first.drawCalls);
     EXPECT_GT(PixelAt(moved, camera, to).r, PixelAt(moved, camera, to).g + 40) << "red where it went";
-    EXPECT_FALSE(Near(PixelAt(moved, camera, from), PixelAt(one, camera, from), 20)) << "gone from where it was";
+    EXPECT_FALSE(Near(PixelAt(moved, camera, from), PixelAt(one, camera, from), 20))
+        << "gone from where it was";
 
     // What the camera cannot see is not drawn.
-    frame.items.push_back({cube.get(), &groundMaterial, glm::translate(Matrix4(1.0f), Vector3(0, 0, -40)), 0, true});
+    frame.items.push_back(
+        {cube.get(), &groundMaterial, glm::translate(Matrix4(1.0f), Vector3(0, 0, -40)), 0, true});
     Draw(frame);
     EXPECT_EQ(sRenderer->Stats().itemsCulled, 1);
 }
@@ -490,7 +495,8 @@ TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
         {nullptr, [&](ImageEffectContext& context, const Texture& source, const RenderTexture* destination) {
              ++callbackRuns;
              EXPECT_EQ(context.Output().width, kSize);
-             std::shared_ptr<RenderTexture> half = context.GetTemporary(source.Width() / 2, source.Height() / 2);
+             std::shared_ptr<RenderTexture> half =
+                 context.GetTemporary(source.Width() / 2, source.Height() / 2);
              context.Blit(source, half.get(), nullptr);
              composing.SetTexture("_Picture", half);
              context.Blit(source, destination, &composing);

@@ -22,9 +22,7 @@ constexpr int kSize = 160;
 
 class GlSceneTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        sWindow = CreateTestWindow(kSize, kSize, &sError);
-    }
+    static void SetUpTestSuite() { sWindow = CreateTestWindow(kSize, kSize, &sError); }
     static void TearDownTestSuite() { sWindow.reset(); }
 
     void SetUp() override {

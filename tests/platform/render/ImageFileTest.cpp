@@ -1,15 +1,15 @@
 // Pictures read from outside are bounded before they are decoded: a header that claims a huge picture, a
 // file too large, a device or a pipe are refused with one line, and a picture of sane size reads back.
 
-#include "platform/render/Image.h"
-#include "tests/TempFolder.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/render/Image.h"
+#include "tests/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -52,9 +52,7 @@ TEST(ImageFile, OnlyABoundedRegularFileIsRead) {
     const std::string fifo = (dir / "fifo.png").string(), huge = (dir / "huge.png").string(),
                       good = (dir / "good.png").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    {
-        std::ofstream out(huge);
-    }
+    { std::ofstream out(huge); }
     std::filesystem::resize_file(huge, kMaxImageFileBytes + 1);  // sparse: costs no disk
     for (const std::string& path : {std::string("/dev/zero"), fifo, huge}) {
         Image image;

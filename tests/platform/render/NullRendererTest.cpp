@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
-#include "RenderTestScene.h"
-
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {

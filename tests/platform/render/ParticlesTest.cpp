@@ -1,6 +1,6 @@
-#include "platform/render/Particles.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/Particles.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,8 @@ TEST(Particles, BurstFliesFallsFadesAndDies) {
     const Vector3 origin(1, 2, 3);
     EXPECT_EQ(system.Emit(desc, origin), 50);
 
-    // Ten steps of 0.05 s land exactly where one step of 0.5 s would (the motion does not depend on the frame rate).
+    // Ten steps of 0.05 s land exactly where one step of 0.5 s would (the motion does not depend on the frame
+    // rate).
     ParticleSystem oneStep(7);
     oneStep.Emit(desc, origin);
     for (int i = 0; i < 10; ++i) system.Update(0.05f);

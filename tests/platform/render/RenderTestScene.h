@@ -1,10 +1,10 @@
 #pragma once
 // Meshes and placements shared by the rendering tests.
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/render/CameraMath.h"
 #include "platform/render/MeshData.h"
-
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine::test {
 

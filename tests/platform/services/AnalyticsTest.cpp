@@ -1,15 +1,13 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
@@ -29,7 +27,6 @@ std::chrono::system_clock::time_point FixedTime() {
 
 class AnalyticsQueue : public testing::Test {
 protected:
-
     std::vector<std::string> Lines() const {
         std::ifstream in(dir / QueueFileAnalytics::kFileName);
         std::vector<std::string> lines;
@@ -50,12 +47,14 @@ TEST_F(AnalyticsQueue, AppendsOneCompactLinePerEvent) {
     analytics.GameFinished("13", false, 0);
     // A second run appends to the same queue.
     QueueFileAnalytics(dir.string(), FixedTime, ids).GameStarted("14");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           R"({"id":"00000000000000000000000000000001","event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"})",
-                           R"({"id":"00000000000000000000000000000002","event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:30:12.345Z"})",
-                           R"({"id":"00000000000000000000000000000003","event":"game_finished","level":"13","won":false,"score":0,"time":"2024-05-01T09:30:12.345Z"})",
-                           R"({"id":"00000000000000000000000000000004","event":"game_started","level":"14","time":"2024-05-01T09:30:12.345Z"})",
-                       }));
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            R"({"id":"00000000000000000000000000000001","event":"game_started","level":"12","time":"2024-05-01T09:30:12.345Z"})",
+            R"({"id":"00000000000000000000000000000002","event":"game_finished","level":"12","won":true,"score":350,"time":"2024-05-01T09:30:12.345Z"})",
+            R"({"id":"00000000000000000000000000000003","event":"game_finished","level":"13","won":false,"score":0,"time":"2024-05-01T09:30:12.345Z"})",
+            R"({"id":"00000000000000000000000000000004","event":"game_started","level":"14","time":"2024-05-01T09:30:12.345Z"})",
+        }));
 }
 
 // The ids come from the system's random source: 128 bits in 32 hex digits, a new one for every event.
@@ -82,7 +81,8 @@ TEST_F(AnalyticsQueue, LevelTextIsEscapedSoEveryLineStaysValidJson) {
     EXPECT_EQ(event["level"].AsString(), nasty);
     EXPECT_FALSE(event["won"].AsBool());
     EXPECT_EQ(event["score"].AsInt(), -7);
-    EXPECT_EQ(event.MemberNames(), (std::vector<std::string>{"id", "event", "level", "won", "score", "time"}));
+    EXPECT_EQ(event.MemberNames(),
+              (std::vector<std::string>{"id", "event", "level", "won", "score", "time"}));
 }
 
 TEST_F(AnalyticsQueue, LineCutShortByAnEarlierRunDoesNotSwallowTheNext) {
@@ -145,10 +145,11 @@ TEST_F(AnalyticsQueue, AFullDiskLeavesOnlyWholeLinesAndTheEventsWaitUntilThereIs
         const rlimit full{140, limit.rlim_max};
         QueueFileAnalytics analytics(dir.string(), FixedTime);
         ::setrlimit(RLIMIT_FSIZE, &full);
-        analytics.GameStarted("1");               // 111 bytes: fits
-        analytics.GameFinished("1", true, 350);   // cut short at 140 bytes: taken back
+        analytics.GameStarted("1");              // 111 bytes: fits
+        analytics.GameFinished("1", true, 350);  // cut short at 140 bytes: taken back
         analytics.GameStarted("2");
-        if (analytics.Unwritten() != 2 || fs::file_size(dir / QueueFileAnalytics::kFileName) != 111) ::_exit(5);
+        if (analytics.Unwritten() != 2 || fs::file_size(dir / QueueFileAnalytics::kFileName) != 111)
+            ::_exit(5);
         ::setrlimit(RLIMIT_FSIZE, &limit);
         analytics.Flush();
         if (analytics.Unwritten() != 0) ::_exit(6);

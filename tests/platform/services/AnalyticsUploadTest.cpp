@@ -42,7 +42,8 @@ protected:
     // A queue with an uploader to url that sends batches of batchSize; Poll drives it.
     void Open(const std::string& url, int batchSize = 50) {
         queue = std::make_unique<QueueFileAnalytics>(dir.string());
-        auto made = std::make_unique<AnalyticsUploader>(CollectorSettings{url, batchSize}, "0.1", *queue, CurlPost);
+        auto made =
+            std::make_unique<AnalyticsUploader>(CollectorSettings{url, batchSize}, "0.1", *queue, CurlPost);
         made->SetLanguage("de");
         made->SetTimeout(500ms);
         uploader = made.get();
@@ -96,8 +97,8 @@ TEST_F(AnalyticsUpload, BatchesArriveCompressedAndHoldTheQueuedLinesInOrder) {
     EXPECT_TRUE(Queued().empty());
     // Nothing names the player or the device beyond the language and the version.
     for (const auto& [name, value] : requests[0].headers)
-        EXPECT_TRUE(name.rfind("brittle-", 0) != 0 || name == "brittle-language" || name == "brittle-version" ||
-                    name == "brittle-dropped")
+        EXPECT_TRUE(name.rfind("brittle-", 0) != 0 || name == "brittle-language" ||
+                    name == "brittle-version" || name == "brittle-dropped")
             << name;
 }
 
@@ -121,8 +122,10 @@ TEST_F(AnalyticsUpload, FailuresKeepTheBatchAndTryAgainAfterABackOff) {
         fs::remove_all(dir);
         auto collector = std::make_unique<TestCollector>();
         const std::string url = collector->Url();
-        if (c.refused) collector.reset();
-        else collector->Script({c.answer, c.answer});
+        if (c.refused)
+            collector.reset();
+        else
+            collector->Script({c.answer, c.answer});
         Open(url, 4);
         queue->SetConsent(Consent::Given);
         Play(2);
@@ -255,9 +258,10 @@ TEST_F(AnalyticsUpload, AKillDuringASendLosesNoEvent) {
 TEST_F(AnalyticsUpload, ASelfSignedCertificateIsRefused) {
     fs::create_directories(dir);
     const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                             "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-                             " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
     // A free port: the system's pick, let go at once.
     int port = 0;

@@ -67,8 +67,8 @@ TEST(Haptics, OddPatternsEndAndDevicesWithoutVibratorDoNothing) {
         const char* events;
     } cases[] = {
         {{}, -1, ""},
-        {{0, 0}, 0, ""},                     // a repeating part of no time would never end: played once
-        {{10, 20}, 5, "on@10 off@30"},       // repeat index past the end: once
+        {{0, 0}, 0, ""},                // a repeating part of no time would never end: played once
+        {{10, 20}, 5, "on@10 off@30"},  // repeat index past the end: once
         {{-5, 20, -1, 10}, -1, "on@0 off@20 on@20 off@30"},  // negative times count as 0
     };
     for (const Case& c : cases) {

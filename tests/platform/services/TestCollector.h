@@ -115,10 +115,12 @@ private:
             const std::size_t colon = line.find(':');
             if (colon == std::string::npos) continue;
             std::string name = line.substr(0, colon);
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
             request.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
         }
-        const std::size_t length = std::stoul(request.headers.count("content-length") ? request.headers["content-length"] : "0");
+        const std::size_t length =
+            std::stoul(request.headers.count("content-length") ? request.headers["content-length"] : "0");
         request.body = data.substr(headerEnd + 4);
         while (request.body.size() < length) {
             const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
@@ -136,8 +138,8 @@ private:
         }
         if (answer.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         if (answer.status == 0) return;
-        const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " Scripted\r\n" + answer.extraHeaders +
-                                  "Content-Length: 0\r\nConnection: close\r\n\r\n";
+        const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " Scripted\r\n" +
+                                  answer.extraHeaders + "Content-Length: 0\r\nConnection: close\r\n\r\n";
         const bool written = ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) == ssize_t(reply.size());
         if (written && answer.status >= 200 && answer.status < 300) {
             std::lock_guard lock(mLock);

@@ -1,13 +1,13 @@
-#include "platform/core/Log.h"
-#include "platform/store/SqliteStore.h"
-#include "tests/TempFolder.h"
-#include "tests/platform/KilledChild.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/store/SqliteStore.h"
+#include "tests/TempFolder.h"
+#include "tests/platform/KilledChild.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteStore;
@@ -16,9 +16,7 @@ namespace {
 
 class SqliteStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        path = (dir / "store.sqlite").string();
-    }
+    void SetUp() override { path = (dir / "store.sqlite").string(); }
 
     brittle::test::TempFolder folder{"brittle-store-"};
     const fs::path dir = folder.path();
@@ -57,7 +55,8 @@ TEST_F(SqliteStoreTest, ValueSetRightBeforeSigkillIsKept) {
 }
 
 TEST_F(SqliteStoreTest, CorruptFileIsMovedAsideAndAFreshOneStarts) {
-    const std::string junk = "this is not a database, just the remains of a bad copy" + std::string(5000, 'x');
+    const std::string junk =
+        "this is not a database, just the remains of a bad copy" + std::string(5000, 'x');
     std::ofstream(path, std::ios::binary) << junk;
     std::vector<std::string> errors;
     engine::Log::SetCapture([&](engine::LogLevel level, std::string_view line) {
@@ -118,12 +117,14 @@ TEST_F(SqliteStoreTest, KvTableOfAnotherShapeIsMovedAsideAsADamagedFileIs) {
         const char* schema;
         bool foreign;
     } cases[] = {
-        {"CREATE TABLE kv(key TEXT, value TEXT, extra INTEGER); INSERT INTO kv VALUES('Profile.Info', '{}', 1);",
+        {"CREATE TABLE kv(key TEXT, value TEXT, extra INTEGER); INSERT INTO kv VALUES('Profile.Info', '{}', "
+         "1);",
          true},
         {"CREATE TABLE kv(a TEXT, b TEXT);", true},
         {"CREATE TABLE kv(key TEXT, value TEXT);", true},  // no primary key: the game's writes cannot work
         {"CREATE TABLE kv(value TEXT, key TEXT PRIMARY KEY);", true},
-        {"CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES('Language', 'de');", false},
+        {"CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES('Language', 'de');",
+         false},
         {"CREATE TABLE other(x);", false},
     };
     for (const Case& c : cases) {

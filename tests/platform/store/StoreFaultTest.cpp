@@ -3,16 +3,16 @@
 // values it has, and a write that could not be made is made once it can be.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/Log.h"
 #include "platform/store/FaultVfs.h"
@@ -253,7 +253,8 @@ TEST_F(StoreFaultTest, RealFullDiskKeepsTheStore) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         engine::Log::SetCapture([](engine::LogLevel, std::string_view) {});
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
             ::_exit(77);
         const std::string store = (small / "store.sqlite").string();

@@ -228,9 +228,10 @@ TEST_F(CanvasDrawingTest, TextIsLaidOutInItsRectangleOnWholePixelsAndOnlyWhenSom
     for (size_t i = 0; i < b.vertices.size(); ++i) {
         const OverlayVertex& v = b.vertices[i];
         const GlyphQuad& q = layout.quads[i / 4];
-        const float ox = std::abs(v.position.x - q.x - 100.0f) < std::abs(v.position.x - q.x - q.width - 100.0f)
-                             ? v.position.x - q.x
-                             : v.position.x - q.x - q.width;
+        const float ox =
+            std::abs(v.position.x - q.x - 100.0f) < std::abs(v.position.x - q.x - q.width - 100.0f)
+                ? v.position.x - q.x
+                : v.position.x - q.x - q.width;
         EXPECT_NEAR(ox, std::round(ox), 1e-3f);
     }
 

@@ -33,9 +33,7 @@ constexpr int kHeight = 960;
 
 class GlCanvasTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        sWindow = CreateTestWindow(kWidth, kHeight, &sError);
-    }
+    static void SetUpTestSuite() { sWindow = CreateTestWindow(kWidth, kHeight, &sError); }
     static void TearDownTestSuite() { sWindow.reset(); }
 
     void SetUp() override {
@@ -191,8 +189,11 @@ TEST_F(GlCanvasTest, TextAtEverySizeMatchesTheGlyphsRasterizedAtThatSize) {
     scaler->referenceResolution = {float(kWidth), float(kHeight)};  // one pixel per canvas unit
     const Ref<Transform> root(canvasGo->transform());
     Rect("Backdrop", root, {0.5f, 0.5f}, {0, 0}, {float(kWidth), float(kHeight)})
-        ->gameObject().AddComponent<Image>()->color = Color(0, 0, 0, 1);
-    Ref<RectTransform> labelRect = Rect("Label", root, {0, 1}, {4, -4}, {float(kWidth) - 8, float(kHeight) - 8});
+        ->gameObject()
+        .AddComponent<Image>()
+        ->color = Color(0, 0, 0, 1);
+    Ref<RectTransform> labelRect =
+        Rect("Label", root, {0, 1}, {4, -4}, {float(kWidth) - 8, float(kHeight) - 8});
     auto label = labelRect->gameObject().AddComponent<Text>();
     label->horizontalOverflow = HorizontalWrap::Overflow;
     label->color = Color(1, 1, 1, 1);
@@ -216,11 +217,13 @@ TEST_F(GlCanvasTest, TextAtEverySizeMatchesTheGlyphsRasterizedAtThatSize) {
             const GlyphRef ref = fonts.Lookup(q.codePoint);
             Font& font = fonts.font(ref.font);
             const AtlasGlyph& field = UiFonts::Atlas().Get(font, ref.glyph);
-            const float penX = q.x - float(field.left) * fieldScale, baseline = q.y + float(field.top) * fieldScale;
+            const float penX = q.x - float(field.left) * fieldScale,
+                        baseline = q.y + float(field.top) * fieldScale;
             const GlyphBitmap g = font.Rasterize(ref.glyph, size);
             for (int y = 0; y < g.height; ++y)
                 for (int x = 0; x < g.width; ++x) {
-                    const int px = 4 + int(std::lround(penX)) + g.left + x, py = 4 + int(std::lround(baseline)) - g.top + y;
+                    const int px = 4 + int(std::lround(penX)) + g.left + x,
+                              py = 4 + int(std::lround(baseline)) - g.top + y;
                     if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
                     float& a = today[size_t(py) * size_t(kWidth) + size_t(px)];
                     a = a + float(g.pixels[size_t(y * g.width + x)]) / 255.0f * (1.0f - a);
@@ -243,12 +246,15 @@ TEST_F(GlCanvasTest, TextAtEverySizeMatchesTheGlyphsRasterizedAtThatSize) {
                     ++count;
                 }
                 sideBySide.Set(x, y, {uint8_t(ours), uint8_t(ours), uint8_t(ours), 255});
-                sideBySide.Set(x, y + inkBottom + 4, {uint8_t(theirs), uint8_t(theirs), uint8_t(theirs), 255});
+                sideBySide.Set(x, y + inkBottom + 4,
+                               {uint8_t(theirs), uint8_t(theirs), uint8_t(theirs), 255});
             }
         ASSERT_GT(count, 100);
         const double mean = total / double(count) / 255.0;
-        std::printf("  %3d px: mean difference %.3f over %d inked pixels, worst %d of 255\n", size, mean, count, worst);
-        WritePng(std::string(BRITTLE_CONTENT_DIR) + "/../gl-text-" + std::to_string(size) + ".png", sideBySide, &error);
+        std::printf("  %3d px: mean difference %.3f over %d inked pixels, worst %d of 255\n", size, mean,
+                    count, worst);
+        WritePng(std::string(BRITTLE_CONTENT_DIR) + "/../gl-text-" + std::to_string(size) + ".png",
+                 sideBySide, &error);
         // Within a part of a pixel along the edges (today's bitmaps are hinted vertically, the fields not).
         EXPECT_LT(mean, size < 40 ? 0.2 : 0.12);
     }

@@ -1,9 +1,9 @@
-#include "platform/ui/Sprite.h"
-#include "tests/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "platform/ui/Sprite.h"
+#include "tests/TempFolder.h"
 
 using namespace engine;
 
@@ -20,10 +20,10 @@ TEST(Sprite, LoadsItsPngWithTheManifestBorders) {
     std::string error;
     ASSERT_TRUE(WritePng((dir / "panel.png").string(), picture, &error)) << error;
     ASSERT_TRUE(WritePng((dir / "wrong_size.png").string(), picture, &error)) << error;
-    auto manifest = SpriteManifest::Parse(
-        R"({"panel":{"width":37,"height":21,"left":8,"right":9,"top":5,"bottom":6},)"
-        R"("wrong_size":{"width":40,"height":21},"absent":{"width":4,"height":4}})",
-        &error);
+    auto manifest =
+        SpriteManifest::Parse(R"({"panel":{"width":37,"height":21,"left":8,"right":9,"top":5,"bottom":6},)"
+                              R"("wrong_size":{"width":40,"height":21},"absent":{"width":4,"height":4}})",
+                              &error);
     ASSERT_TRUE(manifest) << error;
 
     auto sprite = LoadSprite(*manifest, dir.string(), "panel", &error);
@@ -78,7 +78,10 @@ TEST(Sprite, ManifestReadsSizesAndRefusesBadBorders) {
     EXPECT_TRUE(manifest->Find("icon_gem")->border.empty());
     EXPECT_FALSE(manifest->Find("icon_coin"));
 
-    struct Case { const char* json; const char* message; } bad[] = {
+    struct Case {
+        const char* json;
+        const char* message;
+    } bad[] = {
         {R"({"a":{"width":10,"height":10,"left":6,"right":6}})", "sprite a: the nine-slice borders"},
         {R"({"b":{"width":10,"height":10,"top":-1}})", "sprite b: the nine-slice borders"},
         {R"({"c":{"height":10}})", "sprite c: width and height"},

@@ -1,8 +1,8 @@
 #include "platform/ui/text/Font.h"
 
-#include "platform/core/Log.h"
-
 #include <ft2build.h>
+
+#include "platform/core/Log.h"
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
@@ -28,7 +28,9 @@ std::atomic<uint32_t> gNextFontId{1};
 // Light hinting: vertical snapping only, which keeps the shapes of the Noto faces and sharp baselines.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
-uint64_t SizeKey(uint32_t glyph, int pixelSize) { return (uint64_t(pixelSize) << 32) | glyph; }
+uint64_t SizeKey(uint32_t glyph, int pixelSize) {
+    return (uint64_t(pixelSize) << 32) | glyph;
+}
 
 }  // namespace
 
@@ -90,7 +92,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
-int Font::ClampPixelSize(int pixelSize) { return std::clamp(pixelSize, 1, kMaxPixelSize); }
+int Font::ClampPixelSize(int pixelSize) {
+    return std::clamp(pixelSize, 1, kMaxPixelSize);
+}
 
 bool Font::SetSize(int pixelSize) {
     if (mImpl->currentSize == pixelSize) return true;
@@ -99,11 +103,17 @@ bool Font::SetSize(int pixelSize) {
     return true;
 }
 
-uint32_t Font::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(mImpl->face, FT_ULong(codePoint)); }
+uint32_t Font::GlyphIndex(char32_t codePoint) const {
+    return FT_Get_Char_Index(mImpl->face, FT_ULong(codePoint));
+}
 
-int Font::glyphCount() const { return int(mImpl->face->num_glyphs); }
+int Font::glyphCount() const {
+    return int(mImpl->face->num_glyphs);
+}
 
-int Font::unitsPerEm() const { return int(mImpl->face->units_per_EM); }
+int Font::unitsPerEm() const {
+    return int(mImpl->face->units_per_EM);
+}
 
 FontMetrics Font::Metrics(int pixelSize) const {
     // From the design units, so the line box does not depend on hinting and scales smoothly for best fit.
@@ -134,13 +144,15 @@ void Font::Shape(std::u32string_view text, std::size_t begin, std::size_t end, b
     hb_buffer_guess_segment_properties(buffer);
     // Marks without a base are drawn on the dotted circle, as every shaper shows them.
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
-    const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START,
+                                 HB_FEATURE_GLOBAL_END};
     hb_shape(mImpl->shaper, buffer, kerning ? nullptr : &noKerning, kerning ? 0 : 1);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
     for (unsigned i = 0; i < count; ++i)
-        out.push_back({info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster, 0});
+        out.push_back(
+            {info[i].codepoint, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset, info[i].cluster, 0});
 }
 
 namespace {
@@ -222,7 +234,8 @@ void DistanceTransform2D(std::vector<float>& grid, int width, int height) {
     std::vector<int> v(std::size_t(n) + 1);
     std::vector<float> z(std::size_t(n) + 2), d(std::size_t(n) + 1);
     for (int x = 0; x < width; ++x) DistanceTransform1D(grid.data() + x, height, width, v, z, d);
-    for (int y = 0; y < height; ++y) DistanceTransform1D(grid.data() + std::size_t(y) * std::size_t(width), width, 1, v, z, d);
+    for (int y = 0; y < height; ++y)
+        DistanceTransform1D(grid.data() + std::size_t(y) * std::size_t(width), width, 1, v, z, d);
 }
 
 }  // namespace

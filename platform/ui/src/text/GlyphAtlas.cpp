@@ -1,10 +1,10 @@
 #include "platform/ui/text/GlyphAtlas.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -59,7 +59,9 @@ int GlyphAtlas::Evict() {
         if (victim < 0 || p.lastUse < mPages[std::size_t(victim)].lastUse) victim = i;
     }
     if (victim < 0) return -1;
-    std::erase_if(mGlyphs, [victim](const auto& entry) { return entry.second.page == victim && !entry.second.rect.empty(); });
+    std::erase_if(mGlyphs, [victim](const auto& entry) {
+        return entry.second.page == victim && !entry.second.rect.empty();
+    });
     AtlasPage& p = mPages[std::size_t(victim)];
     std::fill(p.pixels.begin(), p.pixels.end(), uint8_t(0));
     p.dirty = true;
@@ -109,10 +111,14 @@ bool GlyphAtlas::Place(int index, int width, int height, AtlasRect* out) {
 bool GlyphAtlas::Grow(int index) {
     AtlasPage& p = mPages[std::size_t(index)];
     int width = p.width, height = p.height;
-    if (width <= height && width * 2 <= mMaxSize) width *= 2;
-    else if (height * 2 <= mMaxSize) height *= 2;
-    else if (width * 2 <= mMaxSize) width *= 2;
-    else return false;
+    if (width <= height && width * 2 <= mMaxSize)
+        width *= 2;
+    else if (height * 2 <= mMaxSize)
+        height *= 2;
+    else if (width * 2 <= mMaxSize)
+        width *= 2;
+    else
+        return false;
     std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height), 0);
     for (int y = 0; y < p.height; ++y)
         std::memcpy(pixels.data() + std::size_t(y) * std::size_t(width),
@@ -139,7 +145,8 @@ const AtlasGlyph& GlyphAtlas::Get(Font& font, uint32_t glyph) {
     entry.top = bitmap.top;
     if (bitmap.width > 0 && bitmap.height > 0) {
         if (bitmap.width + 2 * mPadding > mMaxSize || bitmap.height + 2 * mPadding > mMaxSize) {
-            Log::Warning("Text: glyph {} of {} is larger than an atlas page and is not drawn", glyph, font.name());
+            Log::Warning("Text: glyph {} of {} is larger than an atlas page and is not drawn", glyph,
+                         font.name());
         } else {
             if (mPages.empty()) AddPage();
             AtlasRect rect;
@@ -155,9 +162,10 @@ const AtlasGlyph& GlyphAtlas::Get(Font& font, uint32_t glyph) {
                 const int emptied = Evict();
                 if (emptied < 0) {
                     if (!mWarnedFull)
-                        Log::Warning("Text: the glyph atlas is full ({} pages) with glyphs drawn this frame; "
-                                     "glyph {} of {} waits for room",
-                                     mPageBudget, glyph, font.name());
+                        Log::Warning(
+                            "Text: the glyph atlas is full ({} pages) with glyphs drawn this frame; "
+                            "glyph {} of {} waits for room",
+                            mPageBudget, glyph, font.name());
                     mWarnedFull = true;
                     mNoRoom = entry;
                     return mNoRoom;
@@ -166,9 +174,10 @@ const AtlasGlyph& GlyphAtlas::Get(Font& font, uint32_t glyph) {
             }
             AtlasPage& p = mPages[std::size_t(mOpenPage)];
             for (int y = 0; y < bitmap.height; ++y)
-                std::memcpy(p.pixels.data() + std::size_t(rect.y + y) * std::size_t(p.width) + std::size_t(rect.x),
-                            bitmap.pixels.data() + std::size_t(y) * std::size_t(bitmap.width),
-                            std::size_t(bitmap.width));
+                std::memcpy(
+                    p.pixels.data() + std::size_t(rect.y + y) * std::size_t(p.width) + std::size_t(rect.x),
+                    bitmap.pixels.data() + std::size_t(y) * std::size_t(bitmap.width),
+                    std::size_t(bitmap.width));
             MarkDirty(mOpenPage, rect);
             p.lastUse = mStamp;
             entry.page = mOpenPage;
@@ -193,7 +202,8 @@ float DistanceFieldCoverage(const AtlasPage& page, float x, float y, float texel
     const float bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
     const float value = top * (1 - ty) + bottom * ty;
     // Distance in screen pixels from the outline (positive inside); coverage of a pixel-wide box across it.
-    const float distance = (value - 128.0f) / 128.0f * float(Font::kDistanceFieldSpread) / std::max(texelsPerPixel, 1e-4f);
+    const float distance =
+        (value - 128.0f) / 128.0f * float(Font::kDistanceFieldSpread) / std::max(texelsPerPixel, 1e-4f);
     return std::clamp(distance + 0.5f, 0.0f, 1.0f);
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ui/text/TextLayout.h"
 
+#include <hb.h>
+
 #include "platform/core/Log.h"
 #include "platform/ui/text/Utf8.h"
-
-#include <hb.h>
 #if !defined(BRITTLE_NO_UNIBREAK)
 #include <linebreak.h>
 #else
@@ -38,7 +38,9 @@ bool IsMark(char32_t c) {
     }
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 
 // "\r\n" and "\r" to "\n", tabs to spaces, other controls out; the text cut and the marks on one base
 // bounded (each reported once per text).
@@ -71,7 +73,8 @@ std::u32string Clean(const std::u32string& in) {
         out.push_back(c);
     }
     if (droppedMarks)
-        Log::Warning("Text: more than {} marks on one letter; the rest are left out", TextLayout::kMaxMarksPerBase);
+        Log::Warning("Text: more than {} marks on one letter; the rest are left out",
+                     TextLayout::kMaxMarksPerBase);
     return out;
 }
 
@@ -96,8 +99,9 @@ std::vector<char> Breaks(const std::u32string& text) {
         std::size_t end = i + 1;
         while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
         if (end == i + 1) continue;
-        const bool digits = std::all_of(text.begin() + std::ptrdiff_t(i + 1), text.begin() + std::ptrdiff_t(end),
-                                        [](char32_t c) { return IsDigit(c) || c == ',' || c == '.'; });
+        const bool digits =
+            std::all_of(text.begin() + std::ptrdiff_t(i + 1), text.begin() + std::ptrdiff_t(end),
+                        [](char32_t c) { return IsDigit(c) || c == ',' || c == '.'; });
         if (digits || end - (i + 1) <= 3) breaks[i] = LINEBREAK_NOBREAK;
     }
     return breaks;
@@ -129,7 +133,9 @@ struct Pass {
     int paragraphs = 0;
 };
 
-float Scale(const FontSet& fonts, int font, int size) { return float(size) / float(fonts.font(font).unitsPerEm()); }
+float Scale(const FontSet& fonts, int font, int size) {
+    return float(size) / float(fonts.font(font).unitsPerEm());
+}
 
 // The clusters of the text at a size, and where paragraphs end (the cluster index after each).
 void MakeClusters(const FontSet& fonts, const ShapedText& shaped, int size, std::vector<Cluster>& clusters,
@@ -274,7 +280,10 @@ int LargestSize(int lo, int hi, Good good) {
     if (!good(lo)) return 0;
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
-        if (good(mid)) lo = mid; else hi = mid;
+        if (good(mid))
+            lo = mid;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -305,11 +314,13 @@ int ChooseSize(const FontSet& fonts, const ShapedText& shaped, const TextStyle& 
     if (wrap && style.orphanShare > 0 && style.orphanShare < 1) {
         const Pass at = pass(size);
         if (at.orphans > 0) {
-            // Smaller sizes are not monotone here (a smaller size may wrap elsewhere): walk down to the share.
+            // Smaller sizes are not monotone here (a smaller size may wrap elsewhere): walk down to the
+            // share.
             const int floor = std::max(1, int(std::ceil(float(size) * style.orphanShare)));
             for (int s = size - 1; s >= floor; --s) {
                 const Pass p = pass(s);
-                if (p.orphans < at.orphans && p.brokenWords == 0 && (style.height <= 0 || p.height <= style.height + kSlack)) {
+                if (p.orphans < at.orphans && p.brokenWords == 0 &&
+                    (style.height <= 0 || p.height <= style.height + kSlack)) {
                     size = s;
                     break;
                 }
@@ -319,7 +330,8 @@ int ChooseSize(const FontSet& fonts, const ShapedText& shaped, const TextStyle& 
     return size;
 }
 
-TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, const ShapedText& shaped, const TextStyle& style) {
+TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, const ShapedText& shaped,
+                     const TextStyle& style) {
     TextLayoutResult result;
     if (fonts.fontCount() == 0) return result;
     const int size = ChooseSize(fonts, shaped, style);
@@ -338,7 +350,8 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, const ShapedText& 
     const int row = int(style.alignment) / 3;     // upper, middle, lower
     const float boxWidth = style.width > 0 ? style.width : pass.width;
     const float boxHeight = style.height > 0 ? style.height : pass.height;
-    const float top = std::round(row == 0 ? 0 : (row == 1 ? (boxHeight - pass.height) / 2 : boxHeight - pass.height));
+    const float top =
+        std::round(row == 0 ? 0 : (row == 1 ? (boxHeight - pass.height) / 2 : boxHeight - pass.height));
 
     std::vector<const AtlasGlyph*> pending;
     const float fieldScale = float(size) / float(Font::kDistanceFieldSize);
@@ -346,7 +359,8 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, const ShapedText& 
         const Line& line = pass.lines[l];
         TextLine out;
         out.width = line.width;
-        out.x = std::round(column == 0 ? 0 : (column == 1 ? (boxWidth - line.width) / 2 : boxWidth - line.width));
+        out.x =
+            std::round(column == 0 ? 0 : (column == 1 ? (boxWidth - line.width) / 2 : boxWidth - line.width));
         out.baseline = top + pass.ascender + pass.lineAdvance * float(l);
         out.firstQuad = int(result.quads.size());
         if (atlas) {
@@ -356,7 +370,8 @@ TextLayoutResult Run(const FontSet& fonts, GlyphAtlas* atlas, const ShapedText& 
                 for (std::size_t gi = cluster.glyphBegin; gi < cluster.glyphEnd; ++gi) {
                     const ShapedGlyph& sg = shaped.glyphs[gi];
                     const float scale = Scale(fonts, sg.font, size);
-                    // The distance field was made at its own size: its rectangle and offsets scale to this one.
+                    // The distance field was made at its own size: its rectangle and offsets scale to this
+                    // one.
                     const AtlasGlyph& g = atlas->Get(fonts.font(sg.font), sg.glyph);
                     if (!g.rect.empty()) {
                         GlyphQuad q;
@@ -425,8 +440,9 @@ ShapedText TextLayout::Shape(const FontSet& fonts, std::string_view utf8, bool k
         std::size_t paragraphBegin = begin, paragraphEnd = end;
         while (paragraphBegin > 0 && text[paragraphBegin - 1] != '\n') --paragraphBegin;
         while (paragraphEnd < text.size() && text[paragraphEnd] != '\n') ++paragraphEnd;
-        fonts.font(face[begin]).Shape(std::u32string_view(text).substr(paragraphBegin, paragraphEnd - paragraphBegin),
-                                      begin - paragraphBegin, end - paragraphBegin, kerning, out.glyphs);
+        fonts.font(face[begin])
+            .Shape(std::u32string_view(text).substr(paragraphBegin, paragraphEnd - paragraphBegin),
+                   begin - paragraphBegin, end - paragraphBegin, kerning, out.glyphs);
         for (std::size_t g = first; g < out.glyphs.size(); ++g) {
             out.glyphs[g].font = face[begin];
             out.glyphs[g].cluster += uint32_t(paragraphBegin);
@@ -460,9 +476,12 @@ TextLayoutResult TextLayout::Measure(const FontSet& fonts, std::string_view text
 // after "\n" and at the end. Everything else stays together.
 std::vector<char> TextLayout::SimpleBreaks(const std::u32string& text) {
     auto closes = [](char32_t c) {
-        return std::u32string_view(U"!?:;,.)]}\u00BB\u2019\u201D\u203A\u2026\u0964\u0965%").find(c) != std::u32string_view::npos;
+        return std::u32string_view(U"!?:;,.)]}\u00BB\u2019\u201D\u203A\u2026\u0964\u0965%").find(c) !=
+               std::u32string_view::npos;
     };
-    auto opens = [](char32_t c) { return std::u32string_view(U"([{\u00AB\u2018\u201C\u201E\u2039").find(c) != std::u32string_view::npos; };
+    auto opens = [](char32_t c) {
+        return std::u32string_view(U"([{\u00AB\u2018\u201C\u201E\u2039").find(c) != std::u32string_view::npos;
+    };
     auto letter = [](char32_t c) {
         const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
         return category >= HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER &&
@@ -477,14 +496,16 @@ std::vector<char> TextLayout::SimpleBreaks(const std::u32string& text) {
             std::size_t before = i;
             while (before > 0 && text[before - 1] == ' ') --before;
             if (before > 0 && !opens(text[before - 1])) breaks[i] = LINEBREAK_ALLOWBREAK;
-        } else if ((text[i] == '-' || text[i] == 0x2010 || text[i] == 0x2013) && i > 0 && letter(text[i - 1]) &&
-                   letter(next)) {
+        } else if ((text[i] == '-' || text[i] == 0x2010 || text[i] == 0x2013) && i > 0 &&
+                   letter(text[i - 1]) && letter(next)) {
             breaks[i] = LINEBREAK_ALLOWBREAK;
         }
     }
     return breaks;
 }
 
-uint64_t TextLayout::shapeCount() { return gShapeCount; }
+uint64_t TextLayout::shapeCount() {
+    return gShapeCount;
+}
 
 }  // namespace engine

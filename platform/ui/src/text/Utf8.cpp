@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 
-bool InRange(uint8_t b, uint8_t lo, uint8_t hi) { return b >= lo && b <= hi; }
+bool InRange(uint8_t b, uint8_t lo, uint8_t hi) {
+    return b >= lo && b <= hi;
+}
 
 // One step of decoding at text[at]: the code point of a well-formed sequence, or nothing for an ill-formed
 // one, and where the next step starts. An ill-formed sequence ends before the first byte that cannot

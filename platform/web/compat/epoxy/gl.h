@@ -31,7 +31,8 @@ inline std::vector<unsigned char>& brittle_web_mapped_bytes() {
     static std::vector<unsigned char> bytes;
     return bytes;
 }
-inline void* brittle_web_map_buffer_range(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access) {
+inline void* brittle_web_map_buffer_range(GLenum target, GLintptr offset, GLsizeiptr length,
+                                          GLbitfield access) {
     if (access != GL_MAP_READ_BIT || length <= 0) return nullptr;
     std::vector<unsigned char>& bytes = brittle_web_mapped_bytes();
     bytes.resize(size_t(length));

@@ -1,10 +1,10 @@
-#include "platform/ui/text/FontSet.h"
-#include "platform/ui/text/GlyphAtlas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+#include "platform/ui/text/FontSet.h"
+#include "platform/ui/text/GlyphAtlas.h"
 
 using namespace engine;
 
@@ -41,7 +41,8 @@ TEST(GlyphAtlas, PacksDistanceFieldsApartGrowsAndStartsPages) {
         ASSERT_EQ(g.rect.width, bitmap.width);
         for (int y = 0; y < bitmap.height; ++y)
             for (int x = 0; x < bitmap.width; ++x)
-                ASSERT_EQ(page.pixels[std::size_t(g.rect.y + y) * std::size_t(page.width) + std::size_t(g.rect.x + x)],
+                ASSERT_EQ(page.pixels[std::size_t(g.rect.y + y) * std::size_t(page.width) +
+                                      std::size_t(g.rect.x + x)],
                           bitmap.pixels[std::size_t(y * bitmap.width + x)]);
     }
     EXPECT_GT(atlas.generation(), generation);  // pages grew
@@ -98,7 +99,8 @@ TEST(GlyphAtlas, DirtyRectCoversNewGlyphsUntilCleared) {
     EXPECT_FALSE(page.resized);
     const AtlasRect& d = page.dirtyRect;
     for (const AtlasRect& r : {b.rect, c.rect})
-        EXPECT_TRUE(r.x >= d.x && r.y >= d.y && r.x + r.width <= d.x + d.width && r.y + r.height <= d.y + d.height);
+        EXPECT_TRUE(r.x >= d.x && r.y >= d.y && r.x + r.width <= d.x + d.width &&
+                    r.y + r.height <= d.y + d.height);
     EXPECT_LT(d.width * d.height, page.width * page.height / 4);  // not the whole page
 
     // Spaces take no room.
@@ -182,7 +184,8 @@ TEST(Font, GameSetsLoadFromTheContentAndFailuresNameTheFile) {
         ASSERT_TRUE(set) << error;
         EXPECT_EQ(set->fontCount(), 2);
     }
-    EXPECT_EQ(FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", FontStyle::Bold)->font(0).name(), "Noto Sans Bold");
+    EXPECT_EQ(FontSet::LoadGame(BRITTLE_CONTENT_DIR "/fonts", FontStyle::Bold)->font(0).name(),
+              "Noto Sans Bold");
     EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", &error));
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_FALSE(Font::Load(BRITTLE_SOURCE_DIR "/CMakeLists.txt", &error));

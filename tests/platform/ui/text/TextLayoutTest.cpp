@@ -1,15 +1,15 @@
-#include "platform/ui/text/TextLayout.h"
-#include "platform/ui/text/Utf8.h"
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/core/Log.h"
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/text/Utf8.h"
 
 using namespace engine;
 
@@ -38,7 +38,9 @@ protected:
     TextLayoutResult Layout(std::string_view text, const TextStyle& style) {
         return TextLayout::Layout(*sFonts, mAtlas, text, style);
     }
-    float Width(std::string_view text, int size = 32) { return TextLayout::Measure(*sFonts, text, Style(0, 0, size)).width; }
+    float Width(std::string_view text, int size = 32) {
+        return TextLayout::Measure(*sFonts, text, Style(0, 0, size)).width;
+    }
     // The code points drawn on each line, as UTF-8, to see where the lines broke.
     static std::vector<std::string> LineTexts(const TextLayoutResult& r) {
         std::vector<std::string> lines(r.lines.size());
@@ -76,10 +78,12 @@ TEST_F(TextLayoutTest, KerningPullsPairsTogether) {
     TextStyle kerned = Style(), plain = Style();
     plain.kerning = false;
     for (const char* pair : {"AV", "To", "LT"}) {
-        EXPECT_LT(TextLayout::Measure(*sFonts, pair, kerned).width, TextLayout::Measure(*sFonts, pair, plain).width)
+        EXPECT_LT(TextLayout::Measure(*sFonts, pair, kerned).width,
+                  TextLayout::Measure(*sFonts, pair, plain).width)
             << pair;
     }
-    EXPECT_FLOAT_EQ(TextLayout::Measure(*sFonts, "HH", kerned).width, TextLayout::Measure(*sFonts, "HH", plain).width);
+    EXPECT_FLOAT_EQ(TextLayout::Measure(*sFonts, "HH", kerned).width,
+                    TextLayout::Measure(*sFonts, "HH", plain).width);
 }
 
 TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
@@ -113,9 +117,12 @@ TEST_F(TextLayoutTest, BreaksAWordLongerThanTheLine) {
 }
 
 TEST_F(TextLayoutTest, ExplicitLineBreaksAndLineSpacing) {
-    struct Case { const char* text; std::vector<std::string> lines; } cases[] = {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
         {"Tap\nthe box", {"Tap", "thebox"}}, {"Tap\r\nit", {"Tap", "it"}}, {"Tap\rit", {"Tap", "it"}},
-        {"Tap\n\nit", {"Tap", "", "it"}},     {"Tap\n", {"Tap", ""}},        {"", {}},
+        {"Tap\n\nit", {"Tap", "", "it"}},    {"Tap\n", {"Tap", ""}},       {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(LineTexts(Layout(c.text, Style(500))), c.lines) << c.text;
 
@@ -134,7 +141,10 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesAndBlock) {
     const auto reference = Layout("Settings", Style(w, h));
     const float textWidth = reference.width, textHeight = reference.height;
     const float upperBaseline = reference.lines[0].baseline;
-    struct Case { TextAlignment alignment; float x, y; } cases[] = {
+    struct Case {
+        TextAlignment alignment;
+        float x, y;
+    } cases[] = {
         {TextAlignment::UpperLeft, 0, 0},
         {TextAlignment::UpperCenter, (w - textWidth) / 2, 0},
         {TextAlignment::UpperRight, w - textWidth, 0},
@@ -178,10 +188,20 @@ TEST_F(TextLayoutTest, FacesArePickedPerCodePoint) {
         ASSERT_TRUE(font) << error;
         bare.Add(font);
     }
-    struct Case { char32_t codePoint; int font; bool missing; } cases[] = {
-        {'A', 0, false}, {0x044F, 0, false} /* я */, {0x0416, 0, false} /* Ж */, {'7', 0, false},
-        {0x0915, 1, false} /* क */, {0x094D, 1, false} /* virama */, {0x0964, 1, false} /* danda */,
-        {0xF000, 0, true},  {0xF633, 0, true},
+    struct Case {
+        char32_t codePoint;
+        int font;
+        bool missing;
+    } cases[] = {
+        {'A', 0, false},
+        {0x044F, 0, false} /* я */,
+        {0x0416, 0, false} /* Ж */,
+        {'7', 0, false},
+        {0x0915, 1, false} /* क */,
+        {0x094D, 1, false} /* virama */,
+        {0x0964, 1, false} /* danda */,
+        {0xF000, 0, true},
+        {0xF633, 0, true},
     };
     for (const auto& c : cases) {
         const GlyphRef ref = bare.Lookup(c.codePoint);
@@ -250,7 +270,8 @@ TEST_F(TextLayoutTest, BestFitShrinksToTheRectangle) {
 
 TEST_F(TextLayoutTest, QuadsPointAtTheirGlyphsInTheAtlas) {
     GlyphAtlas small(64, 256);  // grows several times during the layout
-    const char* text = "The quick brown fox jumps over the lazy dog 0123456789 Съешь же ещё этих мягких булок";
+    const char* text =
+        "The quick brown fox jumps over the lazy dog 0123456789 Съешь же ещё этих мягких булок";
     auto r = TextLayout::Layout(*sFonts, small, text, Style(600, 0, 28));
     EXPECT_GT(small.generation(), 0u);
     EXPECT_EQ(r.atlasGeneration, small.generation());
@@ -331,7 +352,8 @@ TEST_F(TextLayoutTest, LinesBreakWhereUnicodeAllows) {
             const auto lines = LineTexts(r);
             for (std::size_t l = 1; l < lines.size(); ++l) {
                 for (const std::string& f : c.forbidden)
-                    EXPECT_NE(lines[l].rfind(f, 0), 0u) << c.text << " at " << width << ": line " << l << " " << lines[l];
+                    EXPECT_NE(lines[l].rfind(f, 0), 0u)
+                        << c.text << " at " << width << ": line " << l << " " << lines[l];
                 if (c.allowedAfter && lines[l - 1].size() >= std::strlen(c.allowedAfter) &&
                     lines[l - 1].compare(lines[l - 1].size() - std::strlen(c.allowedAfter), std::string::npos,
                                          c.allowedAfter) == 0)
@@ -383,7 +405,8 @@ TEST_F(TextLayoutTest, TheBrowsersLineBreaksAreUnicodesOnTheGamesStrings) {
             for (const auto& [language, value] : entry.items()) {
                 if (language == "key") continue;
                 std::string text = value.get<std::string>();
-                for (std::size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
+                for (std::size_t at = text.find("\xC2\xA0"); at != std::string::npos;
+                     at = text.find("\xC2\xA0", at))
                     text.replace(at, 2, " ");
                 const ShapedText shaped = TextLayout::Shape(*sFonts, text);
                 const std::vector<char> simple = TextLayout::SimpleBreaks(shaped.text);
@@ -393,9 +416,10 @@ TEST_F(TextLayoutTest, TheBrowsersLineBreaksAreUnicodesOnTheGamesStrings) {
                     const bool tailored = shaped.text[i] == ' ' && !unicode && ours;  // "10 000", "5 s"
                     if (unicode != ours && !tailored) {
                         ++differences;
-                        ADD_FAILURE() << language << " " << entry["key"].get<std::string>() << " at " << i << ": "
-                                      << (unicode ? "Unicode breaks, ours not" : "ours breaks, Unicode not")
-                                      << ": " << text;
+                        ADD_FAILURE()
+                            << language << " " << entry["key"].get<std::string>() << " at " << i << ": "
+                            << (unicode ? "Unicode breaks, ours not" : "ours breaks, Unicode not") << ": "
+                            << text;
                     }
                 }
             }

@@ -35,7 +35,8 @@ private:
 class AudioClipLoader {
 public:
     // Runs on the worker thread; returns the decoded clip, or an empty one (after one log line) on failure.
-    using Decoder = std::function<std::shared_ptr<const AudioClip>(const std::string& path, const std::string& name)>;
+    using Decoder =
+        std::function<std::shared_ptr<const AudioClip>(const std::string& path, const std::string& name)>;
 
     explicit AudioClipLoader(Decoder decoder);
     // Stops the worker after the decode in progress; requests not yet completed stay not done.

@@ -1,8 +1,8 @@
 #pragma once
 // Audio clips as assets, addressed by resource path: "Sounds/explosion" is the file
 // <content root>/sounds/explosion.wav, "Music/menu" is <content root>/music/menu.wav (the path's first folder
-// in lower case; ".wav" added when the name has no extension, ".ogg" in the browser build). The clip's name is
-// the file name without folder and extension ("explosion").
+// in lower case; ".wav" added when the name has no extension, ".ogg" in the browser build). The clip's name
+// is the file name without folder and extension ("explosion").
 //
 // Loads are asynchronous: the backend's worker decodes the file, and the request completes in the routine
 // step of a later frame (in headless runs exactly the next one), as routines expect:

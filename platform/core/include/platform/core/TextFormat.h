@@ -13,7 +13,8 @@
 namespace engine {
 
 namespace detail {
-std::string FormatStored(std::string_view pattern, const fmt::dynamic_format_arg_store<fmt::format_context>& args);
+std::string FormatStored(std::string_view pattern,
+                         const fmt::dynamic_format_arg_store<fmt::format_context>& args);
 }
 
 template <class... Args>

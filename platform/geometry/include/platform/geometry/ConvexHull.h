@@ -3,12 +3,12 @@
 // breakable piece's mesh from its triangles; the physics makes hull colliders from its corners, planes,
 // centroid and volume. Everything is in the points' own frame and units.
 
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 

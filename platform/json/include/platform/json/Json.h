@@ -50,9 +50,9 @@ public:
     bool Has(std::string_view name) const;
     JsonNode operator[](std::string_view name) const;  // member by name
     JsonNode operator[](const char* name) const { return (*this)[std::string_view(name)]; }
-    JsonNode operator[](int index) const;               // element by position (also members of an object)
-    int Count() const;                                  // elements of an array, members of an object, else 0
-    std::vector<std::string> MemberNames() const;       // in document order
+    JsonNode operator[](int index) const;          // element by position (also members of an object)
+    int Count() const;                             // elements of an array, members of an object, else 0
+    std::vector<std::string> MemberNames() const;  // in document order
 
     std::string AsString() const;
     int32_t AsInt() const;

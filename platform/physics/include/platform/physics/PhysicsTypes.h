@@ -2,12 +2,12 @@
 // Descriptions, handles and query results of the physics world. Units: metres (scene units), seconds,
 // kilograms, radians for angular velocity; y is up.
 
-#include "platform/core/Math.h"
-#include "platform/render/MeshData.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/MeshData.h"
 
 namespace engine {
 
@@ -41,16 +41,16 @@ enum class BodyType : uint8_t {
 // How a body is made. Checked once by PhysicsWorld::CreateBody.
 struct BodyDesc {
     BodyType type = BodyType::Dynamic;
-    Pose pose;                                // the body's origin in the world (not its centre of mass)
-    float mass = 1;                           // kilograms, > 0; kept while static or kinematic, used when dynamic
-    bool useGravity = true;                   // false: the world's gravity does not pull this body
-    Vector3 linearVelocity = Vector3(0.f);    // units per second, of the centre of mass
-    Vector3 angularVelocity = Vector3(0.f);   // radians per second about world axes
-    float linearDamping = 0;                  // >= 0, fraction of velocity lost per second
-    float angularDamping = 0.05f;             // >= 0, fraction of spin lost per second
-    bool allowSleep = true;                   // a body at rest for 0.6 s sleeps until something wakes it
-    bool continuousCollision = true;          // swept test so small fast dynamic bodies do not tunnel
-    uint64_t userId = 0;                      // opaque to the world; the engine maps it to its component
+    Pose pose;               // the body's origin in the world (not its centre of mass)
+    float mass = 1;          // kilograms, > 0; kept while static or kinematic, used when dynamic
+    bool useGravity = true;  // false: the world's gravity does not pull this body
+    Vector3 linearVelocity = Vector3(0.f);   // units per second, of the centre of mass
+    Vector3 angularVelocity = Vector3(0.f);  // radians per second about world axes
+    float linearDamping = 0;                 // >= 0, fraction of velocity lost per second
+    float angularDamping = 0.05f;            // >= 0, fraction of spin lost per second
+    bool allowSleep = true;                  // a body at rest for 0.6 s sleeps until something wakes it
+    bool continuousCollision = true;         // swept test so small fast dynamic bodies do not tunnel
+    uint64_t userId = 0;                     // opaque to the world; the engine maps it to its component
 };
 
 enum class ColliderShape : uint8_t { Box, Sphere, Capsule, ConvexHull };
@@ -69,8 +69,8 @@ struct ColliderDesc {
     float friction = 0.6f;                // >= 0; two touching surfaces multiply theirs
     float restitution = 0.3f;             // 0..1 bounciness; two touching surfaces multiply theirs
     uint32_t layer = 0;                   // 0..31
-    uint32_t collisionMask = 0xFFFFFFFFu; // bit n set: meets colliders of layer n (both sides must agree)
-    uint64_t userId = 0;                  // opaque to the world; the engine maps it to its component
+    uint32_t collisionMask = 0xFFFFFFFFu;  // bit n set: meets colliders of layer n (both sides must agree)
+    uint64_t userId = 0;                   // opaque to the world; the engine maps it to its component
 
     static ColliderDesc Box(Vector3 halfExtents);
     static ColliderDesc Sphere(float radius);

@@ -9,11 +9,11 @@
 //
 // Every function taking a handle ignores a stale or null one: setters do nothing, getters give defaults.
 
-#include "platform/physics/PhysicsTypes.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
 
 namespace engine {
 
@@ -24,7 +24,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Global gravity in units per second squared; applies to every body whose useGravity is on, asleep or not.
+    // Global gravity in units per second squared; applies to every body whose useGravity is on, asleep or
+    // not.
     Vector3 GetGravity() const;
     void SetGravity(Vector3 gravity);
 

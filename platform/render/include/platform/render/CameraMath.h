@@ -1,6 +1,6 @@
 #pragma once
-// Camera matrices and picking, usable without a GPU. The GL renderer draws with exactly these matrices, so a ray
-// from ScreenPointToRay passes through what is drawn under that pixel.
+// Camera matrices and picking, usable without a GPU. The GL renderer draws with exactly these matrices, so a
+// ray from ScreenPointToRay passes through what is drawn under that pixel.
 //
 // The view matrix turns the camera's world transform (looking along local +z, +x right, +y up) into GL's eye
 // space (looking along -z) with a z flip; that flip mirrors triangle winding, which the renderer undoes by

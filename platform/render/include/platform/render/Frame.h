@@ -1,19 +1,19 @@
 #pragma once
-// The plain description of one frame that a renderer draws: cameras, one directional light, draw items, particle
-// batches and 2D overlay batches. It is rebuilt every frame by the components that own the scene; the renderer
-// keeps nothing of it. Pointers in it are borrowed for the one Render call.
+// The plain description of one frame that a renderer draws: cameras, one directional light, draw items,
+// particle batches and 2D overlay batches. It is rebuilt every frame by the components that own the scene;
+// the renderer keeps nothing of it. Pointers in it are borrowed for the one Render call.
 //
 // World conventions: y is up; a camera or light looks along its local +z, with local +x to the right of the
 // screen and +y up. Screen pixels count from the bottom-left, like touches.
-
-#include "platform/core/Math.h"
-#include "platform/render/Material.h"
-#include "platform/render/RenderResources.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderResources.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 // RGBA8 pictures in memory, PNG files in and out (stb_image, stb_image_write).
 
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 

@@ -1,17 +1,19 @@
 #pragma once
-// A material: the name of a shader plus named properties ("_Color", "_RimColor", "_MaskColor", "_MainTex"...).
-// A value type: copying gives an independent material, which is how a renderer gets its own copy while others
-// keep sharing the original. Textures are shared between copies (they are assets, not material state).
+// A material: the name of a shader plus named properties ("_Color", "_RimColor", "_MaskColor",
+// "_MainTex"...). A value type: copying gives an independent material, which is how a renderer gets its own
+// copy while others keep sharing the original. Textures are shared between copies (they are assets, not
+// material state).
 //
-// Property names match the shader's uniform names; a property the shader does not use is kept and ignored, and a
-// uniform the material does not set takes the shader's default (see Shaders.h for each shader's properties).
-
-#include "platform/core/Math.h"
-#include "platform/render/RenderResources.h"
+// Property names match the shader's uniform names; a property the shader does not use is kept and ignored,
+// and a uniform the material does not set takes the shader's default (see Shaders.h for each shader's
+// properties).
 
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/RenderResources.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 // Triangle mesh data as the content generators produce it and the renderer and physics consume it.
 // Positions in the mesh's local units; counter-clockwise triangles are front faces; normals unit length.
 
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // fall under gravity, and change size and colour (fading with the colour's alpha) over their life.
 // Deterministic for a given seed, so a headless run replays the same particles.
 
-#include "platform/core/Math.h"
-#include "platform/render/Frame.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Frame.h"
 
 namespace engine {
 

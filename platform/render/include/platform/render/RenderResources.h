@@ -1,11 +1,12 @@
 #pragma once
 // GPU resources as the renderer hands them out. Each backend (GL, null) implements them; game and engine code
 // keep them through shared_ptr, so an asset cache can drop a resource once nothing else references it.
-// A resource may outlive its renderer: it then becomes inert (its destructor frees nothing on a dead context).
-
-#include "platform/core/Math.h"
+// A resource may outlive its renderer: it then becomes inert (its destructor frees nothing on a dead
+// context).
 
 #include <cstdint>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -50,8 +51,8 @@ struct TextureDesc {
     TextureWrap wrap = TextureWrap::Clamp;
 };
 
-// Pixel rows passed to and from textures run top row first (the order of image files). Texture coordinates have
-// (0, 0) at the bottom-left of the picture, for image textures and render textures alike.
+// Pixel rows passed to and from textures run top row first (the order of image files). Texture coordinates
+// have (0, 0) at the bottom-left of the picture, for image textures and render textures alike.
 class Texture {
 public:
     virtual ~Texture() = default;

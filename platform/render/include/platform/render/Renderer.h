@@ -29,9 +29,10 @@ namespace engine {
 // Counts of the last Render call.
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;       // every mesh or merged run, particle batch, overlay batch and full-screen pass drawn
-    int itemsDrawn = 0;      // draw items drawn, over all cameras
-    int itemsCulled = 0;     // draw items a camera would draw but cannot see (outside its view), over all cameras
+    int drawCalls = 0;   // every mesh or merged run, particle batch, overlay batch and full-screen pass drawn
+    int itemsDrawn = 0;  // draw items drawn, over all cameras
+    int itemsCulled =
+        0;  // draw items a camera would draw but cannot see (outside its view), over all cameras
     int shadowCasters = 0;   // items drawn into the shadow map
     int particlesDrawn = 0;  // particles, over all cameras
     int overlayBatches = 0;

@@ -49,7 +49,7 @@ struct HttpRequest {
     std::string body;                  // sent gzip-compressed
     std::vector<std::string> headers;  // "Name: value"
     std::chrono::milliseconds timeout{10000};
-    std::function<bool()> cancelled;   // asked now and then while the request is out; true ends it
+    std::function<bool()> cancelled;  // asked now and then while the request is out; true ends it
 };
 struct HttpAnswer {
     long status = 0;    // 0: no answer (no connection, a time-out, a refused certificate, cancelled)

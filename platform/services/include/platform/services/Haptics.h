@@ -50,8 +50,8 @@ private:
     std::vector<int64_t> mPattern;
     int mRepeat = -1;
     bool mActive = false;
-    int mIndex = 0;             // element of mPattern in progress
-    double mElementEndMs = 0;   // when it ends, on the pattern clock
+    int mIndex = 0;            // element of mPattern in progress
+    double mElementEndMs = 0;  // when it ends, on the pattern clock
     double mNowMs = 0;
     bool mMotorMayRun = false;  // a pulse was started and may still be running
 };

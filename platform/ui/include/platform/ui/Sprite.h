@@ -9,12 +9,12 @@
 // The pictures themselves are engine::Image (RGBA8, platform/render/Image.h), the one CPU image type of
 // the engine; a Sprite is such a picture with its name and borders.
 
-#include "platform/render/Image.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/render/Image.h"
 
 namespace engine {
 
@@ -68,7 +68,7 @@ struct Sprite {
 // Reads <artDir>/<name>.png for a sprite of the manifest. Nothing on failure, with the reason in error: a
 // name the manifest does not list, a file that cannot be read, or a picture whose size is not the
 // manifest's (the borders would cut it in the wrong places).
-std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::string& artDir, std::string_view name,
-                                 std::string* error = nullptr);
+std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::string& artDir,
+                                 std::string_view name, std::string* error = nullptr);
 
 }  // namespace engine

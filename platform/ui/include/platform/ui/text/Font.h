@@ -1,10 +1,11 @@
 #pragma once
 // One font face loaded from a file (TrueType/OpenType through FreeType, shaped by HarfBuzz). A Font answers
 // which glyph draws a code point, the face's line metrics and glyph advances at a pixel size, shapes a run of
-// text into positioned glyphs (kerning, ligatures, every script's rules), and rasterizes a glyph: as the signed distance field the interface draws every size from (RasterizeDistanceField), or as
-// an 8-bit coverage bitmap at one size (Rasterize: references for tests and comparisons). Sizes are whole
-// pixels (the em size), limited to 1..kMaxPixelSize. Results are cached per size, so laying out the same
-// text again costs no FreeType call.
+// text into positioned glyphs (kerning, ligatures, every script's rules), and rasterizes a glyph: as the
+// signed distance field the interface draws every size from (RasterizeDistanceField), or as an 8-bit coverage
+// bitmap at one size (Rasterize: references for tests and comparisons). Sizes are whole pixels (the em size),
+// limited to 1..kMaxPixelSize. Results are cached per size, so laying out the same text again costs no
+// FreeType call.
 //
 // Not thread-safe: the interface uses fonts from the main thread only. FreeType stays inside the engine;
 // this header shows none of it.
@@ -34,8 +35,9 @@ struct ShapedGlyph {
     int font = 0;  // the face's index in its set (filled in by the set's shaping)
 };
 
-// A rasterized glyph: coverage 0..255 (or a distance field, see below), rows top to bottom. left/top place the bitmap's top-left corner
-// relative to the pen on the baseline (top is upward, so the bitmap's first row is `top` pixels above it).
+// A rasterized glyph: coverage 0..255 (or a distance field, see below), rows top to bottom. left/top place
+// the bitmap's top-left corner relative to the pen on the baseline (top is upward, so the bitmap's first row
+// is `top` pixels above it).
 struct GlyphBitmap {
     int width = 0;
     int height = 0;

@@ -8,8 +8,6 @@
 // A set may carry a decoder: texts the game rewrites for display before a label holds them (a private-use
 // encoding) are turned back by it into the text they stand for, which is what the set shapes.
 
-#include "platform/ui/text/Font.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +16,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/ui/text/Font.h"
 
 namespace engine {
 

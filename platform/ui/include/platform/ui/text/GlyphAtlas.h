@@ -16,11 +16,11 @@
 // changing or a page being emptied invalidates uv rects computed before it: `generation` counts those
 // changes, so a text whose layout carries an older generation lays itself out again.
 
-#include "platform/ui/text/Font.h"
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/ui/text/Font.h"
 
 namespace engine {
 
@@ -89,7 +89,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<uint64_t>()((uint64_t(k.font) << 32) | k.glyph); }
+        std::size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()((uint64_t(k.font) << 32) | k.glyph);
+        }
     };
 
     bool Place(int page, int width, int height, AtlasRect* out);

@@ -31,22 +31,28 @@
 //     `oneLineShare` of its size; and a paragraph whose last line would hold one short word (an orphan:
 //     one word, narrower than a third of the width) shrinks until it does not, down to `orphanShare`.
 
-#include "platform/ui/text/FontSet.h"
-#include "platform/ui/text/GlyphAtlas.h"
-
 #include <string_view>
 #include <vector>
+
+#include "platform/ui/text/FontSet.h"
+#include "platform/ui/text/GlyphAtlas.h"
 
 namespace engine {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextStyle {
-    float width = 0;   // the rectangle, pixels
+    float width = 0;  // the rectangle, pixels
     float height = 0;
     int fontSize = 32;  // em size in pixels
     TextAlignment alignment = TextAlignment::UpperLeft;
@@ -56,8 +62,8 @@ struct TextStyle {
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
-    float oneLineShare = 0;     // > 0: shrinks to as little as this share of its size to stay on one line
-    float orphanShare = 0.8f;   // shrinks to as little as this share to keep a short word off a last line
+    float oneLineShare = 0;    // > 0: shrinks to as little as this share of its size to stay on one line
+    float orphanShare = 0.8f;  // shrinks to as little as this share to keep a short word off a last line
 };
 
 // A text shaped once, for layouts at any size (see above). Glyphs in text order, in font units.
@@ -90,13 +96,13 @@ struct TextLine {
 struct TextLayoutResult {
     std::vector<GlyphQuad> quads;
     std::vector<TextLine> lines;
-    float width = 0;   // measured size of the text
+    float width = 0;  // measured size of the text
     float height = 0;
     int fontSize = 0;  // the size used (after best fit and shrinking)
     float lineHeight = 0;
-    int missingGlyphs = 0;    // code points no face draws (shown as missing-glyph boxes)
-    int brokenWords = 0;      // words that had to be broken between characters
-    int orphans = 0;          // paragraphs whose last line holds one short word (see above)
+    int missingGlyphs = 0;         // code points no face draws (shown as missing-glyph boxes)
+    int brokenWords = 0;           // words that had to be broken between characters
+    int orphans = 0;               // paragraphs whose last line holds one short word (see above)
     uint32_t atlasGeneration = 0;  // the atlas generation the uv rects belong to
     uint64_t pageMask = 0;         // the atlas pages the quads draw from (bit p: page p)
 };
