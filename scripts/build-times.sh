@@ -3,14 +3,14 @@
 # off and 4 jobs, and prints the machine's load beside each figure (a busy machine makes every figure larger).
 #
 #   bash scripts/build-times.sh [preset] [file to touch] [jobs]
-#   bash scripts/build-times.sh test platform/core/Object.h
+#   bash scripts/build-times.sh test platform/core/include/platform/core/Object.h
 #
-# Defaults: preset test, file platform/core/Object.h, 4 jobs. The preset's build folder is configured if it
-# is not yet, then cleaned (`--target clean`) before the clean build, so keep nothing you need in it.
+# Defaults: preset test, file platform/core/include/platform/core/Object.h (the base of every object), 4 jobs.
+# The preset's build folder is configured if it is not yet, then cleaned (`--target clean`) before the clean build, so keep nothing you need in it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-test}
-touched=${2:-platform/core/Object.h}
+touched=${2:-platform/core/include/platform/core/Object.h}
 jobs=${3:-4}
 cd "$root"
 [[ -f "$touched" ]] || { echo "build-times: no file $touched" >&2; exit 1; }
