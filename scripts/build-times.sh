@@ -6,7 +6,8 @@
 #   bash scripts/build-times.sh test platform/core/include/platform/core/Object.h
 #
 # Defaults: preset test, file platform/core/include/platform/core/Object.h (the base of every object), 4 jobs.
-# The preset's build folder is configured if it is not yet, then cleaned (`--target clean`) before the clean build, so keep nothing you need in it.
+# The preset's build folder is configured if it is not yet, then cleaned (`--target clean`) before the clean
+# build, so keep nothing you need in it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-test}
