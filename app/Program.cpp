@@ -564,9 +564,9 @@ int RunFrames(const Options& options, engine::Engine& engine, engine::Window* wi
     Clock::time_point frameStart = Clock::now();
     int64_t frame = 0;
     // --frame-times: per frame (counting from 1), "FRAME LENGTH_MS WORK_MS COVERED": the time from its start
-    // to the next frame's (what a player sees: more than 16.7 ms at 60 Hz is a frame shown twice), the time
-    // of its own work (the engine's frame and the store's flush, not the bot's), and 1 while the
-    // scene-change overlay was up.
+    // to the next frame's, less the bot's thinking (what a player sees: more than 16.7 ms at 60 Hz is a
+    // frame shown twice), the time of its own work (the engine's frame and the store's flush), and 1 while
+    // the scene-change overlay was up.
     FrameTimesFile frameTimes(options.frameTimesFile);
     if (!frameTimes.error().empty()) return Fail(frameTimes.error());
     // --language switches after the first frame, as a player would (offered: checked with the content).
@@ -620,7 +620,12 @@ int RunFrames(const Options& options, engine::Engine& engine, engine::Window* wi
             return false;
         }
         if (bot) {
+            // The bot thinks between frames, where a player's thinking costs the game nothing: its time is
+            // left out of the next frame's length and of the game's clock (a level's first look took a
+            // third of a second, which the next frame ran as sixteen physics steps at once).
+            const Clock::time_point thinking = Clock::now();
             bot->AfterFrame();
+            frameStart += Clock::now() - thinking;
             if (!bot->stalled().empty()) {
                 status = Fail("--autoplay: " + bot->stalled());
                 return false;

@@ -126,6 +126,10 @@ void SetUpProgram(GLuint program, Program& out) {
     out.texture = at("u_texture");
     out.distanceSpread = at("u_distanceSpread");
 
+    // A program is linked in the middle of a pass when it is first drawn with: the pass's own program
+    // stays bound after it.
+    GLint bound = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
     glUseProgram(program);
     if (out.shadowMap >= 0) glUniform1i(out.shadowMap, kShadowUnit);
     out.transforms = at("u_transforms");
@@ -155,7 +159,9 @@ void SetUpProgram(GLuint program, Program& out) {
         }
         out.materialUniforms.push_back(u);
     }
-    glUseProgram(0);
+    // (Unless it was already deleted, and went when it stopped being current.)
+    const GLuint previous = static_cast<GLuint>(bound);
+    glUseProgram(previous != 0 && glIsProgram(previous) ? previous : 0);
 }
 
 void DestroyProgram(Program& program) {

@@ -61,7 +61,7 @@ void GlWarmUp::Run(const FrameDesc& frame, int screenWidth, int screenHeight) {
         if (const Program* p = mDevice.FindProgram(name)) fullScreen.push_back(p);
 
     // What is new this time, before anything is made for it.
-    bool any = !mWarmed.count("sprites");
+    bool any = !mWarmed.count("sprites") || !mWarmed.count("copies");
     for (const MeshUse& use : meshUses) any = any || !mWarmed.count(use.key);
     for (const Program* p : fullScreen) any = any || !mWarmed.count("full " + std::to_string(p->id));
     if (!any) return;
@@ -113,6 +113,17 @@ void GlWarmUp::Run(const FrameDesc& frame, int screenWidth, int screenHeight) {
                 mDevice.SetMaterialUniforms(*p.batched, *use.material, nullptr, nullptr);
                 mDevice.DrawRun(*run);
             }
+        }
+    }
+
+    // A camera with image effects that does not clear copies what is under it into its picture first: a
+    // copy between formats is a program of the driver's own.
+    if (First("copies")) {
+        for (GLuint from : {0u, pass.Framebuffer()}) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.Framebuffer());
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
     }
 

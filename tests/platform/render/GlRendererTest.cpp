@@ -324,6 +324,13 @@ TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
         frame.light.shadows = ShadowMode::Soft;
         frame.items[0].mesh = floor.get();
         frame.items[1].mesh = box.get();
+        // Two small cubes of one material beside it: the shadow pass looks up their program for a merged
+        // run, which links it from the cache in the middle of the pass.
+        for (float x : {-1.5f, 1.5f})
+            frame.items.push_back({box.get(), &red,
+                                   glm::translate(Matrix4(1.0f), Vector3(x, 0.25f, 0)) *
+                                       glm::scale(Matrix4(1.0f), Vector3(0.5f)),
+                                   0, true});
         renderer.Render(frame);
         Image image;
         std::string error;
