@@ -44,6 +44,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    world.ReleasePredictedContacts();
     for (Collider& c : colliders)
         if (c.alive && c.triggerObject) world.removeCollisionObject(c.triggerObject.get());
     for (Body& b : bodies)

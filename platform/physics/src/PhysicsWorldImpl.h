@@ -163,11 +163,26 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's world, torn down whole. The contacts it predicts for fast bodies (continuous collision) are
+    // manifolds that it gives back only at the start of its next step, and its destructor forgets them: those
+    // the pool holds went with the pool, those beyond it stayed on the heap. The world's teardown gives them
+    // back first.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void ReleasePredictedContacts() { releasePredictiveContacts(); }
+    };
+
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPooledContacts;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledContacts;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<Body> bodies;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "platform/physics/PhysicsWorld.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace engine;
 
@@ -480,6 +485,37 @@ TEST_F(PhysicsWorldTest, AHullOfTheSamePointsIsBuiltOncePerRun) {
     Collider(Body(BodyType::Static, Vector3(0.f)),
              ColliderDesc::Hull(CubePoints(Vector3(0.3f, 0.7f, z), 0.125f)));
     EXPECT_EQ(PhysicsWorld::HullBuilds(), before + 3) << "other points are a hull of their own";
+}
+
+// A world that goes in the middle of a blast gives every touching pair back: a field of pieces touching
+// their neighbours and the ground, more pairs than the world's pools hold, falling fast enough that Bullet
+// predicts their contacts with the ground (continuous collision), torn down just before they land.
+TEST(PhysicsWorldTeardown, AWorldGoneMidFallLeavesNoContactOnTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int side = int(std::ceil(std::sqrt(float(PhysicsWorld::kPooledContacts)))) + 4;
+    {
+        PhysicsWorld world;
+        BodyDesc ground;
+        ground.type = BodyType::Static;
+        ground.pose.position = Vector3(0, -0.5f, 0);
+        ASSERT_TRUE(
+            world.CreateCollider(world.CreateBody(ground).id, ColliderDesc::Box(Vector3(9, 0.5f, 9))).Ok());
+        for (int i = 0; i < side * side; ++i) {
+            BodyDesc piece;
+            piece.pose.position =
+                Vector3(0.07f * float(i % side - side / 2), 0.5f, 0.07f * float(i / side - side / 2));
+            piece.linearVelocity = Vector3(0, -20, 0);
+            ASSERT_TRUE(
+                world.CreateCollider(world.CreateBody(piece).id, ColliderDesc::Box(Vector3(0.03f))).Ok());
+        }
+        world.Step(kStep);
+        world.Step(kStep);  // from 0.1 above the ground, 0.4 down a step: each contact is predicted
+    }
+    // The leak check looks at the whole process: a leak from before this test shows here too.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "contacts were left on the heap (the list is above)";
+#else
+    GTEST_SKIP() << "the leak check comes with the test build's sanitizers";
+#endif
 }
 
 }  // namespace

@@ -106,6 +106,13 @@ public:
     int GetBodyCount() const;
     int GetColliderCount() const;
 
+    // Touching pairs (Bullet's contact manifolds and collision algorithms) a world keeps in pools of its
+    // own, made with the world; any beyond them take the heap, and every one goes back when the pair parts
+    // or the world goes. Sized for the largest blast a level sets off: the barrel blown up whole needs up
+    // to 1394 at once (bench ObjectSettles, 8 seeds), the bot's 40 levels at most 1184; the column blown up
+    // whole in the viewer, 2286, takes the heap for the rest. Bullet's default of 4096 held 4.4 MB.
+    static constexpr int kPooledContacts = 1536;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
