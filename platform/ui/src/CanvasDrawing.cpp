@@ -5,6 +5,7 @@
 
 #include "CanvasWalk.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/SceneRenderSystem.h"
 #include "platform/ui/Canvas.h"
@@ -17,11 +18,38 @@ namespace engine::ui {
 
 // ---- the draw context
 
+namespace {
+
+// A texture of a sprite's picture. A picture from a file gives its pixels up once the texture has them (the
+// driver keeps its own copy), and they are read from the file again for the next renderer that asks: one
+// that the file no longer gives at the sprite's size draws white, with one error line.
+std::shared_ptr<Texture> MakeSpriteTexture(Renderer& renderer, const Sprite& sprite) {
+    if (sprite.image.pixels.empty() && !sprite.file.empty()) {
+        Image again;
+        std::string error;
+        if (LoadImageFile(sprite.file, again, &error) &&
+            (again.width != sprite.image.width || again.height != sprite.image.height))
+            error = sprite.file + ": " + std::to_string(again.width) + " x " + std::to_string(again.height) +
+                    " pixels, the sprite was " + std::to_string(sprite.image.width) + " x " +
+                    std::to_string(sprite.image.height);
+        if (!error.empty()) {
+            Log::Error("Sprite \"{}\": {}", sprite.name, error);
+            return nullptr;
+        }
+        return renderer.CreateTexture(again, TextureFilter::Bilinear);
+    }
+    std::shared_ptr<Texture> texture = renderer.CreateTexture(sprite.image, TextureFilter::Bilinear);
+    if (texture && !sprite.file.empty()) std::vector<uint8_t>().swap(sprite.image.pixels);
+    return texture;
+}
+
+}  // namespace
+
 const Texture* UiDrawContext::SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite || sprite->image.Empty()) return nullptr;
     auto it = mSprites.find(sprite.get());
     if (it != mSprites.end() && it->second.sprite.lock() == sprite) return it->second.texture.get();
-    std::shared_ptr<Texture> texture = mRenderer->CreateTexture(sprite->image, TextureFilter::Bilinear);
+    std::shared_ptr<Texture> texture = MakeSpriteTexture(*mRenderer, *sprite);
     if (it != mSprites.end()) mRetired.push_back(std::move(it->second.texture));
     mSprites[sprite.get()] = {sprite, texture};
     return texture.get();

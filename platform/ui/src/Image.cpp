@@ -202,7 +202,8 @@ std::shared_ptr<Sprite> LoadSpriteAt(const std::string& path) {
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::string(name);
-    if (!LoadImageFile(file->string(), sprite->image, &error)) {
+    sprite->file = file->string();
+    if (!LoadImageFile(sprite->file, sprite->image, &error)) {
         Log::Error("Sprite \"{}\": {}", path, error);
         return nullptr;
     }

@@ -88,8 +88,8 @@ std::optional<Sprite> LoadSprite(const SpriteManifest& manifest, const std::stri
         if (error) *error = "sprite " + std::string(name) + ": not in the sprite manifest";
         return std::nullopt;
     }
-    Sprite sprite{info->name, {}, info->border};
     const std::string path = artDir + "/" + info->name + ".png";
+    Sprite sprite{info->name, {}, info->border, path};
     if (!LoadImageFile(path, sprite.image, error)) return std::nullopt;
     if (sprite.image.width != info->width || sprite.image.height != info->height) {
         if (error)

@@ -260,5 +260,55 @@ TEST_F(GlCanvasTest, TextAtEverySizeMatchesTheGlyphsRasterizedAtThatSize) {
     }
 }
 
+// A picture of the interface art gives its pixels up once its texture has them, and the next renderer still
+// draws it, read from its file again; a picture made in the run has no file and keeps its pixels.
+TEST_F(GlCanvasTest, PicturesLetGoOfTheirPixelsOnceUploadedAndTheNextRendererStillDrawsThem) {
+    const std::shared_ptr<const Sprite> art = Resources::Load<Sprite>("button_primary");
+    ASSERT_TRUE(art && !art->image.pixels.empty());
+    const int artWidth = art->image.width;
+    auto made = std::make_shared<Sprite>();
+    made->name = "made";
+    made->image.width = made->image.height = 4;
+    for (int i = 0; i < 16; ++i) made->image.pixels.insert(made->image.pixels.end(), {40, 200, 90, 255});
+
+    // The middle of each picture, drawn by the current renderer.
+    auto draw = [&] {
+        auto canvasGo = GameObject::CreateWith<RectTransform>("Canvas");
+        canvasGo->AddComponent<Canvas>();
+        canvasGo->AddComponent<CanvasScaler>()->referenceResolution = {float(kWidth), float(kHeight)};
+        const Ref<Transform> root(canvasGo->transform());
+        Rect("Art", root, {0.5f, 0.5f}, {-100, 0}, {160, 160})
+            ->gameObject()
+            .AddComponent<Image>()
+            ->SetSprite(art);
+        Rect("Made", root, {0.5f, 0.5f}, {100, 0}, {160, 160})
+            ->gameObject()
+            .AddComponent<Image>()
+            ->SetSprite(made);
+        engine->RunFrame(Engine::kDefaultFrameTime);
+        engine::Image picture;
+        std::string error;
+        EXPECT_TRUE(render->renderer().ReadPixels(picture, &error)) << error;
+        const int y = picture.height - 1 - kHeight / 2;
+        return std::pair{picture.At(kWidth / 2 - 100, y), picture.At(kWidth / 2 + 100, y)};
+    };
+    const auto [artFirst, madeFirst] = draw();
+    EXPECT_NE(artFirst, (Color32{255, 255, 255, 255})) << "drawn with its picture, not white";
+    EXPECT_EQ(madeFirst, (Color32{40, 200, 90, 255}));
+    EXPECT_TRUE(art->image.pixels.empty());
+    EXPECT_EQ(art->image.width, artWidth) << "its size stays";
+    EXPECT_EQ(made->image.pixels.size(), 64u);
+
+    engine.reset();
+    CanvasDrawing::ResetContexts();
+    engine = std::make_unique<Engine>();
+    std::string error;
+    render = InstallGlRenderer(*engine, &error);
+    ASSERT_TRUE(render) << error;
+    const auto [artNext, madeNext] = draw();
+    EXPECT_EQ(artNext, artFirst);
+    EXPECT_EQ(madeNext, madeFirst);
+}
+
 }  // namespace
 }  // namespace engine::ui

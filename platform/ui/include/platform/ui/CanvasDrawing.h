@@ -6,9 +6,9 @@
 // rectangle has no area, draw nothing.
 //
 // Textures come from the renderer given: one per sprite picture, made the first time it is drawn and kept
-// while the picture lives; one Alpha8 texture per glyph atlas page, of which only the changed part is
-// uploaded (all of it after the page grew). With the null renderer (headless runs) the batches are built all
-// the same, so tests can read them.
+// while the picture lives (a picture read from a file lets go of its pixels then: Sprite.h); one Alpha8
+// texture per glyph atlas page, of which only the changed part is uploaded (all of it after the page grew).
+// With the null renderer (headless runs) the batches are built all the same, so tests can read them.
 //
 // Canvases hook themselves into the render system (SceneRenderSystem's overlay providers) when they are
 // enabled (or in their next LateUpdate, when the render system came later), at their sortingOrder, and out

@@ -59,10 +59,14 @@ private:
     std::vector<SpriteInfo> mSprites;  // in manifest order
 };
 
+// A picture read from a file keeps its pixels only until a renderer has them in a texture: the interface's
+// drawing (UiDrawContext) lets go of them then, and reads the file again should another renderer ask.
+// Its size stays. A picture made in the run (no file) keeps its pixels.
 struct Sprite {
     std::string name;
-    Image image;
+    mutable Image image;  // mutable for the pixels alone, let go of once they are uploaded
     SpriteBorder border;
+    std::string file;  // the picture file the pixels came from; empty for one made in the run
 };
 
 // Reads <artDir>/<name>.png for a sprite of the manifest. Nothing on failure, with the reason in error: a
