@@ -172,10 +172,16 @@ void GlBatches::Upload(MergedRun& run, std::span<const Matrix4* const> models,
                     GL_FLOAT, mScratch.data());
 }
 
+int GlBatches::MergedCount() const {
+    return int(std::count_if(mRuns.begin(), mRuns.end(), [](const MergedRun& run) { return run.built; }));
+}
+
 void GlBatches::EndFrame(long long frame) {
+    // While pieces fly off, the run of what is left changes every frame or two: kept for 60 frames, each
+    // merged copy stayed beside the next (16 of 18 built runs undrawn at the bot's peak, 10 of its 11 MB).
     for (MergedRun& run : mRuns)
-        if (frame - run.lastAsked > 60) Free(run);
-    std::erase_if(mRuns, [frame](const MergedRun& run) { return frame - run.lastAsked > 60; });
+        if (run.lastAsked < frame) Free(run);
+    std::erase_if(mRuns, [frame](const MergedRun& run) { return frame - run.lastAsked > kKeptFrames; });
 }
 
 }  // namespace engine::gl

@@ -6,9 +6,10 @@
 // buffers), each vertex naming its piece, whose transform and colour the vertex shader reads from a small
 // float texture uploaded once a frame.
 //
-// A run is merged the second frame in a row it is asked for (so a run that changes every frame, pieces
-// going one by one, is drawn one by one and not merged again and again), and a merged run nobody asked for
-// in 60 frames is freed.
+// A run is merged the second frame it is asked for (so a run that changes every frame, pieces going one by
+// one, is drawn one by one and not merged again and again). A merged copy not drawn in a frame is freed at
+// its end; what the run was made of is remembered for 60 frames, so a run asked for again within them is
+// merged again at once.
 
 #include <epoxy/gl.h>
 
@@ -43,8 +44,11 @@ public:
     // uploaded (once per frame); null when it is not merged (yet): draw the items one by one.
     const MergedRun* Find(std::span<const GlMesh* const> meshes, std::span<const Matrix4* const> models,
                           std::span<const Color> colors, long long frame);
-    // Frees runs not asked for in a while.
+    // Frees the merged copies not drawn this frame, and forgets runs not asked for in kKeptFrames.
     void EndFrame(long long frame);
+    static constexpr long long kKeptFrames = 60;
+    // The runs whose merged copy is held.
+    int MergedCount() const;
 
     // Runs shorter than this are drawn one by one.
     static constexpr size_t kMinRun = 2;

@@ -152,6 +152,7 @@ void GlRenderer::Render(const FrameDesc& frame) {
     glDisable(GL_SCISSOR_TEST);
     mEffects.EndFrame(frames);
     mBatches.EndFrame(frames);
+    mStats.mergedRuns = mBatches.MergedCount();
     mDevice.EndFrame();
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)

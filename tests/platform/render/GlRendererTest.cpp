@@ -468,6 +468,35 @@ TEST_F(GlRenderTest, PiecesOfOneMaterialDrawInOneCallAndLookTheSame) {
     EXPECT_EQ(sRenderer->Stats().itemsCulled, 1);
 }
 
+// While pieces fly off, the run of what is left changes from frame to frame: the merged copy of a run that
+// was not drawn is let go of at the end of that frame, and a run drawn again soon after is merged again at
+// once.
+TEST_F(GlRenderTest, AMergedCopyGoesWithTheFrameThatNoLongerDrawsIt) {
+    std::vector<std::shared_ptr<Mesh>> pieces;
+    std::vector<Material> shades(4, red);
+    FrameDesc whole = Scene();
+    for (int i = 0; i < 4; ++i) {
+        pieces.push_back(sRenderer->CreateMesh(test::CubeMesh()));
+        shades[size_t(i)].SetColor("_Color", Color(0.9f - 0.1f * float(i), 0.1f, 0.1f, 1));
+        const Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(-1.5f + float(i), 0.25f, 0)) *
+                              glm::scale(Matrix4(1.0f), Vector3(0.5f));
+        whole.items.push_back({pieces.back().get(), &shades[size_t(i)], model, 0, true});
+    }
+    FrameDesc broken = whole;
+    broken.items.pop_back();  // one piece gone
+    Draw(whole);
+    Draw(whole);
+    const RenderStats merged = sRenderer->Stats();
+    EXPECT_EQ(merged.mergedRuns, 1);
+    Draw(broken);
+    EXPECT_EQ(sRenderer->Stats().mergedRuns, 0) << "the whole object's copy went with the frame";
+    Draw(broken);
+    EXPECT_EQ(sRenderer->Stats().mergedRuns, 1);
+    Draw(whole);
+    EXPECT_EQ(sRenderer->Stats().mergedRuns, 1);
+    EXPECT_EQ(sRenderer->Stats().drawCalls, merged.drawCalls) << "merged again in its first frame back";
+}
+
 TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
     ShaderSource invert{
         "Test/Invert", ShaderKind::FullScreen, "",

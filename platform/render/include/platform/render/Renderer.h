@@ -38,6 +38,7 @@ struct RenderStats {
     int overlayBatches = 0;
     int overlayUploads = 0;  // 1 when the interface triangles changed since the last frame and were uploaded
     int imageEffectPasses = 0;
+    int mergedRuns = 0;    // merged copies of pieces' runs the renderer holds once the frame is drawn
     long long frames = 0;  // Render calls since the renderer was made
 };
 
