@@ -600,6 +600,11 @@ int RunFrames(const Options& options, engine::Engine& engine, engine::Window* wi
 #endif
         if (frame == 0 && window) phases.FirstFramePresented();
         if (frame == 0) {
+            std::string error;
+            if (!renderSystem.renderer().BuildDeferred(&error)) {
+                status = Fail(error);
+                return false;
+            }
             // The glow's shaders (checked as text before the first scene) are built once the first frame is
             // out, before the first level frame needs them; a driver that refuses them ends the run as a
             // content fault does.

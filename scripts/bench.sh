@@ -6,6 +6,9 @@
 #              cleared frame. Offscreen, and in a window under Xvfb when Xvfb is installed.
 #   first start  the same with nothing cached: a new data folder (no program cache of the game's) and Mesa's
 #              shader cache off (MESA_SHADER_CACHE_DISABLE), for both programs.
+#              Beside each start-up figure also the bare program with --draw: the same frame with a textured
+#              quad blended over it, the floor of a first frame that draws a picture (a shader compiled and,
+#              with nothing cached, the driver's code for drawing with it made).
 #   peak RSS   the largest resident size of the process (/usr/bin/time, which reads it from wait4), beside the
 #              same bare program: the level screen for 300 frames (window and offscreen), the bot's autoplay
 #              through levels 1-10 offscreen as a new player (LONG_RUNS runs), the viewer.
@@ -155,22 +158,34 @@ tap_to_sound() {
 rows=()
 row() { rows+=("| $1 | $2 | $3 | $4 | $5 |"); }
 
+# The floor of a first frame that draws a picture: the bare program (its command in the arguments) with
+# --draw, a textured quad blended over the cleared frame, beside itself without. Prints the median start-up.
+drawing_floor() {
+  A=("$@" --draw)
+  B=("$@")
+  paired drawing clearing
+  field drawing 1
+}
+
 # Start-up, offscreen.
 A=("$bin/brittle" --offscreen --frames 1 --data-dir "$work/data-game")
 B=("$bin/bare_window" --offscreen)
 paired game bare
 g=$(field game 1); b=$(field bare 1)
-row "process start to first presented frame, \`--offscreen --frames 1\`" "$(printf '%.0f ms' "$g")" \
-  "bare SDL2 + GL 3.3 window program, clear + swap: $(printf '%.0f ms' "$b")" "$(ratio "$g" "$b")" "≤ 1.5x"
 bare_rss=$(field bare 2)
+f=$(drawing_floor "$bin/bare_window" --offscreen)
+row "process start to first presented frame, \`--offscreen --frames 1\`" "$(printf '%.0f ms' "$g")" \
+  "bare SDL2 + GL 3.3 window program, clear + swap: $(printf '%.0f ms' "$b"); the same drawing one textured quad: $(printf '%.0f ms' "$f")" \
+  "$(ratio "$g" "$b"); $(ratio "$g" "$f")" "≤ 1.5x"
 
 # First start, offscreen: nothing cached.
 A=(env MESA_SHADER_CACHE_DISABLE=true "$bin/brittle" --offscreen --frames 1 --data-dir "$work/data-cold")
 B=(env MESA_SHADER_CACHE_DISABLE=true "$bin/bare_window" --offscreen)
 FRESH=1 paired cold bare
 g=$(field cold 1); b=$(field bare 1)
+f=$(drawing_floor env MESA_SHADER_CACHE_DISABLE=true "$bin/bare_window" --offscreen)
 row "first start (no caches) to first presented frame, \`--offscreen --frames 1\`" "$(printf '%.0f ms' "$g")" \
-  "$(printf '%.0f ms' "$b")" "$(ratio "$g" "$b")" "≤ 2x"
+  "$(printf '%.0f ms; drawing one textured quad: %.0f ms' "$b" "$f")" "$(ratio "$g" "$b"); $(ratio "$g" "$f")" "≤ 2x"
 
 # Start-up and memory in a window, under Xvfb when it is there.
 if command -v Xvfb >/dev/null; then
@@ -183,14 +198,17 @@ if command -v Xvfb >/dev/null; then
   B=("$bin/bare_window")
   paired game bare
   g=$(field game 1); b=$(field bare 1)
-  row "the same in a window under Xvfb" "$(printf '%.0f ms' "$g")" "$(printf '%.0f ms' "$b")" "$(ratio "$g" "$b")" "≤ 1.5x"
   window_bare_rss=$(field bare 2)
+  f=$(drawing_floor "$bin/bare_window")
+  row "the same in a window under Xvfb" "$(printf '%.0f ms' "$g")" "$(printf '%.0f ms; drawing one textured quad: %.0f ms' "$b" "$f")" \
+    "$(ratio "$g" "$b"); $(ratio "$g" "$f")" "≤ 1.5x"
   A=(env MESA_SHADER_CACHE_DISABLE=true "$bin/brittle" --frames 1 --data-dir "$work/data-cold")
   B=(env MESA_SHADER_CACHE_DISABLE=true "$bin/bare_window")
   FRESH=1 paired cold bare
   g=$(field cold 1); b=$(field bare 1)
-  row "first start (no caches) in a window under Xvfb" "$(printf '%.0f ms' "$g")" "$(printf '%.0f ms' "$b")" \
-    "$(ratio "$g" "$b")" "≤ 2x"
+  f=$(drawing_floor env MESA_SHADER_CACHE_DISABLE=true "$bin/bare_window")
+  row "first start (no caches) in a window under Xvfb" "$(printf '%.0f ms' "$g")" \
+    "$(printf '%.0f ms; drawing one textured quad: %.0f ms' "$b" "$f")" "$(ratio "$g" "$b"); $(ratio "$g" "$f")" "≤ 2x"
   A=("$bin/brittle" --frames 300 --data-dir "$work/data-game")
   B=("$bin/bare_window")
   paired game bare

@@ -40,14 +40,14 @@ bool GlDevice::Init(std::string* error, const GlRendererOptions& options) {
         return false;
     }
     mHeader = VersionHeader(desktop);
-    if (!MakeBuiltInPrograms(error, options)) return false;
+    MakeBuiltInPrograms(options);
     uint8_t white[4] = {255, 255, 255, 255};
     mWhite = std::make_unique<GlTexture>(TextureDesc{}, white, mToken);
     glGenVertexArrays(1, &mEmptyVao);
     return true;
 }
 
-bool GlDevice::MakeBuiltInPrograms(std::string* error, const GlRendererOptions& options) {
+void GlDevice::MakeBuiltInPrograms(const GlRendererOptions& options) {
     // Programs come from the cache when this driver made them before, linked when a frame first needs them;
     // what is compiled afresh is written back for the next start.
     mUseCache = !options.cacheFolder.empty() && ProgramBinariesOffered();
@@ -76,16 +76,23 @@ bool GlDevice::MakeBuiltInPrograms(std::string* error, const GlRendererOptions& 
     for (auto& [name, batched] : mBatchedPrograms) mPrograms.at(name).batched = &batched;
     if (complete) {
         Log::Debug("Renderer: built-in shaders in the program cache, linked when first drawn");
-        return true;
+        return;
     }
-    // A first start, another driver or changed shaders: everything is compiled now and the cache written
-    // whole.
+    // A first start, another driver or changed shaders: the first frame compiles what it draws with, and
+    // BuildDeferred the rest after it; the cache is written whole then.
     mWriteHeld = true;
-    for (auto& [name, program] : mPrograms) {
-        if (!mUnmade.count(&program)) continue;
-        std::string reason;
-        if (!Make(program, &reason) || (program.batched && !Make(mBatchedPrograms.at(name), &reason))) {
-            if (error) *error = fmt::format("built-in shader {} does not build: {}", name, reason);
+    mDeferred = true;
+    Log::Debug("Renderer: built-in shaders compiled when first drawn, the rest after the first frame");
+}
+
+bool GlDevice::BuildDeferred(std::string* error) {
+    if (!mDeferred) return true;
+    mDeferred = false;
+    for (const BuiltInSource& source : BuiltInSources()) {
+        Program& program = (source.batched ? mBatchedPrograms : mPrograms).at(source.name);
+        std::string reason = "it did not build when first drawn";
+        if (!Make(program, &reason)) {
+            if (error) *error = fmt::format("built-in shader {} does not build: {}", source.name, reason);
             return false;
         }
     }

@@ -45,12 +45,16 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    // Checks the context's version, makes the built-in programs (from the program cache in
-    // options.cacheFolder when this driver made them before) and the white texture.
+    // Checks the context's version, names the built-in programs (linked when first drawn, from the program
+    // cache in options.cacheFolder when this driver made them before) and makes the white texture.
     bool Init(std::string* error, const GlRendererOptions& options);
 
     // The weak token every resource of this context keeps (GlResources.h).
     ContextToken Token() const { return mToken; }
+
+    // Compiles the built-in programs a first start left to be compiled when first drawn, and writes the
+    // program cache; false with the compiler's message when one does not build.
+    bool BuildDeferred(std::string* error);
 
     bool RegisterShader(const ShaderSource& source, std::string* error);
     bool HasShader(const std::string& name) const {
@@ -96,7 +100,7 @@ private:
         std::string vertex, fragment;
     };
 
-    bool MakeBuiltInPrograms(std::string* error, const GlRendererOptions& options);
+    void MakeBuiltInPrograms(const GlRendererOptions& options);
     // The program linked (with its merged-run twin), from the cache or compiled; null when it does not build.
     const Program* Made(Program& program);
     // Links a program not linked yet: from its cached binary, else compiled (and kept in the cache).
@@ -117,7 +121,8 @@ private:
     std::string mCachePath;
     uint64_t mCacheKey = 0;
     std::map<std::string, ProgramBinary> mBinaries;
-    bool mWriteHeld = false;  // while the first start compiles everything: written once at the end
+    bool mWriteHeld = false;  // until a first start compiled every built-in: written once at the end
+    bool mDeferred = false;   // built-ins wait for BuildDeferred
     std::set<std::string> mWarned;
     std::unique_ptr<GlTexture> mWhite;
     GLuint mEmptyVao = 0;

@@ -44,6 +44,7 @@ public:
     bool HasShader(const std::string& name) const override { return mDevice.HasShader(name); }
     void Render(const FrameDesc& frame) override;
     void WarmUp() override { mWarmUpDue = true; }
+    bool BuildDeferred(std::string* error) override { return mDevice.BuildDeferred(error); }
     bool ReadPixels(Image& out, std::string* error) override {
         return mDevice.ReadScreen(mScreenWidth, mScreenHeight, out, error);
     }

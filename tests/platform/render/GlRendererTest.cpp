@@ -338,7 +338,14 @@ TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
         return image;
     };
     std::string error;
-    const Image compiled = drawWith(*CreateGlRenderer(&error, {dir.string()}));
+    // A first start compiles what the first frame draws, and the rest once it is out; the cache is written
+    // then, whole.
+    std::unique_ptr<Renderer> first = CreateGlRenderer(&error, {dir.string()});
+    ASSERT_TRUE(first) << error;
+    const Image compiled = drawWith(*first);
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(first->BuildDeferred(&error)) << error;
+    first.reset();
     ASSERT_TRUE(fs::exists(file)) << "this driver offers program binaries (Mesa does)";
     const auto written = fs::last_write_time(file);
     std::unique_ptr<Renderer> cached = CreateGlRenderer(&error, {dir.string()});
@@ -351,6 +358,7 @@ TEST_F(GlRenderTest, BuiltInShadersComeBackFromTheProgramCache) {
     std::unique_ptr<Renderer> rebuilt = CreateGlRenderer(&error, {dir.string()});
     ASSERT_TRUE(rebuilt) << error;
     EXPECT_EQ(drawWith(*rebuilt).pixels, compiled.pixels);
+    ASSERT_TRUE(rebuilt->BuildDeferred(&error)) << error;
     EXPECT_GT(fs::file_size(file), 1000u) << "written anew";
     rebuilt.reset();
 }
@@ -380,6 +388,7 @@ TEST_F(GlRenderTest, RegisteredShadersComeBackFromTheProgramCacheByTheirSource) 
         renderer.Render(frame);
         Image image;
         EXPECT_TRUE(renderer.ReadPixels(image, &error)) << error;
+        EXPECT_TRUE(renderer.BuildDeferred(&error)) << error;  // as the game does after its first frame
         return image;
     };
     std::string error;

@@ -91,6 +91,12 @@ public:
     // is covered. What was made ready before is not done again. The null renderer has nothing to make.
     virtual void WarmUp() {}
 
+    // On a first start (no program cache from this driver) the first frame compiles only the programs it
+    // draws with, so that it shows sooner; this compiles the others and keeps them in the cache. Call it once
+    // the first frame is out. False with the compiler's message when a built-in does not build (a broken
+    // driver). Does nothing when nothing waits.
+    virtual bool BuildDeferred(std::string* /*error*/) { return true; }
+
     // The last frame drawn to the screen (call before the window swaps buffers), or a render texture.
     // False with a reason when there are no pixels to read (the null renderer).
     virtual bool ReadPixels(Image& out, std::string* error) = 0;
