@@ -68,9 +68,10 @@ Material& CrossFlare_Pirl::BlendMat() {
 CrossFlare_Pirl::Sizes CrossFlare_Pirl::TextureSizes(int width, int height, float blurSize) {
     const float divisor = std::max(blurSize, kMinBlurSize);
     // A blur size so large that the cutoff texture would vanish still leaves it one pixel each way.
-    return {std::max(int(std::floor(width * 0.0625f / divisor)), 1),
-            std::max(int(std::floor(height * 0.0625f / divisor)), 1), std::max(width / 2, 1),
-            std::max(height / 2, 1)};
+    const int aWidth = std::max(int(std::floor(width * 0.0625f / divisor)), 1);
+    const int aHeight = std::max(int(std::floor(height * 0.0625f / divisor)), 1);
+    return {aWidth, aHeight, std::max(std::min(4 * aWidth, width / 2), 1),
+            std::max(std::min(4 * aHeight, height / 2), 1)};
 }
 
 std::array<Vector4, 4> CrossFlare_Pirl::StreakOffsets(Vector2 dir, bool perpendicular) {

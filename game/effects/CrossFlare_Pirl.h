@@ -2,12 +2,14 @@
 // CrossFlare_Pirl: a camera's glow. Objects on the glow layers shine with a cross-shaped streak: a mask
 // camera draws only those layers (on black) into a texture of the camera's size; its bright parts are
 // kept at a reduced size (cutoff), smeared along BlurDir and along the perpendicular (two blur passes into
-// half-size textures), and both streaks are added to the camera's picture (blend).
+// smaller textures), and both streaks are added to the camera's picture (blend).
 //
 // Sizes for a W x H picture: the cutoff texture A is floor(W * 0.0625 / m_blurSize) x
 // floor(H * 0.0625 / m_blurSize) (at least one pixel each way; m_blurSize is raised to 0.0625 at start),
-// the streaks B and C floor(W / 2) x floor(H / 2). The eight blur steps lie 1 to 8 steps along the
-// direction, weighed 0.4 down to 0.05.
+// the streaks B and C four pixels for each of A's each way, at most floor(W / 2) x floor(H / 2): a streak
+// is A's texels smeared and blended bilinearly, so more of its pixels show nothing more (the game's glow at
+// 540 x 960: A 33 x 60, each streak 132 x 240, where half the picture's size held 0.8 MB more for the same
+// look). The eight blur steps lie 1 to 8 steps along the direction, weighed 0.4 down to 0.05.
 //
 // The mask camera ("BlurMaskCamera") is made at start with the camera's settings and drawn from where the
 // camera is in every frame: it rides on the camera, so a camera that moves (the level's turning view)

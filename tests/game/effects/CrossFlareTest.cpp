@@ -32,9 +32,10 @@ TEST(CrossFlareTest, TextureSizesFollowTheBlurSize) {
         int aWidth, aHeight, bWidth, bHeight;
     };
     const Case cases[] = {
-        {1080, 1920, 1.0f, 67, 120, 540, 960},
-        {1080, 1920, 0.01f, 1080, 1920, 540, 960},  // raised to 0.0625: the whole picture
-        {1080, 1920, 1e6f, 1, 1, 540, 960},         // never less than a pixel
+        {1080, 1920, 1.0f, 67, 120, 268, 480},      // the streaks four pixels for each of the cutoff's
+        {540, 960, 1.0f, 33, 60, 132, 240},         // the game's window
+        {1080, 1920, 0.01f, 1080, 1920, 540, 960},  // raised to 0.0625: the whole picture, half-size streaks
+        {1080, 1920, 1e6f, 1, 1, 4, 4},             // never less than a pixel
         {1, 1, 1.0f, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
