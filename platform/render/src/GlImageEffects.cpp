@@ -57,7 +57,9 @@ void GlImageEffects::Apply(std::span<const ImageEffect* const> effects, const Ca
 }
 
 void GlImageEffects::EndFrame(long long frame) {
-    std::erase_if(mTemporaries, [frame](const Temporary& t) { return frame - t.lastUsed > 60; });
+    // Held on after the glow of a win for 60 frames, they were still there while the next level was built
+    // (the bot's peak through 10 levels 2.6 MB higher).
+    std::erase_if(mTemporaries, [frame](const Temporary& t) { return t.lastUsed < frame; });
 }
 
 std::shared_ptr<GlRenderTexture> GlImageEffects::AcquireTemporary(int width, int height, bool depth,

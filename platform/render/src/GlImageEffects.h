@@ -2,7 +2,7 @@
 // Internal to the GL renderer: a camera's image effects. A camera with effects draws its scene into a scratch
 // texture; each effect then runs over the picture so far (a material's full-screen shader, or a callback that
 // composes passes through an ImageEffectContext), the last one into the camera's output. Scratch textures are
-// handed out again camera after camera and freed when nobody asked for them in a while.
+// handed out again camera after camera and freed at the end of a frame that did not ask for them.
 
 #include <epoxy/gl.h>
 
@@ -32,8 +32,10 @@ public:
     // Runs the effects in order over the scene texture, the last into the output.
     void Apply(std::span<const ImageEffect* const> effects, const CameraOutput& output,
                std::shared_ptr<GlRenderTexture> scene);
-    // Frees scratch textures not asked for in 60 frames (sizes change with the window).
+    // Frees the scratch textures this frame did not ask for (the effects ended, or the window's size
+    // changed).
     void EndFrame(long long frame);
+    int TemporaryCount() const { return int(mTemporaries.size()); }
 
     std::shared_ptr<GlRenderTexture> AcquireTemporary(int width, int height, bool depth,
                                                       TextureFilter filter);

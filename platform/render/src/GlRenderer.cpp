@@ -154,6 +154,7 @@ void GlRenderer::Render(const FrameDesc& frame) {
     mEffects.EndFrame(frames);
     mBatches.EndFrame(frames);
     mStats.mergedRuns = mBatches.MergedCount();
+    mStats.scratchTextures = mEffects.TemporaryCount();
     mDevice.EndFrame();
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)

@@ -556,6 +556,12 @@ TEST_F(GlRenderTest, ImageEffectsRunInOrderFromTheCameraPicture) {
         EXPECT_NEAR(b.g, 255 - a.g, 3);
         EXPECT_NEAR(b.b, 255 - a.b, 3);
     }
+    // The scratch textures (the camera's picture, the one between the two passes, the half-size copy) stay
+    // while the effects run, and go with the first frame that has none.
+    EXPECT_EQ(sRenderer->Stats().scratchTextures, 3);
+    camera.imageEffects.clear();
+    Draw(frame);
+    EXPECT_EQ(sRenderer->Stats().scratchTextures, 0);
 }
 
 TEST_F(GlRenderTest, ParticlesDrawAsSpritesAndAsMeshes) {

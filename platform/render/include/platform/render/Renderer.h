@@ -38,8 +38,9 @@ struct RenderStats {
     int overlayBatches = 0;
     int overlayUploads = 0;  // 1 when the interface triangles changed since the last frame and were uploaded
     int imageEffectPasses = 0;
-    int mergedRuns = 0;    // merged copies of pieces' runs the renderer holds once the frame is drawn
-    long long frames = 0;  // Render calls since the renderer was made
+    int mergedRuns = 0;       // merged copies of pieces' runs the renderer holds once the frame is drawn
+    int scratchTextures = 0;  // image effects' scratch render textures held once the frame is drawn
+    long long frames = 0;     // Render calls since the renderer was made
 };
 
 // A shader a content asset brings, e.g. an image-effect pass. Its uniforms named like material properties
