@@ -113,13 +113,6 @@ bool TakeScene(const std::string& objectId, Scene& out) {
     return ok && !out.indices.empty();
 }
 
-GLuint Compile(GLenum stage, const char* source) {
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -167,16 +160,8 @@ int main(int argc, char** argv) {
     if (!opened.context) return 2;
     SDL_Window* window = opened.window;
 
-    GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragment));
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        std::fprintf(stderr, "bare_frame: the shader does not link\n");
-        return 2;
-    }
+    const GLuint program = bare::LinkProgram("bare_frame", kVertex, kFragment);
+    if (!program) return 2;
     GLuint vao = 0, buffers[2] = {0, 0};
     glGenVertexArrays(1, &vao);
     glGenBuffers(2, buffers);

@@ -5,8 +5,10 @@
 // offscreen video driver when asked; no vertical sync, so a frame costs what it costs.
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace bare {
 
@@ -46,6 +48,27 @@ inline GlWindow OpenGlWindow(const char* program, int width, int height, bool of
     }
     SDL_GL_SetSwapInterval(0);
     return out;
+}
+
+// The two sources compiled and linked into a program; 0, after one line "<program>: <why>" on stderr, when
+// it does not link.
+inline GLuint LinkProgram(const char* program, const char* vertex, const char* fragment) {
+    const GLuint id = glCreateProgram();
+    for (const auto& [stage, source] :
+         {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, std::pair{GLenum(GL_FRAGMENT_SHADER), fragment}}) {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(id, shader);
+    }
+    glLinkProgram(id);
+    GLint linked = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::fprintf(stderr, "%s: the shader does not link\n", program);
+        return 0;
+    }
+    return id;
 }
 
 }  // namespace bare

@@ -20,13 +20,6 @@
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // A quad over the middle of the screen, a 2 x 2 texture on it, blended over the cleared frame.
 bool DrawTexturedQuad() {
     const char* vertex =
@@ -40,16 +33,8 @@ bool DrawTexturedQuad() {
         "uniform sampler2D u_texture;\n"
         "out vec4 fragColor;\n"
         "void main() { fragColor = texture(u_texture, v_uv); }\n";
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, vertex));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, fragment));
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        std::fprintf(stderr, "bare_window: the quad's program does not link\n");
-        return false;
-    }
+    const GLuint program = bare::LinkProgram("bare_window", vertex, fragment);
+    if (!program) return false;
     const uint8_t pixels[16] = {255, 255, 255, 255, 200, 60, 60, 255, 60, 200, 60, 200, 60, 60, 200, 128};
     GLuint texture = 0;
     glGenTextures(1, &texture);
